@@ -1,0 +1,65 @@
+// The program proper's state: the run toggles and speed, the sky scene, the
+// start procedure and the run control. One instance, Prog.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "maths/maths.h"
+
+struct ProgramState {
+    // Run toggles and speed, set by SetupScreen at every start.
+    bool SingleStep = true;
+    bool DrawEquationOfTime = false;
+    bool DrawAnalemma = false;
+    bool DrawDayLength = true;
+    bool DiagramPoints = false;
+    bool DrawSky = true;
+    bool ShowSunBefore = false;
+    int32_t StepDelay = 256;  // milliseconds
+
+    // The sky scene.
+    bool InsideView = false;
+    Matrix ViewMatrix;
+    Spherical EquinoxPoint;
+    Spherical SolsticePoint;
+    int32_t AnalemmaX[1001] = {};
+    int32_t AnalemmaY[1001] = {};
+    int32_t AnalemmaCount = 0;  // 0..122
+
+    // The analemma diagram.
+    int32_t AnalemmaLastX = 0, AnalemmaLastY = 0;
+
+    // Start procedure.
+    bool DefaultsSet = false;
+    char ChangeAnswer = 'n';
+    char ViewAnswer = 'j';
+    bool ChangeOrbit = false;
+    std::string TitleFileName;
+
+    // Run control.
+    bool Aborted = false;
+    bool Paused = false;
+    int32_t LastKey = 0;
+    int32_t PictureCount = 0;
+    std::string PictureBaseName;
+};
+extern ProgramState Prog;
+void ResetProgram();
+
+// Version text shown on the title screen.
+inline constexpr const char* VersionText = "25. Februar 2015";
+
+// Sky scene, set-up screen and time step.
+void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);
+void DrawHeadline();
+void SetupScreen();
+void TimeStep();
+void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z);
+
+// Start procedure and run control.
+void SetDefaults();
+void StartProcedure();
+void StepProcedure();
+void PauseOn();
+void PauseOff();

@@ -1,0 +1,52 @@
+// The numbers of the year's run, apart from any drawing: what the set-up
+// screen and each time step compute. The screen code and `--table` both call
+// these, in this order, so that what is drawn and what is printed agree:
+//
+//   set-up:    YearStart(); ...first sky picture...; YearStartOffset();
+//   each step: StepCompute(showSunBefore); ...curves...; StepCommit();
+//              ...text block, sky, analemma point...
+#pragma once
+
+#include "astro/astro.h"
+#include "maths/maths.h"
+
+struct YearState {
+    DateRec StartDate{0, 1, 2002};  // 31 December 2001
+    Real TimeOfDay = 12.0L;         // h.mm
+    Real StartJD = 0;
+    Real CurrentJD = 0;
+    Real StartAlpha = 0;       // radians: the mean Sun starts here
+    int32_t StepIndex = 0;     // 0..122
+    Real PrevEquationOfTime = 0;  // minutes; 0 means not yet set
+    Real PrevDayLength = 0;       // seconds; 0 means not yet set
+
+    // Results of the last StepCompute.
+    DateRec Date;              // the step's date (clock time not used)
+    Real Alpha = 0;            // the Sun's right ascension, radians
+    Real MeanAlpha = 0;        // the mean Sun, radians
+    Real EquationOfTime = 0;   // Z, minutes
+    Real DayLength = 0;        // T, seconds
+    Real AlphaBefore = 0;      // the Sun 30 days earlier, radians
+    Real DeltaBefore = 0;
+};
+extern YearState Year;
+
+void ResetYear();
+
+// Set-up, up to the first sky picture: StepIndex 0, the start's Julian day,
+// the Sun there (StartAlpha, SunDeclination), PrevEquationOfTime 0.
+void YearStart();
+// Set-up, after the first sky picture: TimeOffset and PrevDayLength 0.
+void YearStartOffset();
+
+// A step's numbers: CurrentJD and Date; the Sun 30 days earlier when asked;
+// the Sun now, the mean Sun, Z and T. PrevEquationOfTime and PrevDayLength
+// are only filled in where they were unset, so the curves can still be drawn
+// from them to the new values.
+void StepCompute(bool showSunBefore);
+// Ends a step's numbers: the previous values become this step's, and
+// StepIndex moves on (back to 0 after 366 days).
+void StepCommit();
+
+// Step 0 .. 122 of one pass.
+constexpr int StepsPerPass = 123;

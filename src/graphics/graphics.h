@@ -1,0 +1,110 @@
+// The graphics kernel: numbered colours, drawing state, drawing primitives
+// and text output, world coordinates and labelled axes, the title screen,
+// text pages and picture files. Everything is drawn into the window's
+// framebuffer. This header is free of Qt: the program proper draws only
+// through these functions.
+//
+// Texts are 8-bit Windows-1252 strings throughout; Win1252() turns a UTF-8
+// literal of the source code into one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "maths/maths.h"
+
+using DeviceColour = uint32_t;  // red + 256 green + 65536 blue
+
+struct KernelState {
+    DeviceColour ColourTable[256] = {};
+
+    // The sixteen colour variables: palette indices, 0 until the standard
+    // palette is installed.
+    int32_t Black = 0, Blue = 0, Green = 0, Cyan = 0, Red = 0, Magenta = 0,
+            Brown = 0, LightGray = 0, DarkGray = 0, LightBlue = 0,
+            LightGreen = 0, LightCyan = 0, LightRed = 0, LightMagenta = 0,
+            Yellow = 0, White = 0;
+
+    uint8_t HorizAlign = 0;  // 0 left, 1 centre, 2 right
+    uint8_t VertAlign = 0;   // 0 lower edge, 1 centre, 2 upper edge
+    int32_t TextBackground = 0;  // palette index, -1 transparent
+    DeviceColour FillColour = 0xFFFFFF;
+    int32_t FrameColour = 0;
+    bool FrameSolid = true;  // FrameStyle: solid (true) or clear (false)
+    int32_t CharWidth = 0, CharHeight = 0;
+    int32_t ScreenWidth = 0, ScreenHeight = 0;
+    uint8_t ColourMode = 1;  // 1 colour, 0 monochrome
+    uint8_t Language = 1;    // 1 German captions
+    std::string ProgramName;
+    std::string StatusText;
+    std::string DialogHint;
+    std::string RunStateText;
+    int32_t CursorX = 0, CursorY = 0;
+
+    // World coordinates.
+    int32_t PenX = 0, PenY = 0;
+    int32_t ViewLeft = 0, ViewRight = 0, ViewTop = 0, ViewBottom = 0;
+    Real WorldX1 = 0, WorldX2 = 0, WorldY1 = 0, WorldY2 = 0;
+    Real ScaleX = 0, ScaleY = 0;
+};
+extern KernelState Gfx;
+
+// Module initialisation: the start-up defaults, ProgramName from the
+// executable's path.
+void InitKernel(const std::string& executablePath);
+
+std::string Win1252(std::string_view utf8);
+std::string Utf8From1252(std::string_view text);
+
+// Colour palette and drawing state.
+void InitWindowColours();
+void SetPaletteEntry(int32_t index, int32_t multiplier, int32_t red, int32_t green, int32_t blue);
+void SetStandardPalette();
+void SetFillColour(int32_t brightness, int32_t colour, int32_t frame);
+void SetTextAlign(int horizontal, int vertical);
+void SetTextBackground(int32_t colour);
+void SetFont(const std::string& name, int32_t size, int32_t bold);
+void SetFontSize(int32_t size);
+void SetPenWidth(int32_t width);
+void SetCursor(int32_t x, int32_t y);
+
+// Primitives, in screen pixels.
+void ClearScreen();
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour);
+void FillRect(int32_t x, int32_t y, int32_t width, int32_t height);
+void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry);
+void WriteText(const std::string& text);
+void WriteLine(const std::string& text);
+int32_t TextWidth(const std::string& text);  // in the current font
+
+// World coordinates and axes.
+void MoveTo(int32_t x, int32_t y);
+void LineTo(int32_t x, int32_t y, int32_t colour);
+void SetViewport(int32_t left, int32_t right, int32_t top, int32_t bottom);
+void SetWorldWindow(Real x1, Real x2, Real y1, Real y2);  // equal bounds: FloatError
+int32_t WorldToScreenX(Real x);
+int32_t WorldToScreenY(Real y);
+std::string FormatReal(Real value, Real code);
+void DrawXAxis(const std::string& title, int32_t axisColour, int32_t labelColour,
+               Real x0, Real y0, Real start, Real end, Real step, Real format);
+void DrawYAxis(const std::string& title, int32_t axisColour, int32_t labelColour,
+               Real x0, Real y0, Real start, Real end, Real step, Real format);
+
+// Title screen, text pages, picture files. File errors raise FileError.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+bool FileExists(const std::string& name);
+void ShowTitle(const std::string& fileName, const std::string& fontName,
+               const std::string& version, int32_t colour);
+void ShowTextPage(const std::string& fileName, int32_t size);
+void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void DrawPicture(const std::string& fileName, int32_t x, int32_t y);
+void InitScreen(bool showPage, bool showPicture, const std::string& fontName,
+                int32_t fontSize, int32_t bold);
+
+// The pixel on the framebuffer (tests and pictures read it back).
+DeviceColour GetPixel(int32_t x, int32_t y);
