@@ -41,6 +41,19 @@ bool KeyWaiting();
 // True while Grundfenster is the active window (not while a dialog is open).
 bool MainWindowActive();
 
+// The platform: the application object, the main window, the message loop.
+void InitApplication(int& argc, char** argv);
+// Creates Grundfenster filling the screen (OnCreate runs inside).
+void CreateMainWindow();
+// The same at a fixed client size, shown without a window manager's help:
+// for tests and for rendering pictures headlessly.
+void CreateMainWindowSized(int32_t width, int32_t height);
+// Shows the window, starts the 1 ms timer, runs until the program ends.
+int RunMessageLoop();
+// Puts the changed part of the framebuffer on the screen now (before a
+// Delay, at the end of a tick, before a modal window opens).
+void FlushScreen();
+
 // Ends the program at once with exit status 0 (clean-up runs, no more ticks).
 [[noreturn]] void EndProgram();
 
