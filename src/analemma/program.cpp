@@ -1,0 +1,5 @@
+#include "analemma/program.h"
+
+ProgramState Prog;
+
+void ResetProgram() { Prog = ProgramState{}; }
