@@ -36,6 +36,7 @@ struct ProgramState {
     char ViewAnswer = 'j';
     bool ChangeOrbit = false;
     std::string TitleFileName;
+    bool StartRunning = false;  // the start procedure's questions are open
 
     // Run control.
     bool Aborted = false;
@@ -63,3 +64,13 @@ void StartProcedure();
 void StepProcedure();
 void PauseOn();
 void PauseOff();
+
+// The program start: module initialisation, the two windows, the screen, the
+// hooks, the message loop. Returns the exit status.
+int ProgramStart(int argc, char** argv);
+
+// The name of the n-th saved picture: the base name, the number in two
+// digits (three and more from the hundredth on), ".bmp".
+std::string PictureName(const std::string& baseName, int32_t number);
+// The largest step delay the Left arrow reaches, in milliseconds.
+constexpr int32_t MaxStepDelay = 8192;

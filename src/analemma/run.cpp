@@ -1,0 +1,156 @@
+// Run control: on every tick, the start while it is not complete, then one
+// key's command and one time step (or nothing, while paused or waiting for a
+// key in single-step mode).
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "analemma/program.h"
+#include "graphics/graphics.h"
+#include "window/window.h"
+
+namespace {
+
+enum KeyCode : int32_t {
+    KeySlower = 13,  // Left arrow
+    KeyFaster = 14,  // Right arrow (also Ctrl+N)
+    KeyRestart = 27, // Esc
+    KeyAnalemma = 'a',
+    KeyDiagramPoints = 'd',
+    KeySingleStep = 'e',
+    KeySky = 'h',
+    KeyPause = 'p',
+    KeySave = 's',
+    KeyDayLength = 't',
+    KeySunBefore = 'v',
+    KeyEquationOfTime = 'z',
+};
+
+const char* const PauseText = "Pausenanfang";
+
+// The borderless window hides its caption, so a pause is also shown on the
+// screen: in the bottom row of the key help, to the right of its text, and
+// erased (drawn in white on white) when the run goes on.
+void ShowPauseOnScreen(bool shown) {
+    SetFont("Courier", 10, 0);
+    SetTextAlign(0, 0);
+    OutTextAt(36 * Gfx.CharWidth, MaxY() - 5, PauseText, shown ? Gfx.LightRed : Gfx.White);
+}
+
+// Anything at that path, a file or a folder, keeps its name: a saved picture
+// never replaces what is already there.
+bool NameTaken(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::symlink_status(name, error).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+void SaveScreen() {
+    std::string name;
+    do {
+        ++Prog.PictureCount;
+        name = PictureName(Prog.PictureBaseName, Prog.PictureCount);
+    } while (NameTaken(name));
+    SavePicture(name, 0, 0, MaxX(), MaxY());
+}
+
+void CarryOut(int32_t key) {
+    switch (key) {
+    case KeySlower:
+        if (Prog.StepDelay < MaxStepDelay)
+            Prog.StepDelay = Prog.StepDelay > MaxStepDelay / 2 ? MaxStepDelay : Prog.StepDelay * 2;
+        break;
+    case KeyFaster:
+        if (Prog.StepDelay > 1) Prog.StepDelay /= 2;
+        break;
+    case KeyRestart:
+        Prog.Aborted = true;
+        Gfx.RunStateText = "Abbruch";
+        Win.StartHook();
+        break;
+    case KeyAnalemma:
+        Prog.DrawAnalemma = !Prog.DrawAnalemma;
+        if (Prog.DrawAnalemma) {
+            Prog.AnalemmaCount = 0;
+        } else {
+            SetFillColour(255, Gfx.White, Gfx.White);
+            FillRect(0, 200, 200, MaxY() - 400);
+        }
+        break;
+    case KeyDiagramPoints:
+        Prog.DiagramPoints = !Prog.DiagramPoints;
+        break;
+    case KeySingleStep:
+        Prog.SingleStep = !Prog.SingleStep;
+        break;
+    case KeySky:
+        Prog.DrawSky = !Prog.DrawSky;
+        if (!Prog.DrawSky) {
+            SetFillColour(255, Gfx.White, Gfx.White);
+            FillRect(MaxX() - MaxY() - 100, MaxY() / 2 - 50, MaxY(), MaxY() / 2 + 50);
+        }
+        break;
+    case KeyPause:
+        PauseOn();
+        break;
+    case KeySave:
+        SaveScreen();
+        break;
+    case KeyDayLength:
+        Prog.DrawDayLength = !Prog.DrawDayLength;
+        break;
+    case KeySunBefore:
+        Prog.ShowSunBefore = !Prog.ShowSunBefore;
+        break;
+    case KeyEquationOfTime:
+        Prog.DrawEquationOfTime = !Prog.DrawEquationOfTime;
+        break;
+    default:
+        break;  // any other key only makes a time step
+    }
+}
+
+}  // namespace
+
+std::string PictureName(const std::string& baseName, int32_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return baseName + digits + ".bmp";
+}
+
+void PauseOn() {
+    Gfx.RunStateText = PauseText;
+    Prog.Paused = true;
+    Gfx.StatusText = Gfx.RunStateText;
+    ShowPauseOnScreen(true);
+}
+
+void PauseOff() {
+    Gfx.RunStateText = " \"p\": Pause, \"Esc\": Abbruch";
+    Prog.Paused = false;
+    if (Gfx.StatusText == PauseText) Gfx.StatusText.clear();
+    ShowPauseOnScreen(false);
+}
+
+void StepProcedure() {
+    // While a restart is under way, later ticks try the start again: it acts
+    // as soon as the main window is active, also after an Esc typed ahead
+    // while another window was active, or after a start that failed.
+    if (!Win.Started || Prog.Aborted) Win.StartHook();
+    if (Prog.Aborted || !Win.Started) return;
+
+    if (KeyWaiting() && Prog.Paused) {
+        PauseOff();
+        Prog.LastKey = ReadKeyCode();  // this key only ends the pause
+    }
+    if (Prog.Paused) return;
+    if (Prog.SingleStep && !KeyWaiting()) return;
+
+    Prog.LastKey = ReadKeyCode();
+    CarryOut(Prog.LastKey);
+    if (Prog.LastKey == KeyAnalemma || Prog.LastKey == KeyDayLength ||
+        Prog.LastKey == KeyEquationOfTime)
+        DrawHeadline();
+    TimeStep();
+}
