@@ -37,6 +37,7 @@ struct ProgramState {
     bool ChangeOrbit = false;
     std::string TitleFileName;
     bool StartRunning = false;  // the start procedure's questions are open
+    std::string ExecutablePath;  // full path of the running program
 
     // Run control.
     bool Aborted = false;
@@ -68,6 +69,10 @@ void PauseOff();
 // The program start: module initialisation, the two windows, the screen, the
 // hooks, the message loop. Returns the exit status.
 int ProgramStart(int argc, char** argv);
+
+// The title file to show: TitleFileName in the current folder, or else the
+// installed copy in <executable's folder>/../share/analemma/.
+std::string TitleFileToShow();
 
 // The name of the n-th saved picture: the base name, the number in two
 // digits (three and more from the hundredth on), ".bmp".

@@ -26,9 +26,24 @@ std::string ExecutablePath(const char* argv0) {
     return error ? std::string(argv0 ? argv0 : "analemma") : exe.string();
 }
 
+// The installed title file, for a program started from the desktop menu in a
+// folder of its own.
+std::string InstalledTitleFile() {
+    if (Prog.ExecutablePath.empty()) return {};
+    std::filesystem::path exe(Prog.ExecutablePath);
+    return (exe.parent_path() / ".." / "share" / "analemma" / Prog.TitleFileName).string();
+}
+
 bool IsYes(char answer) { return answer == 'J' || answer == 'j'; }
 
 }  // namespace
+
+std::string TitleFileToShow() {
+    if (FileExists(Prog.TitleFileName)) return Prog.TitleFileName;
+    const std::string installed = InstalledTitleFile();
+    if (!installed.empty() && FileExists(installed)) return installed;
+    return Prog.TitleFileName;
+}
 
 void SetDefaults() {
     Sun.ObliquityFactorText = "1.0";
@@ -57,7 +72,7 @@ void StartProcedure() {
     if (!Prog.DefaultsSet) SetDefaults();
     ClearScreen();
     Gfx.StatusText = "  Eingabe der Parameter";
-    ShowTitle(Prog.TitleFileName, "Courier", VersionText, Gfx.Black);
+    ShowTitle(TitleFileToShow(), "Courier", VersionText, Gfx.Black);
 
     InputChar(Win1252("Sollen die Parameter der Erdbahn verändert werden (j/n) ?"),
               Prog.ChangeAnswer);
@@ -97,6 +112,7 @@ int ProgramStart(int argc, char** argv) {
     ResetSunModel();
     ResetYear();
     ResetProgram();
+    Prog.ExecutablePath = exe;
 
     Prog.DefaultsSet = false;
     CreateMainWindow();
