@@ -59,16 +59,24 @@ void SetOrbitElements();
 
 // The start procedure's handling of the answers: with the orbit changed, the
 // factors and the shift in days (turned into radians here); otherwise the
-// unchanged orbit. The texts are not touched.
+// unchanged orbit. The texts are not touched. Raises FloatError when the
+// shift is too large to be turned into radians.
 void ApplyOrbitAnswers(bool changeOrbit, Real obliquityFactor,
                        Real eccentricityFactor, Real perihelionShiftDays);
 
 // e = EccentricityFactor * Eccentricity, eps = ObliquityFactor * BaseObliquity.
 // Raises FloatError when the eccentricity used is 1 or more in magnitude.
+// Clears the floating-point status flags on entry and checks them on return.
 Real SunPosition(Real JD, Real e, Real eps);
 Real KeplerFunction(Real E);
 Real KeplerDerivative(Real E);
 Real MeanTimeOffset(Real J0, Real alpha0);
+
+// An angle above 2 pi brought down by whole turns (radians); exactly 2 pi and
+// negative angles stay. Turn by turn as the model's formulas do it, except
+// for angles of tens of thousands of turns and more, which lose all whole
+// turns at once so that the reduction always ends.
+Real ReduceTurns(Real angle);
 
 // The two arguments every caller passes to SunPosition.
 Real UsedEccentricity();  // EccentricityFactor * Eccentricity

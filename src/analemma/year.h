@@ -50,3 +50,23 @@ void StepCommit();
 
 // Step 0 .. 122 of one pass.
 constexpr int StepsPerPass = 123;
+
+// One step's numbers as the year's run leaves them.
+struct YearRow {
+    int32_t StepIndex = 0;
+    DateRec Date;
+    Real JD = 0;             // CurrentJD
+    Real Alpha = 0;          // right ascension, radians
+    Real Delta = 0;          // declination, radians
+    Real Lambda = 0;         // ecliptic longitude, radians
+    Real EquationOfTime = 0; // Z, minutes
+    Real DayLength = 0;      // T, seconds
+    Real VLambda = 0;        // degrees per day
+    Real VAlpha = 0;         // degrees per day
+};
+
+// A start's numbers without any drawing: the set-up (YearStart,
+// YearStartOffset) and the steps 0 .. 122 of the first pass, each step as
+// the time step computes it (the earlier Sun not shown). The orbit
+// parameters must be set before. Raises FloatError where the model fails.
+void ComputeYear(YearRow (&rows)[StepsPerPass]);

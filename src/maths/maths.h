@@ -18,11 +18,16 @@ constexpr Real TwoPi = 6.283185307179586477L;
 constexpr Real DegToRad = 0.017453292519943295769L;
 
 // A floating-point fault (invalid operation, division by zero, overflow).
-// Raised where it arises; it travels up to the timer's error box.
+// Raised where it arises; it travels up to the timer's error box. The
+// message is German, in UTF-8 (like every exception text of the program).
 class FloatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A number for an error message: up to 12 significant digits, with a
+// decimal comma ("1,0026").
+std::string FormatForMessage(Real value);
 
 // Clears the floating-point status flags; call before a computation that
 // CheckFloat inspects afterwards.

@@ -1,0 +1,214 @@
+// The Kepler model of the Earth's orbit and the equation of time.
+
+#include "analemma/sunmodel.h"
+
+#include <cmath>
+
+#include "astro/astro.h"
+
+SunModelState Sun;
+
+namespace {
+
+// The orbit elements of the program (epoch 1989 December 31, 12 h).
+constexpr Real ElementsEpoch = 2447892.0L;                      // Julian day
+constexpr Real ElementsPerihelionLongitude = 1.793647645138241395L;  // 102.76844 deg
+constexpr Real ElementsMeanAnomalyAtEpoch = 6.233054040541628149L;   // 357.12769 deg
+constexpr Real ElementsEccentricity = 0.01671L;
+constexpr Real ElementsMeanMotion = 0.01720213964058131174L;  // 0.98561 deg per day
+constexpr Real ElementsSemiMajorAxis = 1.0L;                  // astronomical units
+
+// Kepler's equation is solved to 0.001 degrees (pi/180000 rad), starting
+// from the previous solution, with at most this many Newton steps.
+constexpr Real KeplerTolerance = 1.745329251994329577e-5L;
+constexpr int KeplerStepLimit = 1000;
+
+// Days between two time steps of the year: VLambda and VAlpha are the mean
+// daily motions over one step.
+constexpr Real DaysPerStep = 3.0L;
+constexpr Real FullTurnDegrees = 360.0L;
+// One full turn of the mean anomaly takes this many days of perihelion shift.
+constexpr Real ShiftDaysPerTurn = 365.25L;
+// Minutes of time per degree of right ascension.
+constexpr Real MinutesPerDegree = 4.0L;
+constexpr Real MinutesPerDay = 1440.0L;
+constexpr Real MinuteLimit = 1000.0L;
+// The mean anomaly is sampled over one year from the start, every 3 days.
+constexpr Real OffsetYearDays = 366.0L;
+
+// Up to this many whole turns an angle is brought down one turn at a time,
+// exactly as the formulas of the model do it; beyond it (perihelion shifts
+// of tens of thousands of years and more, where the turn-by-turn loop would
+// take very long or, once a turn is below the angle's precision, never end)
+// all whole turns are removed at once.
+constexpr Real TurnByTurnLimit = 65536.0L * TwoPi;
+
+// Sine and cosine of the angles that rarely change between calls: the node
+// and the inclination (fixed orbit elements) and the obliquity (fixed for a
+// whole start). Recomputed only when the angle differs from the cached one.
+struct CachedAngle {
+    bool valid = false;
+    Real angle = 0, sine = 0, cosine = 1;
+    void Use(Real a) {
+        if (valid && a == angle) return;
+        angle = a;
+        sine = std::sin(a);
+        cosine = std::cos(a);
+        valid = true;
+    }
+};
+struct AngleCache {
+    CachedAngle node, inclination, obliquity;
+};
+AngleCache Cache;
+
+}  // namespace
+
+Real ReduceTurns(Real angle) {
+    if (angle > TurnByTurnLimit) angle = std::fmod(angle, TwoPi);
+    while (angle > TwoPi) angle = angle - TwoPi;
+    return angle;
+}
+
+void ResetSunModel() {
+    Sun = SunModelState{};
+    Cache = AngleCache{};
+}
+
+void SetOrbitElements() {
+    TOrbitElements& o = Sun.OrbitElements;
+    o.Epoch = ElementsEpoch;
+    o.Inclination = 0;
+    o.NodeLongitude = 0;
+    o.PerihelionLongitude = ElementsPerihelionLongitude;
+    o.MeanAnomalyAtEpoch = ElementsMeanAnomalyAtEpoch;
+    o.Eccentricity = ElementsEccentricity;
+    o.MeanMotion = ElementsMeanMotion;
+    o.SemiMajorAxis = ElementsSemiMajorAxis;
+    o.SemiLatusRectum = (1 - o.Eccentricity * o.Eccentricity) * o.SemiMajorAxis;
+}
+
+void ApplyOrbitAnswers(bool changeOrbit, Real obliquityFactor,
+                       Real eccentricityFactor, Real perihelionShiftDays) {
+    if (!changeOrbit) {
+        Sun.ObliquityFactor = 1;
+        Sun.EccentricityFactor = 1;
+        Sun.PerihelionShift = 0;
+        Sun.WithObliquity = true;
+        Sun.WithEccentricity = true;
+        return;
+    }
+    // Days of shift to radians of mean anomaly: 365.25 days are one turn.
+    const Real shift = perihelionShiftDays * TwoPi / ShiftDaysPerTurn;
+    if (!std::isfinite(shift))
+        throw FloatError("Die Verschiebung des Periheldurchgangs ist zu groß, um damit "
+                         "zu rechnen; verwendet wurden " +
+                         FormatForMessage(perihelionShiftDays) + " Tage.");
+    Sun.ObliquityFactor = obliquityFactor;
+    Sun.WithObliquity = obliquityFactor != 0;
+    Sun.EccentricityFactor = eccentricityFactor;
+    Sun.WithEccentricity = eccentricityFactor != 0;
+    Sun.PerihelionShift = shift;
+}
+
+Real UsedEccentricity() {
+    return Sun.EccentricityFactor * Sun.OrbitElements.Eccentricity;
+}
+
+Real UsedObliquity() { return Sun.ObliquityFactor * BaseObliquity; }
+
+Real KeplerFunction(Real E) {
+    return Sun.EccentricityUsed * std::sin(E) + Sun.MeanAnomaly - E;
+}
+
+Real KeplerDerivative(Real E) { return Sun.EccentricityUsed * std::cos(E) - 1; }
+
+Real SunPosition(Real JD, Real e, Real eps) {
+    ClearFloatFlags();
+    const TOrbitElements& o = Sun.OrbitElements;
+    if (!Sun.WithObliquity) eps = 0;
+
+    // Mean anomaly, radians.
+    Sun.MeanAnomaly = (JD - o.Epoch) * o.MeanMotion + o.MeanAnomalyAtEpoch +
+                      Sun.PerihelionShift;
+    Sun.EccentricityUsed = Sun.WithEccentricity ? e : 0;
+    const Real ec = Sun.EccentricityUsed;
+    // An orbit with eccentricity 1 or more is no longer an ellipse: Kepler's
+    // equation has no solution the model could use.
+    if (!(std::fabs(ec) < 1))
+        throw FloatError(
+            "Die Exzentrizität der Erdbahn muss (dem Betrag nach) kleiner als 1 bleiben; "
+            "verwendet wurde " + FormatForMessage(ec) +
+            ". Bitte einen Exzentrizitäts-Faktor zwischen -59,8 und 59,8 wählen.");
+    if (!std::isfinite(Sun.MeanAnomaly))
+        throw FloatError("Die mittlere Anomalie der Sonne ist zu groß geworden, um "
+                         "damit zu rechnen; bitte eine kleinere Verschiebung des "
+                         "Periheldurchgangs wählen.");
+    Sun.OrbitElements.SemiLatusRectum = (1 - ec * ec) * o.SemiMajorAxis;
+    Sun.MeanAnomaly = ReduceTurns(Sun.MeanAnomaly);
+
+    // Kepler's equation E - e sin E = M, from the previous solution on.
+    Sun.EccentricAnomaly = NewtonSolve(KeplerFunction, KeplerDerivative, KeplerStepLimit,
+                                       Sun.EccentricAnomaly, KeplerTolerance);
+
+    // True anomaly, radians, between -pi and pi, and the radius, AU.
+    const Real t = Tan(Sun.EccentricAnomaly * 0.5L);
+    const Real nu = 2 * std::atan(t * std::sqrt((1 + ec) / (1 - ec)));
+    const Real r = o.SemiLatusRectum / (std::cos(nu) * ec + 1);
+
+    // Heliocentric ecliptic coordinates of the Earth.
+    const Real u = nu + o.PerihelionLongitude - o.NodeLongitude;
+    Cache.node.Use(o.NodeLongitude);
+    Cache.inclination.Use(o.Inclination);
+    const Real sinO = Cache.node.sine, cosO = Cache.node.cosine;
+    const Real sinI = Cache.inclination.sine, cosI = Cache.inclination.cosine;
+    const Real sinU = std::sin(u), cosU = std::cos(u);
+    const Real x = r * (cosO * cosU - sinO * sinU * cosI);
+    Real y = r * (sinO * cosU + cosO * sinU * cosI);
+    Real z = r * sinU * sinI;
+
+    // The Sun, seen from the Earth, stands opposite: its ecliptic longitude.
+    Real distance, L, latitude;
+    VectorToSpherical(x, y, z, distance, L, latitude);
+    Real lambda = L + Pi;
+    if (lambda > TwoPi) lambda = lambda - TwoPi;
+    Sun.VLambda = (lambda - Sun.SunLongitude) / DegToRad / DaysPerStep;
+    if (Sun.VLambda < 0) Sun.VLambda = Sun.VLambda + FullTurnDegrees;
+    Sun.SunLongitude = lambda;
+
+    // Ecliptic to equatorial coordinates: turn about the equinox direction.
+    Cache.obliquity.Use(eps);
+    RotatePlane(y, z, Cache.obliquity.sine, Cache.obliquity.cosine);
+    Real Lq, Bq;
+    VectorToSpherical(x, y, z, distance, Lq, Bq);
+    Real alpha = Lq + Pi;
+    if (alpha > TwoPi) alpha = alpha - TwoPi;
+    Sun.VAlpha = (alpha - Sun.SunRightAscension) / DegToRad / DaysPerStep;
+    if (Sun.VAlpha < 0) Sun.VAlpha = Sun.VAlpha + FullTurnDegrees;
+    Sun.SunRightAscension = alpha;
+    Sun.SunDeclination = -Bq;
+
+    CheckFloat("der Berechnung des Sonnenorts");
+    return alpha;
+}
+
+Real MeanTimeOffset(Real J0, Real alpha0) {
+    const TOrbitElements& o = Sun.OrbitElements;
+    Real sum = 0;
+    int count = 0;
+    Real J = J0;
+    while (J < J0 + OffsetYearDays) {
+        J = J + DaysPerStep;
+        count = count + 1;
+        const Real alpha = SunPosition(J, UsedEccentricity(), UsedObliquity());
+        // The mean Sun moves on uniformly from the true Sun's place at J0.
+        const Real meanAlpha = ReduceTurns(alpha0 + (J - J0) * o.MeanMotion);
+        // Time difference, minutes; a whole turn (1440 min) comes in when
+        // only one of the two has passed 2 pi.
+        Real d = -(alpha - meanAlpha) / DegToRad * MinutesPerDegree;
+        while (d > MinuteLimit) d = d - MinutesPerDay;
+        while (d < -MinuteLimit) d = d + MinutesPerDay;
+        sum = sum + d;
+    }
+    return sum / count;
+}

@@ -1,0 +1,210 @@
+// Extended-precision geometry, the angle helpers and Newton's method.
+
+#include "maths/maths.h"
+
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+MathsState Maths;
+
+void InitMaths() { Maths.DegreeSign = char(176); }
+
+// ---------------------------------------------------------------------------
+// Floating-point faults
+
+std::string FormatForMessage(Real value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::general, 12);
+    if (error != std::errc()) return "?";
+    std::string text(buffer, end);
+    // German readers expect a decimal comma.
+    for (char& c : text)
+        if (c == '.') c = ',';
+    return text;
+}
+
+void ClearFloatFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+void CheckFloat(const char* what) {
+    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    if (raised == 0) return;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::string message = "Rechenfehler bei ";
+    message += what;
+    if (raised & FE_INVALID)
+        message += ": eine Rechnung ohne gültiges Ergebnis "
+                   "(zum Beispiel die Wurzel aus einer negativen Zahl).";
+    else if (raised & FE_DIVBYZERO)
+        message += ": Division durch null.";
+    else
+        message += ": eine Zahl ist zu groß geworden, um noch gerechnet zu werden.";
+    throw FloatError(message);
+}
+
+// ---------------------------------------------------------------------------
+// Angle helpers
+
+namespace {
+// Beyond this the tangent is reported as +-1e7 instead of dividing by a
+// cosine close to zero.
+constexpr Real TanLimit = 1e7L;
+constexpr Real CosineLimit = 1e-7L;
+constexpr Real HalfPi = Pi / 2;
+}  // namespace
+
+Real Tan(Real x) {
+    const Real c = std::cos(x);
+    const Real s = std::sin(x);
+    if (std::fabs(c) < CosineLimit) {
+        // A cosine of zero counts as positive.
+        const bool sameSign = (s < 0) == (c < 0);
+        return sameSign ? TanLimit : -TanLimit;
+    }
+    return s / c;
+}
+
+Real ArcCos(Real x) {
+    // Outside -1..1 the formula below would take the root of a negative
+    // number; a value just above 1 by rounding is rejected the same way.
+    if (!(x >= -1 && x <= 1))
+        throw FloatError("Der Arkuskosinus ist nur für Werte von -1 bis 1 erklärt; "
+                         "verwendet wurde " + FormatForMessage(x) + ".");
+    if (x > 0) return std::atan(std::sqrt(1 / (x * x) - 1));
+    if (x == 0) return HalfPi;
+    return Pi - std::atan(std::sqrt(1 / (x * x) - 1));
+}
+
+Real ArcTan2(Real y, Real x) {
+    if (y == 0 && x == 0) return 0;
+    const Real ay = std::fabs(y), ax = std::fabs(x);
+    Real f;
+    if (ay < ax)
+        f = std::atan(ay / ax);
+    else
+        f = HalfPi - std::atan(ax / ay);
+    if (x < 0) f = Pi - f;
+    if (y < 0) f = -f;
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// Vectors and matrices
+
+Vector MakeVector(Real x, Real y, Real z) {
+    Vector v;
+    v.X = x;
+    v.Y = y;
+    v.Z = z;
+    v.R = std::sqrt((x * x + y * y) + z * z);
+    return v;
+}
+
+void Normalize(Vector& V) {
+    if (V.R > 0) {
+        V.X = V.X / V.R;
+        V.Y = V.Y / V.R;
+        V.Z = V.Z / V.R;
+    }
+    V.R = 1;
+}
+
+void ScaleVector(Vector& V, Real k) {
+    V.R = V.R * k;
+    V.X = V.X * k;
+    V.Y = V.Y * k;
+    V.Z = V.Z * k;
+    V.R = std::fabs(V.R);
+}
+
+void CrossProduct(const Vector& A, const Vector& B, Vector& C) {
+    const Real x = A.Y * B.Z - A.Z * B.Y;
+    const Real y = A.Z * B.X - A.X * B.Z;
+    const Real z = A.X * B.Y - A.Y * B.X;
+    C.X = x;
+    C.Y = y;
+    C.Z = z;
+    C.R = std::sqrt((x * x + y * y) + z * z);
+}
+
+Real DotProduct(const Vector& A, const Vector& B) {
+    return (A.X * B.X + A.Y * B.Y) + A.Z * B.Z;
+}
+
+void SphericalToVector(const Spherical& S, Vector& V) {
+    const Real r = S.R, lon = S.Lon, lat = S.Lat;
+    const Real t = r * std::cos(lat);
+    V.X = std::cos(lon) * t;
+    V.Y = std::sin(lon) * t;
+    V.Z = r * std::sin(lat);
+    V.R = r;
+}
+
+void MatrixTimesVector(const Matrix& M, Vector& V) {
+    const Real x = V.X, y = V.Y, z = V.Z;
+    Real s[3];
+    for (int i = 0; i < 3; ++i) {
+        Real sum = 0;
+        sum = sum + M.E[i][0] * x;
+        sum = sum + M.E[i][1] * y;
+        sum = sum + M.E[i][2] * z;
+        s[i] = sum;
+    }
+    V = MakeVector(s[0], s[1], s[2]);
+}
+
+void RotationX(Real a, Matrix& M) {
+    const Real c = std::cos(a), s = std::sin(a);
+    M.E[0][0] = 1; M.E[0][1] = 0; M.E[0][2] = 0;
+    M.E[1][0] = 0; M.E[1][1] = c; M.E[1][2] = -s;
+    M.E[2][0] = 0; M.E[2][1] = s; M.E[2][2] = c;
+}
+
+void RotationZ(Real a, Matrix& M) {
+    const Real c = std::cos(a), s = std::sin(a);
+    M.E[0][0] = c; M.E[0][1] = -s; M.E[0][2] = 0;
+    M.E[1][0] = s; M.E[1][1] = c;  M.E[1][2] = 0;
+    M.E[2][0] = 0; M.E[2][1] = 0;  M.E[2][2] = 1;
+}
+
+void MatrixProduct(const Matrix& A, const Matrix& B, Matrix& C) {
+    Matrix T;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            Real sum = 0;
+            sum = sum + A.E[i][0] * B.E[0][j];
+            sum = sum + A.E[i][1] * B.E[1][j];
+            sum = sum + A.E[i][2] * B.E[2][j];
+            T.E[i][j] = sum;
+        }
+    C = T;
+}
+
+// ---------------------------------------------------------------------------
+// Newton's method
+
+namespace {
+// One Newton step from x; f is evaluated before its derivative.
+Real NewtonStep(RealFunction f, RealFunction df, Real x) {
+    const Real fx = f(x);
+    const Real dfx = df(x);
+    if (dfx == 0)
+        throw FloatError("Division durch null im Newton-Verfahren: Die Ableitung ist "
+                         "bei " + FormatForMessage(x) + " gleich null.");
+    return x - fx / dfx;
+}
+}  // namespace
+
+Real NewtonSolve(RealFunction f, RealFunction df, int n, Real x0, Real eps) {
+    Real x = x0;
+    Real next = NewtonStep(f, df, x);
+    int count = 0;
+    while (!(std::fabs(x - next) <= eps) && count < n) {
+        ++count;
+        x = next;
+        next = NewtonStep(f, df, x);
+    }
+    return next;
+}
