@@ -27,6 +27,10 @@ extern WindowState Win;
 // the derived file names from the executable's full path.
 void InitWindowModule(const std::string& executablePath);
 
+// The path without the file name's last extension, if it has one (a dot
+// that begins the file name starts none): /opt/a.b/demo.x -> /opt/a.b/demo.
+std::string PathWithoutExtension(const std::string& path);
+
 // Last column and row of the main window's client area, at each call.
 int32_t MaxX();
 int32_t MaxY();

@@ -1,0 +1,162 @@
+// The drawing primitives: clearing, lines, filled rectangles, ellipses,
+// text at a point and the text cursor.
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "window/window.h"
+
+namespace {
+
+// Coordinates beyond this many pixels from the origin are clipped here
+// before Qt sees them (its rasteriser works in 16-bit fixed point).
+constexpr int32_t CoordinateLimit = 1 << 14;
+// Glyphs may stand out of their cell by a few pixels (pixels).
+constexpr int32_t GlyphOverhang = 3;
+
+bool Far(int32_t v) { return uint32_t(v + CoordinateLimit) > uint32_t(2 * CoordinateLimit); }
+
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t s = int64_t(a) + b;
+    return int32_t(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
+}
+
+// Clips the segment to a box around the framebuffer (Liang-Barsky); false
+// when nothing of it is left.
+bool ClipSegment(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t margin) {
+    const long double lo = -margin - 1.0L;
+    const long double hiX = Canvas.Image->width() + margin + 1.0L;
+    const long double hiY = Canvas.Image->height() + margin + 1.0L;
+    const long double dx = (long double)x2 - x1, dy = (long double)y2 - y1;
+    long double t0 = 0, t1 = 1;
+    auto edge = [&](long double p, long double q) {
+        if (p == 0) return q >= 0;
+        const long double r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            if (r > t0) t0 = r;
+        } else {
+            if (r < t0) return false;
+            if (r < t1) t1 = r;
+        }
+        return true;
+    };
+    if (!edge(-dx, x1 - lo) || !edge(dx, hiX - x1) || !edge(-dy, y1 - lo) || !edge(dy, hiY - y1))
+        return false;
+    const long double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    const long double bx = x1 + t1 * dx, by = y1 + t1 * dy;
+    x1 = int32_t(std::lround(ax));
+    y1 = int32_t(std::lround(ay));
+    x2 = int32_t(std::lround(bx));
+    y2 = int32_t(std::lround(by));
+    return true;
+}
+
+}  // namespace
+
+void ClearScreen() {
+    Gfx.StatusText.clear();
+    if (!CanvasReady()) return;
+    // The whole display, not only the window, in the window's colour.
+    Canvas.Painter->fillRect(QRect(0, 0, Gfx.ScreenWidth, Gfx.ScreenHeight), Qt::white);
+    MarkDirty(0, 0, Gfx.ScreenWidth - 1, Gfx.ScreenHeight - 1);
+}
+
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+    Canvas.PenColour = PaletteColour(colour);
+    if (!CanvasReady()) return;
+    ApplyScreenPen();
+    const int32_t margin = Canvas.PenWidth / 2 + 1;
+    if ((Far(x1) || Far(y1) || Far(x2) || Far(y2)) && !ClipSegment(x1, y1, x2, y2, margin)) return;
+    Canvas.Painter->drawLine(x1, y1, x2, y2);
+    MarkDirty(std::min(x1, x2) - margin, std::min(y1, y2) - margin, std::max(x1, x2) + margin,
+              std::max(y1, y2) + margin);
+}
+
+void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
+    Canvas.FontColour = PaletteColour(colour);
+    if (!CanvasReady()) return;
+    const QString s = QStringFrom1252(text);
+    const int32_t w = Canvas.Metrics->horizontalAdvance(s);
+    const int32_t h = Canvas.Metrics->height();
+    int32_t left = x, top = y;
+    switch (Gfx.HorizAlign) {
+        case 1: left = x - w / 2; break;
+        case 2: left = x - w; break;
+        default: break;
+    }
+    switch (Gfx.VertAlign) {
+        case 0: top = y - h; break;
+        case 1: top = y - h / 2; break;
+        default: break;
+    }
+    if (Far(left) || Far(top)) return;  // wholly off the screen
+    const QRect cell(left, top, w, h);
+    if (Gfx.TextBackground != -1)
+        Canvas.Painter->fillRect(cell, ToQColor(PaletteColour(Gfx.TextBackground)));
+    ApplyTextPen();
+    Canvas.Painter->drawText(left, top + Canvas.Metrics->ascent(), s);
+    MarkDirty(left - GlyphOverhang, top - GlyphOverhang, left + w + GlyphOverhang,
+              top + h + GlyphOverhang);
+}
+
+void FillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const int32_t right = SaturatingAdd(x, width), bottom = SaturatingAdd(y, height);
+    if (CanvasReady() && width > 0 && height > 0) {
+        // Right and bottom edge excluded; clipped to the framebuffer.
+        const QRect area = QRect(QPoint(std::max(x, -1), std::max(y, -1)),
+                                 QPoint(std::min(right, Gfx.ScreenWidth + 1) - 1,
+                                        std::min(bottom, Gfx.ScreenHeight + 1) - 1));
+        Canvas.Painter->fillRect(area, ToQColor(Gfx.FillColour));
+        MarkDirty(area);
+    }
+    if (Gfx.FrameSolid) {
+        DrawLine(x, y, right, y, Gfx.FrameColour);
+        DrawLine(right, y, right, bottom, Gfx.FrameColour);
+        DrawLine(right, bottom, x, bottom, Gfx.FrameColour);
+        DrawLine(x, bottom, x, y, Gfx.FrameColour);
+    }
+}
+
+void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
+    if (!CanvasReady()) return;
+    // A negative radius gives the same ellipse as its absolute value.
+    const int64_t ax = std::llabs(int64_t(rx)), ay = std::llabs(int64_t(ry));
+    if (ax > CoordinateLimit || ay > CoordinateLimit || Far(cx) || Far(cy)) return;
+    const DeviceColour pen = Canvas.PenColour;
+    Canvas.PenColour = PaletteColour(Gfx.FrameColour);
+    ApplyScreenPen();
+    ApplyScreenBrush();
+    const QRect box(int(cx - ax), int(cy - ay), int(2 * ax), int(2 * ay));
+    Canvas.Painter->drawEllipse(box);
+    Canvas.PenColour = pen;
+    const int32_t margin = Canvas.PenWidth / 2 + 1;
+    MarkDirty(box.adjusted(-margin, -margin, margin + 1, margin + 1));
+}
+
+int32_t TextWidth(const std::string& text) {
+    if (!Canvas.Metrics) return 0;
+    return Canvas.Metrics->horizontalAdvance(QStringFrom1252(text));
+}
+
+void WriteText(const std::string& text) {
+    const int32_t w = TextWidth(text);
+    if (int64_t(Gfx.CursorX) + w > MaxX()) {
+        // A new line starts one character width from the left edge.
+        Gfx.CursorX = Gfx.CharWidth;
+        Gfx.CursorY = SaturatingAdd(Gfx.CursorY, Gfx.CharHeight);
+    }
+    OutTextAt(Gfx.CursorX, SaturatingAdd(Gfx.CursorY, Gfx.CharHeight), text, Gfx.Black);
+    Gfx.CursorX = SaturatingAdd(Gfx.CursorX, w);
+}
+
+void WriteLine(const std::string& text) {
+    OutTextAt(Gfx.CursorX, Gfx.CursorY, text, Gfx.Black);
+    Gfx.CursorX = Gfx.CharWidth;
+    if (Gfx.CursorY < Gfx.ScreenHeight) Gfx.CursorY += Gfx.CharHeight;
+}

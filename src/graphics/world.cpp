@@ -1,0 +1,142 @@
+// World coordinates: the world window and its viewport, number labels and
+// labelled axes.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "graphics/graphics.h"
+#include "window/window.h"
+
+namespace {
+
+// Tick marks: long on screens 800 pixels wide or more (pixels).
+constexpr int32_t WideScreen = 800;
+constexpr int32_t LongTick = 10, ShortTick = 5;
+
+// The most ticks an axis draws and the most steps it backs off: a step
+// that is tiny against the axis would otherwise take for ever.
+constexpr int MaxAxisSteps = 100000;
+
+// The width.decimals code: w digits before the point, d decimals.
+void SplitFormat(Real code, int& w, int& d) {
+    const Real whole = std::trunc(code);
+    const Real decimals = std::nearbyint((code - whole) * 10.0L);
+    w = int(std::clamp<Real>(whole, -1000.0L, 1000.0L));
+    d = int(std::clamp<Real>(decimals, -1000.0L, 1000.0L));
+}
+
+// Keeps the axis state that an axis operation borrows.
+struct AlignmentKeeper {
+    uint8_t h = Gfx.HorizAlign, v = Gfx.VertAlign;
+    ~AlignmentKeeper() {
+        Gfx.HorizAlign = h;
+        Gfx.VertAlign = v;
+    }
+};
+
+}  // namespace
+
+void SetViewport(int32_t left, int32_t right, int32_t top, int32_t bottom) {
+    Gfx.ViewLeft = left;
+    Gfx.ViewRight = right;
+    Gfx.ViewTop = top;
+    Gfx.ViewBottom = bottom;
+}
+
+void SetWorldWindow(Real x1, Real x2, Real y1, Real y2) {
+    Gfx.WorldX1 = x1;
+    Gfx.WorldX2 = x2;
+    Gfx.WorldY1 = y1;
+    Gfx.WorldY2 = y2;
+    const Real width = x2 - x1, height = y2 - y1;  // world units
+    // Equal bounds would divide by zero: the floating-point error.
+    if (!(width != 0) || !(height != 0))
+        throw FloatError(Win1252("Gleitkommafehler: Division durch Null "
+                                 "(Weltfenster mit gleichen Grenzen)"));
+    Gfx.ScaleX = Real(int64_t(Gfx.ViewRight) - Gfx.ViewLeft) / width;
+    Gfx.ScaleY = Real(int64_t(Gfx.ViewBottom) - Gfx.ViewTop) / height;
+}
+
+std::string FormatReal(Real value, Real code) {
+    int w = 0, d = 0;
+    SplitFormat(code, w, d);
+    // Fields and decimals beyond these say nothing more on a screen.
+    constexpr int MaxField = 200, MaxDecimals = 30;
+    char text[512];
+    if (d > 0) {
+        d = std::min(d, MaxDecimals);
+        const int field = std::clamp(w + d + 2, 0, MaxField);
+        std::snprintf(text, sizeof text, "%*.*Lf", field, d, value);
+    } else {
+        const int field = std::clamp(w, 0, MaxField);
+        // + 0 turns a rounded -0 into 0.
+        std::snprintf(text, sizeof text, "%*.0Lf", field, std::nearbyint(value) + 0.0L);
+    }
+    return text;
+}
+
+void DrawXAxis(const std::string& title, int32_t axisColour, int32_t labelColour,
+               Real x0, Real y0, Real start, Real end, Real step, Real format) {
+    if (!(step > 0)) return;  // the tick loop would not end
+    AlignmentKeeper keep;
+    const int32_t tick = MaxX() >= WideScreen ? LongTick : ShortTick;
+    const Real dir = end > start ? 1 : -1;
+    const int32_t axisY = WorldToScreenY(y0);
+    DrawLine(WorldToScreenX(start), axisY, WorldToScreenX(end), axisY, axisColour);
+    Real t = x0;
+    int n = 0;
+    for (int k = 0; k < MaxAxisSteps && (t - step * dir) * dir > start * dir; ++k) {
+        const Real back = t - step * dir;
+        if (back == t) break;
+        t = back;
+        --n;
+    }
+    SetTextAlign(1, 2);
+    for (int k = 0; k < MaxAxisSteps && t * dir < end * dir; ++k) {
+        const int32_t x = WorldToScreenX(t);
+        DrawLine(x, axisY, x, axisY + tick, axisColour);
+        if (format != 0 && n % 2 == 0 && n != 0)
+            OutTextAt(x, axisY + tick + Gfx.CharHeight, FormatReal(t, format), labelColour);
+        const Real next = t + step * dir;
+        if (next == t) break;
+        t = next;
+        ++n;
+    }
+    SetTextAlign(2, 2);
+    OutTextAt(WorldToScreenX(end), axisY + 2 * tick + 2 * Gfx.CharHeight, title, labelColour);
+}
+
+void DrawYAxis(const std::string& title, int32_t axisColour, int32_t labelColour,
+               Real x0, Real y0, Real start, Real end, Real step, Real format) {
+    if (!(step > 0)) return;  // the tick loop would not end
+    AlignmentKeeper keep;
+    const int32_t tick = MaxX() >= WideScreen ? LongTick : ShortTick;
+    const Real dir = end > start ? 1 : -1;
+    int w = 0, d = 0;
+    SplitFormat(format, w, d);
+    const int32_t axisX = WorldToScreenX(x0);
+    DrawLine(axisX, WorldToScreenY(start), axisX, WorldToScreenY(end), axisColour);
+    Real t = y0;
+    int n = 0;
+    for (int k = 0; k < MaxAxisSteps && (t - step * dir) * dir > start * dir; ++k) {
+        const Real back = t - step * dir;
+        if (back == t) break;
+        t = back;
+        --n;
+    }
+    SetTextAlign(2, 1);
+    for (int k = 0; k < MaxAxisSteps && t * dir < end * dir; ++k) {
+        const int32_t y = WorldToScreenY(t);
+        DrawLine(axisX - tick, y, axisX, y, axisColour);
+        if (format != 0 && n % 2 == 0 && n != 0)
+            OutTextAt(axisX - 2 * tick, y, FormatReal(t, format), labelColour);
+        const Real next = t + step * dir;
+        if (next == t) break;
+        t = next;
+        ++n;
+    }
+    SetTextAlign(2, 2);
+    OutTextAt(axisX - tick - (w + d + 2) * Gfx.CharWidth, WorldToScreenY(end), title, labelColour);
+}

@@ -1,0 +1,118 @@
+// The Qt side of the window module: the main window TGrundfenster with its
+// framebuffer, the record of what changed on it since it was last shown, and
+// the tick pump. Only src/window, src/graphics and src/dialog include this.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "window/window.h"
+
+class QTimer;
+
+// Which parts of the framebuffer changed since the last flush, kept as a
+// grid of square tiles: marking costs a few bit operations, so every drawing
+// call can afford it, and the flush sends only the changed tiles.
+class DirtyTiles {
+public:
+    // A grid for a framebuffer of width x height pixels, nothing marked.
+    void Reset(int32_t width, int32_t height);
+
+    // Marks the pixels x1..x2, y1..y2 (both corners included, in any order);
+    // parts outside the framebuffer are ignored.
+    void Mark(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+        if (x2 < 0 || y2 < 0 || x1 >= width_ || y1 >= height_) return;
+        if (x1 < 0) x1 = 0;
+        if (y1 < 0) y1 = 0;
+        if (x2 >= width_) x2 = width_ - 1;
+        if (y2 >= height_) y2 = height_ - 1;
+        const int c0 = x1 >> shift_, c1 = x2 >> shift_;
+        const uint64_t mask = (~uint64_t(0) >> (63 - c1)) & (~uint64_t(0) << c0);
+        const int r0 = y1 >> shift_, r1 = y2 >> shift_;
+        for (int r = r0; r <= r1; ++r) rows_[r] |= mask;
+        if (r0 < firstRow_) firstRow_ = r0;
+        if (r1 > lastRow_) lastRow_ = r1;
+    }
+    void MarkAll() { Mark(0, 0, width_ - 1, height_ - 1); }
+    bool Empty() const { return firstRow_ > lastRow_; }
+    // The marked tiles as a region (clipped to the framebuffer); clears them.
+    QRegion Take();
+    int32_t TileSize() const { return int32_t(1) << shift_; }
+
+private:
+    int shift_ = 5;  // tile edge 2^shift pixels, at most 64 tiles a row
+    int32_t width_ = 0, height_ = 0;
+    std::vector<uint64_t> rows_;  // one bit per tile, bit i = column i
+    int firstRow_ = 0, lastRow_ = -1;
+};
+
+// The mouse button of a mouse-down or mouse-up event.
+enum class MouseButton { Left, Right, Middle };
+
+// The main window. It shows the framebuffer, on which the graphics kernel
+// draws; its handlers carry the names of the program's framework.
+class TGrundfenster : public QWidget {
+    Q_OBJECT
+public:
+    // width, height > 0: a window of that client size, placed at (0, 0),
+    // whose framebuffer is that size (a screen of its own, for tests and
+    // headless pictures). Otherwise: frameless, filling the screen's
+    // available area, framebuffer the size of the whole screen.
+    explicit TGrundfenster(int32_t width = 0, int32_t height = 0);
+    ~TGrundfenster() override;
+
+    // Handlers. OnCreate runs at the end of the constructor, OnDestroy in the
+    // destructor.
+    void OnCreate();
+    void OnTimer();
+    void OnPaint(const QRegion& area);
+    void OnDestroy();
+    void OnKeyDown(uint16_t key, uint32_t shift);  // virtual key, ShiftState set
+    void OnKeyPressed(char& key);                  // 8-bit Windows-1252 code
+    void OnMouseMove(uint32_t shift, int32_t x, int32_t y);
+    void OnMouseDown(MouseButton button, uint32_t shift, int32_t x, int32_t y);
+    void OnMouseUp(MouseButton button, uint32_t shift, int32_t x, int32_t y);
+
+    // The whole screen's picture (32-bit RGB), and what changed on it.
+    QImage Framebuffer;
+    DirtyTiles Dirty;
+
+    // Puts the changed tiles on the window now (synchronously; nothing when
+    // nothing changed or the window is not shown).
+    void Flush();
+
+    // The 1 ms tick pump. Ticks nest: while a tick is running (for example
+    // inside a modal dialog's event loop), further ticks are delivered one
+    // level deeper, to any depth.
+    void StartTicks();
+    void StopTicks();
+    int TickDepth() const { return tickDepth_; }  // ticks running right now
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;  // Tab is a key like any other
+
+private:
+    void TickAt(int level);
+
+    std::vector<QTimer*> tickTimers_;  // timer k delivers ticks at depth k
+    int tickDepth_ = 0;
+    bool pumping_ = false;  // between StartTicks and StopTicks
+    bool sized_ = false;    // a window of a fixed size (tests, pictures)
+    std::string caption_;  // the caption last set, in Windows-1252
+};
+
+// The one main window; null until CreateMainWindow or CreateMainWindowSized.
+extern TGrundfenster* Grundfenster;
