@@ -128,9 +128,12 @@ Real SunPosition(Real JD, Real e, Real eps) {
     const TOrbitElements& o = Sun.OrbitElements;
     if (!Sun.WithObliquity) eps = 0;
 
-    // Mean anomaly, radians.
-    Sun.MeanAnomaly = (JD - o.Epoch) * o.MeanMotion + o.MeanAnomalyAtEpoch +
-                      Sun.PerihelionShift;
+    // Mean anomaly, radians. A shift of tens of thousands of turns and more
+    // gives up its whole turns first: added as it is, it would swallow the
+    // Sun's motion of the day in rounding, and the Sun would stand still.
+    Real shift = Sun.PerihelionShift;
+    if (std::fabs(shift) > TurnByTurnLimit) shift = std::fmod(shift, TwoPi);
+    Sun.MeanAnomaly = (JD - o.Epoch) * o.MeanMotion + o.MeanAnomalyAtEpoch + shift;
     Sun.EccentricityUsed = Sun.WithEccentricity ? e : 0;
     const Real ec = Sun.EccentricityUsed;
     // An orbit with eccentricity 1 or more is no longer an ellipse: Kepler's
