@@ -52,15 +52,25 @@ struct CachedAngle {
     void Use(Real a) {
         if (valid && a == angle) return;
         angle = a;
-        sine = std::sin(a);
-        cosine = std::cos(a);
+        SinCos(a, sine, cosine);
         valid = true;
     }
 };
 struct AngleCache {
     CachedAngle node, inclination, obliquity;
+    // Newton's method asks for the function and its derivative at the same
+    // eccentric anomaly: one sine and cosine serve both.
+    CachedAngle kepler;
 };
 AngleCache Cache;
+
+// The longitude of a point in the ecliptic, 0..2 pi, as the conversion to
+// spherical coordinates gives it.
+Real Longitude(Real x, Real y) {
+    Real lon = ArcTan2(y, x);
+    if (lon < 0) lon = lon + TwoPi;
+    return lon;
+}
 
 }  // namespace
 
@@ -118,10 +128,14 @@ Real UsedEccentricity() {
 Real UsedObliquity() { return Sun.ObliquityFactor * BaseObliquity; }
 
 Real KeplerFunction(Real E) {
-    return Sun.EccentricityUsed * std::sin(E) + Sun.MeanAnomaly - E;
+    Cache.kepler.Use(E);
+    return Sun.EccentricityUsed * Cache.kepler.sine + Sun.MeanAnomaly - E;
 }
 
-Real KeplerDerivative(Real E) { return Sun.EccentricityUsed * std::cos(E) - 1; }
+Real KeplerDerivative(Real E) {
+    Cache.kepler.Use(E);
+    return Sun.EccentricityUsed * Cache.kepler.cosine - 1;
+}
 
 Real SunPosition(Real JD, Real e, Real eps) {
     ClearFloatFlags();
@@ -157,7 +171,9 @@ Real SunPosition(Real JD, Real e, Real eps) {
     // True anomaly, radians, between -pi and pi, and the radius, AU.
     const Real t = Tan(Sun.EccentricAnomaly * 0.5L);
     const Real nu = 2 * std::atan(t * std::sqrt((1 + ec) / (1 - ec)));
-    const Real r = o.SemiLatusRectum / (std::cos(nu) * ec + 1);
+    Real sinNu, cosNu;
+    SinCos(nu, sinNu, cosNu);
+    const Real r = o.SemiLatusRectum / (cosNu * ec + 1);
 
     // Heliocentric ecliptic coordinates of the Earth.
     const Real u = nu + o.PerihelionLongitude - o.NodeLongitude;
@@ -165,14 +181,15 @@ Real SunPosition(Real JD, Real e, Real eps) {
     Cache.inclination.Use(o.Inclination);
     const Real sinO = Cache.node.sine, cosO = Cache.node.cosine;
     const Real sinI = Cache.inclination.sine, cosI = Cache.inclination.cosine;
-    const Real sinU = std::sin(u), cosU = std::cos(u);
+    Real sinU, cosU;
+    SinCos(u, sinU, cosU);
     const Real x = r * (cosO * cosU - sinO * sinU * cosI);
     Real y = r * (sinO * cosU + cosO * sinU * cosI);
     Real z = r * sinU * sinI;
 
     // The Sun, seen from the Earth, stands opposite: its ecliptic longitude.
-    Real distance, L, latitude;
-    VectorToSpherical(x, y, z, distance, L, latitude);
+    // Of the Earth's spherical coordinates only the longitude is needed.
+    const Real L = Longitude(x, y);
     Real lambda = L + Pi;
     if (lambda > TwoPi) lambda = lambda - TwoPi;
     Sun.VLambda = (lambda - Sun.SunLongitude) / DegToRad / DaysPerStep;
@@ -182,7 +199,7 @@ Real SunPosition(Real JD, Real e, Real eps) {
     // Ecliptic to equatorial coordinates: turn about the equinox direction.
     Cache.obliquity.Use(eps);
     RotatePlane(y, z, Cache.obliquity.sine, Cache.obliquity.cosine);
-    Real Lq, Bq;
+    Real distance, Lq, Bq;
     VectorToSpherical(x, y, z, distance, Lq, Bq);
     Real alpha = Lq + Pi;
     if (alpha > TwoPi) alpha = alpha - TwoPi;

@@ -38,7 +38,12 @@ int BadCommandLine(const std::string& message) {
     return 2;
 }
 
-std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
+std::string Quoted(const QString& text) {
+    std::string quoted = "\"";
+    quoted += text.toStdString();
+    quoted += '"';
+    return quoted;
+}
 
 // An option's value read as the dialog reads a number: a decimal comma
 // counts as a point.

@@ -22,7 +22,19 @@ constexpr Real JulianCalendarShift = -63.5L;  // days
 constexpr Real GregorianYearShift = 88.0L;    // years, to the century count
 constexpr Real GregorianCenturyShift = 38.0L; // days
 
-Real Trunc(Real x) { return std::trunc(x); }
+// Truncation toward zero. The library's truncl switches the rounding mode of
+// the floating-point unit twice per call, which made the calendar conversion
+// the slowest part of a time step; adding and taking off 2^63 rounds to a
+// whole number with plain arithmetic instead.
+Real Trunc(Real x) {
+    constexpr Real WholeShift = 0x1p63L;  // from here on the spacing is 1
+    constexpr Real PlainLimit = 0x1p62L;
+    const Real a = std::fabs(x);
+    if (!(a < PlainLimit)) return std::trunc(x);  // whole already, or not a number
+    Real whole = (a + WholeShift) - WholeShift;   // a to the nearest whole number
+    if (whole > a) whole = whole - 1;
+    return std::copysign(whole, x);
+}
 }  // namespace
 
 Real HoursToHMM(Real h) {

@@ -26,10 +26,18 @@ std::string FormatForMessage(Real value) {
     return text;
 }
 
-void ClearFloatFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+namespace {
+constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+}
+
+// Testing the flags is cheap, clearing them is not: clear only when a fault
+// is flagged (inexact results are flagged nearly always and do not matter).
+void ClearFloatFlags() {
+    if (std::fetestexcept(FaultFlags) != 0) std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 void CheckFloat(const char* what) {
-    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const int raised = std::fetestexcept(FaultFlags);
     if (raised == 0) return;
     std::feclearexcept(FE_ALL_EXCEPT);
     std::string message = "Rechenfehler bei ";
@@ -45,6 +53,41 @@ void CheckFloat(const char* what) {
 }
 
 // ---------------------------------------------------------------------------
+// Sine and cosine
+
+namespace {
+// pi/2 in three parts: the first two have 32 significant bits, so that their
+// products with a whole number of quarter turns below 2^30 are exact; the
+// third carries the next 64 bits.
+constexpr Real HalfPi1 = 0x6487ed51p-30L;
+constexpr Real HalfPi2 = 0x85a308d3p-65L;
+constexpr Real HalfPi3 = 0x98cc51701b839a25p-132L;
+constexpr Real TwoOverPi = 0.6366197723675813430755350534900574L;
+constexpr Real QuarterPi = 0.7853981633974483096156608458198757L;
+// Angles from here on are left to the library's own reduction.
+constexpr Real OwnReductionLimit = 0x1p30L;
+}  // namespace
+
+void SinCos(Real x, Real& s, Real& c) {
+    const Real ax = std::fabs(x);
+    if (ax <= QuarterPi || !(ax < OwnReductionLimit)) {
+        sincosl(x, &s, &c);
+        return;
+    }
+    // x = k quarter turns + r with |r| about pi/4 at most.
+    const Real k = std::rint(x * TwoOverPi);
+    const Real r = ((x - k * HalfPi1) - k * HalfPi2) - k * HalfPi3;
+    Real sr, cr;
+    sincosl(r, &sr, &cr);
+    switch (static_cast<long long>(k) & 3) {
+        case 0: s = sr; c = cr; break;
+        case 1: s = cr; c = -sr; break;
+        case 2: s = -sr; c = -cr; break;
+        default: s = -cr; c = sr; break;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Angle helpers
 
 namespace {
@@ -56,8 +99,8 @@ constexpr Real HalfPi = Pi / 2;
 }  // namespace
 
 Real Tan(Real x) {
-    const Real c = std::cos(x);
-    const Real s = std::sin(x);
+    Real s, c;
+    SinCos(x, s, c);
     if (std::fabs(c) < CosineLimit) {
         // A cosine of zero counts as positive.
         const bool sameSign = (s < 0) == (c < 0);
@@ -134,11 +177,14 @@ Real DotProduct(const Vector& A, const Vector& B) {
 }
 
 void SphericalToVector(const Spherical& S, Vector& V) {
-    const Real r = S.R, lon = S.Lon, lat = S.Lat;
-    const Real t = r * std::cos(lat);
-    V.X = std::cos(lon) * t;
-    V.Y = std::sin(lon) * t;
-    V.Z = r * std::sin(lat);
+    const Real r = S.R;
+    Real sinLon, cosLon, sinLat, cosLat;
+    SinCos(S.Lon, sinLon, cosLon);
+    SinCos(S.Lat, sinLat, cosLat);
+    const Real t = r * cosLat;
+    V.X = cosLon * t;
+    V.Y = sinLon * t;
+    V.Z = r * sinLat;
     V.R = r;
 }
 
@@ -156,14 +202,16 @@ void MatrixTimesVector(const Matrix& M, Vector& V) {
 }
 
 void RotationX(Real a, Matrix& M) {
-    const Real c = std::cos(a), s = std::sin(a);
+    Real s, c;
+    SinCos(a, s, c);
     M.E[0][0] = 1; M.E[0][1] = 0; M.E[0][2] = 0;
     M.E[1][0] = 0; M.E[1][1] = c; M.E[1][2] = -s;
     M.E[2][0] = 0; M.E[2][1] = s; M.E[2][2] = c;
 }
 
 void RotationZ(Real a, Matrix& M) {
-    const Real c = std::cos(a), s = std::sin(a);
+    Real s, c;
+    SinCos(a, s, c);
     M.E[0][0] = c; M.E[0][1] = -s; M.E[0][2] = 0;
     M.E[1][0] = s; M.E[1][1] = c;  M.E[1][2] = 0;
     M.E[2][0] = 0; M.E[2][1] = 0;  M.E[2][2] = 1;

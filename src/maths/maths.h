@@ -58,6 +58,11 @@ struct MathsState {
 extern MathsState Maths;
 void InitMaths();
 
+// Sine and cosine of x together, in extended precision (within two units of
+// the last place of the library's sinl and cosl). Much faster than those for
+// angles beyond pi/4: the reduction to the first octant is done here.
+void SinCos(Real x, Real& s, Real& c);
+
 Real Tan(Real x);
 Real ArcCos(Real x);            // raises FloatError for |x| > 1
 Real ArcTan2(Real y, Real x);   // (-pi, pi], 0 for (0, 0)

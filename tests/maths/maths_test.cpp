@@ -39,9 +39,31 @@ TEST(Tan, ClampsNearThePolesAndDividesElsewhere) {
     };
     for (const Case& c : clamped) EXPECT_EQ(Tan(c.x), c.expected) << double(c.x);
 
-    for (Real x : {0.5L, HalfPi - 1e-6L, -2.0L, 3.0L})
-        EXPECT_EQ(Tan(x), std::sin(x) / std::cos(x)) << double(x);
+    for (Real x : {0.5L, HalfPi - 1e-6L, -2.0L, 3.0L}) {
+        const Real expected = std::sin(x) / std::cos(x);
+        EXPECT_NEAR(Tan(x), expected, std::fabs(expected) * 1e-17L) << double(x);
+    }
     EXPECT_NEAR(Tan(HalfPi - 1e-6L), 1e6L, 1e-3L);
+}
+
+TEST(SinCos, AgreesWithTheLibrary) {
+    std::vector<Real> angles = {0, -0.5L, 0.78L, 0.79L, 1.234L, -2.5L, Pi, -Pi, 6.2L,
+                                81.6L, -1000.25L, 123456.789L, 1e9L, 1e10L, 1e30L};
+    for (int k = 1; k <= 400; k += 7) {
+        // Close to whole quarter turns, where the reduction loses most digits.
+        angles.push_back(k * HalfPi);
+        angles.push_back(-k * HalfPi + 1e-12L);
+    }
+    for (Real x : angles) {
+        Real s = 2, c = 2;
+        SinCos(x, s, c);
+        EXPECT_NEAR(s, std::sin(x), 2e-19L) << double(x);
+        EXPECT_NEAR(c, std::cos(x), 2e-19L) << double(x);
+    }
+    Real s = 1, c = 0;
+    SinCos(-0.0L, s, c);
+    EXPECT_TRUE(s == 0 && std::signbit(s));
+    EXPECT_EQ(c, 1);
 }
 
 TEST(ArcCos, SpecialValuesAndRange) {
