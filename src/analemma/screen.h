@@ -1,0 +1,44 @@
+// The places of the screen's parts, computed from MaxX() and MaxY() at each
+// call, and the texts of the headline, the key help and the speed hint.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The square of the celestial sphere: its centre lies on the bottom row, so
+// only the upper half is seen. The side is the screen's height, unless the
+// screen is too narrow for that next to the text block: then it shrinks so
+// that the sphere stays right of the text block.
+struct SkySquare {
+    int32_t Left = 0, Right = 0, Top = 0, Bottom = 0;  // the viewport
+    int32_t Side = 0;                                  // pixels
+};
+SkySquare SkyPlace();
+
+// The sphere's square keeps this far from the screen's right edge, and never
+// reaches left of SkyLeftLimit (where the text block ends), in pixels.
+constexpr int32_t SkyRightMargin = 100;
+constexpr int32_t SkyLeftLimit = 540;
+// The smallest side the sphere shrinks to on a narrow screen, in pixels.
+constexpr int32_t SkyMinimumSide = 200;
+
+// The year diagram's viewport (the same for both curves).
+constexpr int32_t DiagramLeft = 250, DiagramTop = 50, DiagramRightMargin = 50;
+int32_t DiagramRight();   // MaxX() - 50
+int32_t DiagramBottom();  // MaxY()/2 - 50
+
+// The headline for the shown curves and the orbit, in Windows-1252.
+std::string HeadlineText(bool equationOfTime, bool dayLength, bool withEccentricity,
+                         bool withObliquity);
+// The longest headline: its box is painted white before a new one is drawn.
+std::string LongestHeadline();
+
+// The key help: the text of row k (0 at the bottom, 11 at the top; row 2 is
+// left free for the speed hint, its text is empty), Windows-1252.
+std::string KeyHelpRow(int k);
+constexpr int KeyHelpRows = 12;
+// The hint for the arrow keys, shown while the run goes on by itself.
+std::string SpeedHintText();
+
+// The date of the text block: day and month, each in two characters.
+std::string DateText(int32_t day, int32_t month);
