@@ -49,6 +49,11 @@ struct CanvasState {
     bool PainterFontSet = false;
     DeviceColour PainterBrushColour = 0;
     bool PainterBrushSet = false;
+
+    // The framebuffer's pixels, for the one-pixel lines the kernel sets
+    // itself: 32-bit words, Stride words a row.
+    uint32_t* Pixels = nullptr;
+    int32_t Stride = 0;
 };
 extern CanvasState Canvas;
 

@@ -85,6 +85,8 @@ void InitKernel(const std::string& executablePath) {
 void AttachCanvas(QImage& image) {
     DetachCanvas();
     Canvas.Image = &image;
+    Canvas.Pixels = reinterpret_cast<uint32_t*>(image.bits());
+    Canvas.Stride = int32_t(image.bytesPerLine() / 4);
     Canvas.Painter = new QPainter(&image);
     // Curves are erased by drawing them again in white: no antialiasing,
     // so that no trace is left. Text may be smooth.
@@ -101,20 +103,17 @@ void DetachCanvas() {
     }
     Canvas.Painter = nullptr;
     Canvas.Image = nullptr;
+    Canvas.Pixels = nullptr;
+    Canvas.Stride = 0;
     InvalidatePainterState();
 }
 
 void SetPainterPen() {
     QPen pen(ToQColor(Canvas.PenColour));
-    if (Canvas.PenWidth > 1) {
-        pen.setWidth(Canvas.PenWidth);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-    } else {
-        // One pixel wide: a line paints its start point, not its end point.
-        pen.setWidth(1);
-        pen.setCapStyle(Qt::FlatCap);
-    }
+    pen.setWidth(Canvas.PenWidth > 1 ? Canvas.PenWidth : 1);
+    // Wide pens have round ends and corners.
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
     Canvas.Painter->setPen(pen);
     Canvas.PainterPenColour = Canvas.PenColour;
     Canvas.PainterPenWidth = Canvas.PenWidth;

@@ -16,6 +16,8 @@ namespace {
 // Coordinates beyond this many pixels from the origin are clipped here
 // before Qt sees them (its rasteriser works in 16-bit fixed point).
 constexpr int32_t CoordinateLimit = 1 << 14;
+// Where Qt puts a pixel's centre, from its top left corner (pixels).
+constexpr qreal PixelCentre = 0.5;
 // Glyphs may stand out of their cell by a few pixels (pixels).
 constexpr int32_t GlyphOverhang = 3;
 
@@ -57,6 +59,33 @@ bool ClipSegment(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t mar
     return true;
 }
 
+// A one-pixel line from (x1, y1) to (x2, y2): every pixel of the straight
+// line but the last, so that connected lines meet without painting their
+// common point twice (the rule the program's curves are drawn by).
+void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colour) {
+    const uint32_t pixel = 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) |
+                           ((colour >> 16) & 0xFF);
+    const int32_t w = Canvas.Image->width(), h = Canvas.Image->height();
+    uint32_t* const pixels = Canvas.Pixels;
+    const int64_t stride = Canvas.Stride;
+    const int64_t dx = std::llabs(int64_t(x2) - x1), dy = -std::llabs(int64_t(y2) - y1);
+    const int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int64_t err = dx + dy;
+    int32_t x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) pixels[y * stride + x] = pixel;
+        const int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 }  // namespace
 
 void ClearScreen() {
@@ -70,10 +99,18 @@ void ClearScreen() {
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     Canvas.PenColour = PaletteColour(colour);
     if (!CanvasReady()) return;
-    ApplyScreenPen();
     const int32_t margin = Canvas.PenWidth / 2 + 1;
     if ((Far(x1) || Far(y1) || Far(x2) || Far(y2)) && !ClipSegment(x1, y1, x2, y2, margin)) return;
-    Canvas.Painter->drawLine(x1, y1, x2, y2);
+    if (Canvas.PenWidth <= 1) {
+        ThinLine(x1, y1, x2, y2, Canvas.PenColour);
+    } else {
+        // A pixel's centre is half a pixel in: so the pen's width lies
+        // evenly on both sides of the pixels the line passes through.
+        ApplyScreenPen();
+        const QPointF a(x1 + PixelCentre, y1 + PixelCentre), b(x2 + PixelCentre, y2 + PixelCentre);
+        if (a == b) Canvas.Painter->drawPoint(a);  // a round dot
+        else Canvas.Painter->drawLine(a, b);
+    }
     MarkDirty(std::min(x1, x2) - margin, std::min(y1, y2) - margin, std::max(x1, x2) + margin,
               std::max(y1, y2) + margin);
 }
@@ -132,11 +169,12 @@ void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     Canvas.PenColour = PaletteColour(Gfx.FrameColour);
     ApplyScreenPen();
     ApplyScreenBrush();
-    const QRect box(int(cx - ax), int(cy - ay), int(2 * ax), int(2 * ay));
+    const QRectF box(cx - ax + PixelCentre, cy - ay + PixelCentre, 2.0 * ax, 2.0 * ay);
     Canvas.Painter->drawEllipse(box);
     Canvas.PenColour = pen;
     const int32_t margin = Canvas.PenWidth / 2 + 1;
-    MarkDirty(box.adjusted(-margin, -margin, margin + 1, margin + 1));
+    MarkDirty(int32_t(cx - ax - margin), int32_t(cy - ay - margin), int32_t(cx + ax + margin),
+              int32_t(cy + ay + margin));
 }
 
 int32_t TextWidth(const std::string& text) {

@@ -78,12 +78,14 @@ inline void FreshStart() {
 }
 
 // The state in which the program draws its screens: as FreshStart, then the
-// start-up screen (10-point "Courier", cleared) and the standard palette.
+// start-up screen (10-point "Courier", cleared) and the standard palette;
+// the window shows it (nothing waits to be flushed).
 inline void StandardScreen() {
     FreshStart();
     SetFont("Courier", 10, 0);
     ClearScreen();
     SetStandardPalette();
+    FlushScreen();
 }
 
 }  // namespace screen_fixture

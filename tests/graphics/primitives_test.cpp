@@ -1,0 +1,291 @@
+// The drawing primitives, pixel by pixel on the framebuffer.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "support/screen_fixture.h"
+
+namespace {
+
+constexpr DeviceColour WhitePixel = 0xFFFFFF;
+
+class PrimitivesTest : public ScreenTest {
+protected:
+    static DeviceColour C(int32_t index) { return Gfx.ColourTable[index]; }
+
+    // The smallest rectangle holding every pixel of the colour in the area.
+    static QRect BoundsOf(DeviceColour colour, QRect area = QRect(0, 0, Width, Height)) {
+        QRect bounds;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (GetPixel(x, y) == colour) bounds |= QRect(x, y, 1, 1);
+        return bounds;
+    }
+    static int Count(DeviceColour colour, QRect area = QRect(0, 0, Width, Height)) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) n += GetPixel(x, y) == colour;
+        return n;
+    }
+    static bool AllWhite() { return Count(WhitePixel) == Width * Height; }
+};
+
+TEST_F(PrimitivesTest, ClearScreenWhitensAllAndKeepsCursor) {
+    SetFillColour(255, Gfx.Cyan, Gfx.Cyan);
+    FillRect(0, 0, Width, Height);
+    SetCursor(33, 44);
+    Gfx.StatusText = "Pause";
+    ClearScreen();
+    EXPECT_TRUE(AllWhite());
+    EXPECT_EQ(Gfx.CursorX, 33);
+    EXPECT_EQ(Gfx.CursorY, 44);
+    EXPECT_EQ(Gfx.StatusText, "");
+    EXPECT_EQ(Gfx.FillColour, C(Gfx.Cyan));  // the brush is as it was
+}
+
+TEST_F(PrimitivesTest, LinePaintsStartNotEndAndKeepsPenColour) {
+    DrawLine(10, 10, 20, 10, Gfx.Green);
+    EXPECT_EQ(GetPixel(10, 10), C(Gfx.Green));
+    EXPECT_EQ(GetPixel(19, 10), C(Gfx.Green));
+    EXPECT_EQ(GetPixel(20, 10), WhitePixel);
+    EXPECT_EQ(BoundsOf(C(Gfx.Green)), QRect(10, 10, 10, 1));
+    EXPECT_EQ(Canvas.PenColour, C(Gfx.Green));
+    // Drawn in the colour the table holds at the moment of the call.
+    SetPaletteEntry(Gfx.Green, 1, 1, 2, 3);
+    DrawLine(10, 30, 10, 40, Gfx.Green);
+    EXPECT_EQ(GetPixel(10, 35), (DeviceColour(1) | 2u << 8 | 3u << 16));
+}
+
+TEST_F(PrimitivesTest, WidePenHasRoundCaps) {
+    SetPenWidth(5);
+    DrawLine(100, 100, 140, 100, Gfx.Black);
+    // Two pixels beyond each end on the axis, but not in the corners a
+    // square cap would fill.
+    EXPECT_EQ(GetPixel(98, 100), C(Gfx.Black));
+    EXPECT_EQ(GetPixel(142, 100), C(Gfx.Black));
+    EXPECT_EQ(GetPixel(98, 98), WhitePixel);
+    EXPECT_EQ(GetPixel(142, 102), WhitePixel);
+    EXPECT_EQ(GetPixel(120, 98), C(Gfx.Black));
+    EXPECT_EQ(GetPixel(120, 102), C(Gfx.Black));
+    SetPenWidth(1);
+}
+
+// The program erases curves by drawing them again in White: without
+// antialiasing nothing may be left, whatever the pen and the slope.
+TEST_F(PrimitivesTest, RedrawingInWhiteLeavesNoTrace) {
+    struct Shape { int32_t x1, y1, x2, y2, pen; };
+    const std::vector<Shape> shapes = {
+        {10, 10, 300, 37, 1}, {15, 200, 40, 20, 1}, {300, 300, 301, 100, 2},
+        {50, 400, 600, 390, 3}, {320, 240, 330, 470, 4}, {600, 20, 20, 460, 7}};
+    for (const Shape& s : shapes) {
+        SetPenWidth(s.pen);
+        DrawLine(s.x1, s.y1, s.x2, s.y2, Gfx.LightRed);
+        SetFillColour(255, Gfx.Magenta, Gfx.Magenta);
+        DrawEllipse(s.x1, s.y2, s.pen * 7, -s.pen * 5);
+    }
+    ASSERT_FALSE(AllWhite());
+    for (const Shape& s : shapes) {
+        SetPenWidth(s.pen);
+        DrawLine(s.x1, s.y1, s.x2, s.y2, Gfx.White);
+        SetFillColour(255, Gfx.White, Gfx.White);
+        DrawEllipse(s.x1, s.y2, s.pen * 7, -s.pen * 5);
+    }
+    EXPECT_TRUE(AllWhite());
+    SetPenWidth(1);
+}
+
+TEST_F(PrimitivesTest, LinesFarOutsideAreClipped) {
+    DrawLine(-2000000000, 240, 2147483647, 240, Gfx.Blue);
+    EXPECT_EQ(BoundsOf(C(Gfx.Blue)), QRect(0, 240, Width, 1));
+    DrawLine(2147483647, 2147483647, 2147483647, -2147483647, Gfx.Red);
+    EXPECT_EQ(Count(C(Gfx.Red)), 0);
+    SetPenWidth(3);
+    DrawLine(320, -100000, 320, 100000, Gfx.Green);
+    EXPECT_EQ(BoundsOf(C(Gfx.Green)), QRect(319, 0, 3, Height));
+    SetPenWidth(1);
+}
+
+TEST_F(PrimitivesTest, FillRectWithFrame) {
+    SetFillColour(255, Gfx.Yellow, Gfx.Black);
+    ClearScreen();
+    FillRect(10, 10, 5, 5);
+    // Filled: columns and rows 10..14; the frame: rows 10 and 15, columns 10
+    // and 15, so its right and bottom sides lie outside the fill.
+    for (int y = 8; y <= 17; ++y) {
+        for (int x = 8; x <= 17; ++x) {
+            const bool frame = (x >= 10 && x <= 15 && (y == 10 || y == 15)) ||
+                               (y >= 10 && y <= 15 && (x == 10 || x == 15));
+            const bool fill = x >= 10 && x <= 14 && y >= 10 && y <= 14;
+            const DeviceColour expected = frame ? C(Gfx.Black) : fill ? C(Gfx.Yellow) : WhitePixel;
+            EXPECT_EQ(GetPixel(x, y), expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(Canvas.PenColour, C(Gfx.Black));
+}
+
+TEST_F(PrimitivesTest, FillRectWithoutFrameAndEmpty) {
+    SetFillColour(255, Gfx.White, Gfx.White);
+    SetFillColour(255, Gfx.Yellow, Gfx.Yellow);
+    FillRect(10, 10, 5, 5);
+    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), QRect(10, 10, 5, 5));
+    EXPECT_EQ(Count(C(Gfx.Yellow)), 25);
+    FillRect(100, 100, 0, 5);
+    FillRect(100, 100, -5, 5);
+    EXPECT_EQ(Count(C(Gfx.Yellow)), 25);
+}
+
+TEST_F(PrimitivesTest, EllipseNegativeRadiusFillAndPen) {
+    DrawLine(0, 0, 1, 0, Gfx.Blue);  // the pen colour to keep
+    SetFillColour(255, Gfx.Yellow, Gfx.Red);
+    DrawEllipse(100, 100, 5, -5);
+    const QImage negative = Grundfenster->Framebuffer.copy(80, 80, 40, 40);
+    ClearScreen();
+    DrawEllipse(100, 100, 5, 5);
+    EXPECT_EQ(Grundfenster->Framebuffer.copy(80, 80, 40, 40), negative);
+    ClearScreen();
+    DrawEllipse(100, 100, -5, 5);
+    EXPECT_EQ(Grundfenster->Framebuffer.copy(80, 80, 40, 40), negative);
+    // Outline in the frame colour through the four extreme points, filled
+    // inside with the fill colour; the pen colour is restored.
+    EXPECT_EQ(BoundsOf(C(Gfx.Red), QRect(80, 80, 40, 40)), QRect(95, 95, 11, 11));
+    EXPECT_EQ(GetPixel(100, 100), C(Gfx.Yellow));
+    EXPECT_EQ(GetPixel(95, 100), C(Gfx.Red));
+    EXPECT_EQ(GetPixel(105, 100), C(Gfx.Red));
+    EXPECT_EQ(Canvas.PenColour, C(Gfx.Blue));
+    // Later ellipses keep the brush.
+    FillRect(200, 200, 3, 3);
+    DrawEllipse(300, 300, 4, 4);
+    EXPECT_EQ(GetPixel(300, 300), C(Gfx.Yellow));
+}
+
+struct AlignCase {
+    int h, v;
+    int x, y;  // expected top left of the cell for a text w x h at (100, 100)
+};
+
+TEST_F(PrimitivesTest, OutTextAtPlacesTheCellByAlignment) {
+    const std::string text = "Tag 3";
+    const int32_t w = TextWidth(text), h = Gfx.CharHeight;
+    ASSERT_EQ(w, 40);
+    ASSERT_EQ(h, 15);
+    const std::vector<AlignCase> cases = {
+        {0, 0, 100, 100 - h}, {1, 0, 100 - w / 2, 100 - h}, {2, 0, 100 - w, 100 - h},
+        {0, 1, 100, 100 - h / 2}, {1, 1, 80, 93}, {2, 1, 100 - w, 93},
+        {0, 2, 100, 100}, {1, 2, 80, 100}, {2, 2, 60, 100}};
+    SetTextBackground(Gfx.Yellow);
+    for (const AlignCase& c : cases) {
+        ClearScreen();
+        SetTextAlign(c.h, c.v);
+        OutTextAt(100, 100, text, Gfx.Blue);
+        // The cell is painted in the background colour, the glyphs inside it.
+        EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), QRect(c.x, c.y, w, h)) << c.h << c.v;
+        const QRect ink = BoundsOf(C(Gfx.Blue));
+        EXPECT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(QRect(c.x, c.y, w, h).contains(ink)) << c.h << c.v;
+    }
+    EXPECT_EQ(Canvas.FontColour, C(Gfx.Blue));
+}
+
+TEST_F(PrimitivesTest, OddWidthCentredRoundsDown) {
+    // A monospaced font of 8 pixels gives only even widths.
+    SetFont("MS Sans Serif", 10, 0);
+    std::string text = "I";
+    while (TextWidth(text) % 2 == 0) text += "l";
+    const int32_t w = TextWidth(text), h = Gfx.CharHeight;
+    SetTextBackground(Gfx.Yellow);
+    SetTextAlign(1, 1);
+    OutTextAt(100, 100, text, Gfx.Black);
+    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)).topLeft(), QPoint(100 - w / 2, 100 - h / 2));
+    EXPECT_EQ(w % 2, 1);
+}
+
+TEST_F(PrimitivesTest, TransparentTextLeavesBackground) {
+    SetFillColour(255, Gfx.LightGreen, Gfx.LightGreen);
+    FillRect(0, 0, 200, 100);
+    SetTextBackground(-1);
+    SetTextAlign(0, 2);
+    OutTextAt(10, 10, "T T", Gfx.Black);
+    // Between and around the glyphs the green stays.
+    const QRect cell(10, 10, TextWidth("T T"), Gfx.CharHeight);
+    EXPECT_EQ(GetPixel(cell.left(), cell.top()), C(Gfx.LightGreen));
+    EXPECT_EQ(GetPixel(cell.right(), cell.bottom()), C(Gfx.LightGreen));
+    EXPECT_GT(Count(C(Gfx.LightGreen), cell), cell.width() * cell.height() / 2);
+    EXPECT_GT(Count(C(Gfx.Black), cell), 0);
+    // Next text with a background paints its cell again.
+    SetTextBackground(Gfx.White);
+    OutTextAt(10, 50, "T T", Gfx.Black);
+    EXPECT_EQ(GetPixel(10, 50), WhitePixel);
+}
+
+TEST_F(PrimitivesTest, UmlautsAreDrawnAsTheirOwnGlyphs) {
+    SetTextAlign(0, 2);
+    auto glyph = [](const std::string& text) {
+        ClearScreen();
+        OutTextAt(10, 10, text, Gfx.Black);
+        return Grundfenster->Framebuffer.copy(10, 10, 8, 15);
+    };
+    const QImage a = glyph("a"), ae = glyph(Win1252("ä")), q = glyph("?");
+    const QImage sz = glyph(Win1252("ß")), deg = glyph(std::string(1, char(176)));
+    EXPECT_NE(ae, a);
+    EXPECT_NE(ae, q);
+    EXPECT_NE(sz, q);
+    EXPECT_NE(deg, q);
+    EXPECT_NE(deg, glyph(" "));
+    // The a-umlaut is the a with two dots above it: the lower part agrees.
+    EXPECT_EQ(ae.copy(0, 8, 8, 7), a.copy(0, 8, 8, 7));
+}
+
+TEST_F(PrimitivesTest, WriteTextWrapsAtMaxX) {
+    // Courier 10: 8 pixels a character; MaxX is 639.
+    SetCursor(600, 100);
+    WriteText("12345");  // 600 + 40 > 639: a new line
+    EXPECT_EQ(Gfx.CursorX, Gfx.CharWidth + 40);
+    EXPECT_EQ(Gfx.CursorY, 100 + Gfx.CharHeight);
+    SetCursor(599, 100);
+    WriteText("12345");  // 599 + 40 = 639: no wrap
+    EXPECT_EQ(Gfx.CursorX, 639);
+    EXPECT_EQ(Gfx.CursorY, 100);
+}
+
+TEST_F(PrimitivesTest, WriteTextAndWriteLinePlacement) {
+    SetTextBackground(Gfx.Yellow);
+    SetCursor(50, 100);
+    WriteLine("abc");  // lower edge at CursorY
+    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), QRect(50, 100 - 15, 24, 15));
+    EXPECT_EQ(Gfx.CursorX, Gfx.CharWidth);
+    EXPECT_EQ(Gfx.CursorY, 115);
+    ClearScreen();
+    SetCursor(50, 100);
+    WriteText("abc");  // one line lower
+    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), QRect(50, 100, 24, 15));
+    EXPECT_EQ(Gfx.CursorX, 74);
+    EXPECT_EQ(Gfx.CursorY, 100);
+}
+
+TEST_F(PrimitivesTest, WriteLineStopsAdvancingAtScreenHeight) {
+    SetCursor(10, Gfx.ScreenHeight - 1);
+    WriteLine("x");
+    EXPECT_EQ(Gfx.CursorY, Gfx.ScreenHeight - 1 + Gfx.CharHeight);
+    SetCursor(10, Gfx.ScreenHeight);
+    WriteLine("x");
+    WriteLine("y");
+    EXPECT_EQ(Gfx.CursorY, Gfx.ScreenHeight);
+}
+
+TEST_F(PrimitivesTest, ColourIndexOutsideTableStaysInside) {
+    DrawLine(10, 10, 20, 10, 256 + Gfx.Red);
+    EXPECT_EQ(GetPixel(10, 10), C(Gfx.Red));
+    DrawLine(10, 20, 20, 20, -1);
+    EXPECT_EQ(GetPixel(10, 20), C(255));
+    SetTextBackground(Gfx.White);
+    OutTextAt(100, 100, "x", 1 << 30);
+    SetFillColour(255, -7, 1000);
+    FillRect(50, 50, 4, 4);
+    EXPECT_EQ(GetPixel(0, 480), 0xFFFFFFFFu);  // no such pixel
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// World coordinates, number labels and the axes, read back from the
+// framebuffer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "support/screen_fixture.h"
+
+namespace {
+
+TEST(Mapping, ViewportExample) {
+    SetViewport(250, 590, 50, 190);
+    SetWorldWindow(0, 366, -20, 20);
+    EXPECT_EQ(WorldToScreenX(0), 250);
+    EXPECT_EQ(WorldToScreenX(366), 590);
+    EXPECT_EQ(WorldToScreenY(20), 50);
+    EXPECT_EQ(WorldToScreenY(-20), 190);
+    EXPECT_EQ(WorldToScreenY(0), 120);
+    // A reversed range mirrors.
+    SetWorldWindow(366, 0, 20, -20);
+    EXPECT_EQ(WorldToScreenX(0), 590);
+    EXPECT_EQ(WorldToScreenY(20), 190);
+    // Only SetWorldWindow takes the viewport into the scales.
+    SetViewport(0, 100, 0, 100);
+    EXPECT_EQ(WorldToScreenX(0), 340);
+}
+
+TEST(Mapping, HalvesToEvenAndOutOfRange) {
+    SetViewport(0, 1, 0, 1);
+    SetWorldWindow(0, 1, 0, 1);  // one pixel per unit
+    EXPECT_EQ(WorldToScreenX(120.5L), 120);
+    EXPECT_EQ(WorldToScreenX(121.5L), 122);
+    EXPECT_EQ(WorldToScreenX(-2.5L), -2);
+    EXPECT_EQ(WorldToScreenY(1 - 120.5L), 120);
+    EXPECT_EQ(WorldToScreenX(2147483646.0L), 2147483646);
+    EXPECT_EQ(WorldToScreenX(2147483647.0L), 2147483647);
+    EXPECT_EQ(WorldToScreenX(-2147483646.0L), -2147483646);
+    EXPECT_EQ(WorldToScreenX(-2147483647.0L), 2147483647);
+    EXPECT_EQ(WorldToScreenX(-1e30L), 2147483647);
+    EXPECT_EQ(WorldToScreenY(1e30L), 2147483647);
+}
+
+TEST(Mapping, EqualBoundsRaiseFloatError) {
+    SetViewport(0, 100, 0, 100);
+    EXPECT_THROW(SetWorldWindow(5, 5, 0, 1), FloatError);
+    EXPECT_THROW(SetWorldWindow(0, 1, -3, -3), FloatError);
+    try {
+        SetWorldWindow(0, 0, 0, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const FloatError& e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+    }
+    EXPECT_NO_THROW(SetWorldWindow(0, 1, 0, 1));
+}
+
+TEST(Mapping, MoveToLineTo) {
+    MoveTo(3, 4);
+    EXPECT_EQ(Gfx.PenX, 3);
+    EXPECT_EQ(Gfx.PenY, 4);
+    LineTo(7, 9, 0);
+    EXPECT_EQ(Gfx.PenX, 7);
+    EXPECT_EQ(Gfx.PenY, 9);
+}
+
+struct FormatCase {
+    Real value, code;
+    const char* text;
+};
+
+TEST(FormatRealTest, WidthDecimalsCodes) {
+    const std::vector<FormatCase> cases = {
+        {30, 3.0L, " 30"},   {-15, 1.0L, "-15"},    {23.456L, 2.1L, " 23.5"},
+        {0.25L, 1.3L, " 0.250"}, {2.5L, 1.0L, "2"},  {3.5L, 1.0L, "4"},
+        {-0.3L, 2.0L, " 0"}, {360, 3.0L, "360"},    {-17.5L, 2.1L, "-17.5"},
+        {5, 0, "5"},          {1234.5L, 2.1L, "1234.5"}};
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(FormatReal(c.value, c.code), c.text) << double(c.value) << " " << double(c.code);
+}
+
+// Axes on a 640 x 480 screen (MaxX 639: ticks of 5 pixels). The axis is
+// drawn in Blue, the labels in Red on a transparent background.
+class AxisTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        SetTextBackground(-1);
+    }
+    void TearDown() override { Grundfenster->resize(Width, Height); }
+
+    static DeviceColour C(int32_t index) { return Gfx.ColourTable[index]; }
+    // Text ink: the label colour and its antialiased shades, neither the
+    // white ground nor the axis colour.
+    static bool Ink(QRect area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const DeviceColour p = GetPixel(x, y);
+                if (p != 0xFFFFFFu && p != C(Gfx.Blue) && p != 0xFFFFFFFFu) return true;
+            }
+        return false;
+    }
+    // Columns of the row, or rows of the column, in the colour.
+    static std::vector<int> RunAlongRow(int y, DeviceColour colour) {
+        std::vector<int> xs;
+        for (int x = 0; x < Width; ++x)
+            if (GetPixel(x, y) == colour) xs.push_back(x);
+        return xs;
+    }
+    static std::size_t RunRowCount(int y) { return RunAlongRow(y, C(Gfx.Blue)).size(); }
+    static std::vector<int> RunAlongColumn(int x, DeviceColour colour) {
+        std::vector<int> ys;
+        for (int y = 0; y < Height; ++y)
+            if (GetPixel(x, y) == colour) ys.push_back(y);
+        return ys;
+    }
+};
+
+TEST_F(AxisTest, DayAxisTicksAndLabels) {
+    SetViewport(100, 466, 100, 400);  // one pixel a day
+    SetWorldWindow(0, 366, -20, 20);
+    SetTextAlign(2, 1);
+    DrawXAxis("Tage     ", Gfx.Blue, Gfx.Red, 0, 0, 0, 366, 15, 3.0L);
+    EXPECT_EQ(Gfx.HorizAlign, 2);  // restored
+    EXPECT_EQ(Gfx.VertAlign, 1);
+    const int axisY = WorldToScreenY(0);
+    ASSERT_EQ(axisY, 250);
+    // The axis line from X(0) to X(366), the end pixel left out.
+    EXPECT_EQ(RunAlongRow(axisY, C(Gfx.Blue)).front(), 100);
+    EXPECT_EQ(RunAlongRow(axisY, C(Gfx.Blue)).back(), 465);
+    // 25 ticks at 0, 15, ..., 360, five pixels down from the axis.
+    std::vector<int> ticks;
+    for (int t = 0; t <= 360; t += 15) ticks.push_back(100 + t);
+    EXPECT_EQ(RunAlongRow(axisY + 4, C(Gfx.Blue)), ticks);
+    EXPECT_TRUE(RunAlongRow(axisY + 5, C(Gfx.Blue)).empty());
+    // Labels on every second tick from the origin, not on the origin.
+    const int labelTop = axisY + 5 + Gfx.CharHeight;
+    for (int t = 0; t <= 360; t += 15) {
+        const bool labelled = t % 30 == 0 && t != 0;
+        EXPECT_EQ(Ink(QRect(100 + t - 2, labelTop, 5, Gfx.CharHeight)), labelled) << t;
+    }
+    EXPECT_FALSE(Ink(QRect(0, axisY - 20, Width, 20 + 5 + Gfx.CharHeight)));
+    // The title: right edge at the axis end, below the labels.
+    const int titleTop = axisY + 10 + 2 * Gfx.CharHeight;
+    EXPECT_TRUE(Ink(QRect(466 - 9 * 8, titleTop, 9 * 8, Gfx.CharHeight)));
+    EXPECT_FALSE(Ink(QRect(466, titleTop, Width - 466, Gfx.CharHeight)));
+}
+
+TEST_F(AxisTest, YAxisFromBelowTheOrigin) {
+    SetViewport(300, 600, 100, 400);  // 7.5 pixels a unit upwards
+    SetWorldWindow(0, 40, -20, 20);
+    DrawYAxis("Z", Gfx.Blue, Gfx.Red, 0, 0, -20, 20, 2.5L, 1.0L);
+    const int axisX = WorldToScreenX(0);
+    ASSERT_EQ(axisX, 300);
+    std::vector<int> ticks;
+    std::set<int> labelled;
+    for (int k = -7; k <= 7; ++k) {
+        ticks.push_back(WorldToScreenY(2.5L * k));
+        if (k % 2 == 0 && k != 0) labelled.insert(WorldToScreenY(2.5L * k));
+    }
+    std::sort(ticks.begin(), ticks.end());
+    EXPECT_EQ(RunAlongColumn(axisX - 5, C(Gfx.Blue)), ticks);  // 15 ticks, none at +-20
+    for (int y : ticks) {
+        EXPECT_EQ(Ink(QRect(axisX - 10 - 3 * 8, y - 2, 3 * 8, 5)), labelled.count(y) > 0)
+            << y;
+        EXPECT_FALSE(Ink(QRect(axisX - 9, y - 7, 9, 15)));  // right of the labels
+    }
+}
+
+TEST_F(AxisTest, OriginInsideLabelsOnlyEverySecond) {
+    SetViewport(100, 500, 100, 400);  // 10 pixels a unit
+    SetWorldWindow(-20, 20, -20, 20);
+    DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, -20, 20, 5, 2.0L);
+    const int axisY = WorldToScreenY(0);
+    const std::vector<int> ticks = {150, 200, 250, 300, 350, 400, 450};  // -15 .. 15
+    EXPECT_EQ(RunAlongRow(axisY + 4, C(Gfx.Blue)), ticks);
+    const int labelTop = axisY + 5 + Gfx.CharHeight;
+    for (int x : ticks)
+        EXPECT_EQ(Ink(QRect(x - 2, labelTop, 5, Gfx.CharHeight)), x == 200 || x == 400)
+            << x;
+
+    // From the end back to the start: the same ticks and labels.
+    ClearScreen();
+    DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, 20, -20, 5, 2.0L);
+    EXPECT_EQ(RunAlongRow(axisY + 4, C(Gfx.Blue)), ticks);
+    for (int x : ticks)
+        EXPECT_EQ(Ink(QRect(x - 2, labelTop, 5, Gfx.CharHeight)), x == 200 || x == 400)
+            << x;
+}
+
+TEST_F(AxisTest, FormatZeroDrawsNoLabelsAndPlacesTitle) {
+    SetViewport(300, 600, 100, 400);
+    SetWorldWindow(0, 40, -20, 20);
+    SetTextBackground(Gfx.Yellow);
+    DrawYAxis("Sek", Gfx.Blue, Gfx.Red, 0, 0, -20, 20, 5, 0);
+    // Only the title is written: right edge 2 * CharWidth plus the tick
+    // left of the axis, upper edge at the axis end.
+    QRect title;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (GetPixel(x, y) == C(Gfx.Yellow)) title |= QRect(x, y, 1, 1);
+    EXPECT_EQ(title, QRect(300 - 5 - 2 * 8 - TextWidth("Sek"), 100, TextWidth("Sek"), Gfx.CharHeight));
+}
+
+TEST_F(AxisTest, TickLengthFollowsMaxX) {
+    SetViewport(100, 500, 100, 400);
+    SetWorldWindow(0, 40, -20, 20);
+    Grundfenster->resize(800, Height);  // MaxX 799
+    DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, 0, 40, 10, 0);
+    EXPECT_EQ(RunRowCount(254), 4u);
+    EXPECT_EQ(RunRowCount(255), 0u);
+    ClearScreen();
+    Grundfenster->resize(801, Height);  // MaxX 800
+    DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, 0, 40, 10, 0);
+    EXPECT_EQ(RunRowCount(259), 4u);
+    EXPECT_EQ(RunRowCount(260), 0u);
+}
+
+TEST_F(AxisTest, StepZeroNegativeOrTinyReturns) {
+    SetViewport(100, 500, 100, 400);
+    SetWorldWindow(0, 40, -20, 20);
+    SetTextAlign(1, 2);
+    for (Real step : {Real(0), Real(-5)}) {
+        DrawXAxis("x", Gfx.Blue, Gfx.Red, 0, 0, 0, 40, step, 2.0L);
+        DrawYAxis("y", Gfx.Blue, Gfx.Red, 0, 0, -20, 20, step, 2.0L);
+    }
+    EXPECT_EQ(RunRowCount(250), 0u);
+    EXPECT_EQ(Gfx.HorizAlign, 1);
+    EXPECT_EQ(Gfx.VertAlign, 2);
+    // A step too small to make headway ends as well.
+    DrawXAxis("x", Gfx.Blue, Gfx.Red, 0, 0, 0, 40, 1e-30L, 0);
+    DrawYAxis("y", Gfx.Blue, Gfx.Red, 1e30L, 0, -20, 20, 1e-30L, 0);
+    SUCCEED();
+}
+
+}  // namespace
