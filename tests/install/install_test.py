@@ -74,10 +74,22 @@ def dark_pixels_at_top_centre(display, env):
     return n
 
 
+def window_class(env, name):
+    """The class part of WM_CLASS of the visible window of that name, which
+    a taskbar compares with the desktop entry's StartupWMClass."""
+    ids = run(["xdotool", "search", "--onlyvisible", "--name", name], env=env).stdout.split()
+    if not ids:
+        return None
+    prop = run(["xprop", "-id", ids[0], "WM_CLASS"], env=env).stdout
+    # WM_CLASS(STRING) = "instance", "class"
+    parts = prop.split("=", 1)[-1].split(",")
+    return parts[-1].strip().strip('"') if len(parts) == 2 else None
+
+
 def start_and_look(x, prefix, folder):
     """Starts the installed program by name, as the desktop entry does, and
     returns the dark pixels at the top centre once its first question is
-    open (None when no question came)."""
+    open and the main window's class (None, None when no question came)."""
     env = dict(os.environ, DISPLAY=x.display,
                PATH=os.path.join(prefix, "bin") + os.pathsep + os.environ.get("PATH", ""))
     env.pop("QT_QPA_PLATFORM", None)
@@ -89,9 +101,10 @@ def start_and_look(x, prefix, folder):
             found = run(["xdotool", "search", "--onlyvisible", "--name", "^Eingabe$"], env=env)
             if found.stdout.split():
                 time.sleep(0.3)
-                return dark_pixels_at_top_centre(x.display, env)
+                return (dark_pixels_at_top_centre(x.display, env),
+                        window_class(env, "^analemma"))
             time.sleep(0.05)
-        return None
+        return None, None
     finally:
         if proc.poll() is None:
             proc.terminate()
@@ -130,6 +143,7 @@ def main():
                 check(a.read() == b.read(), "the title file is installed byte for byte")
 
         # The desktop entry: valid, and it names the installed program and icon.
+        wm_class = None
         if os.path.isfile(desktop):
             done = run(["desktop-file-validate", desktop])
             problems = [line for line in (done.stdout + done.stderr).splitlines()
@@ -141,6 +155,7 @@ def main():
             entry.read(desktop, encoding="utf-8")
             group = entry["Desktop Entry"]
             exec_name = group.get("Exec", "").split()[0] if group.get("Exec") else ""
+            wm_class = group.get("StartupWMClass")
             check(os.path.basename(program) == exec_name,
                   f"the entry starts the installed program (Exec={group.get('Exec')})")
             check(group.get("Icon") == app_id and os.path.isfile(icon),
@@ -190,12 +205,14 @@ def main():
             x = XServer()
             try:
                 with tempfile.TemporaryDirectory() as folder:
-                    dark = start_and_look(x, prefix, folder)
+                    dark, seen_class = start_and_look(x, prefix, folder)
                     check(dark is not None, "the installed program asks its first question")
+                    check(seen_class is not None and seen_class == wm_class,
+                          f"the window's class {seen_class} is the entry's StartupWMClass {wm_class}")
                     check(dark is not None and dark > 50,
                           f"the title screen appears from an empty folder ({dark} dark pixels)")
                     os.remove(title)
-                    dark = start_and_look(x, prefix, folder)
+                    dark, _ = start_and_look(x, prefix, folder)
                     check(dark is not None and dark < 5,
                           f"without the installed title file no title appears ({dark} dark pixels)")
             finally:
