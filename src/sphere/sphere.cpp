@@ -60,16 +60,34 @@ void DrawCircle(const Matrix& M, int32_t colour, Real radius, Real fixed, Real s
     const Real n = PointCount(end - start, step);
     if (n < 0) return;
     const Real sigma = end >= start ? 1.0L : -1.0L;
-    const Real fixedRad = fixed * DegToRad;
+    // The point as SphericalToVector forms it, with the sine and cosine of
+    // the fixed angle taken once for the whole circle.
+    Real sinFixed, cosFixed;
+    SinCos(fixed * DegToRad, sinFixed, cosFixed);
+    // The running angle's sine and cosine go from point to point by the
+    // turn of one step; the end point, where the last step may be cut, is
+    // taken exactly.
+    Real sinRun, cosRun, sinStep, cosStep;
+    SinCos(start * DegToRad, sinRun, cosRun);
+    SinCos(sigma * step * DegToRad, sinStep, cosStep);
     for (Real k = 0; k <= n; k += 1) {
         Real a = start + sigma * k * step;  // degrees
-        if (sigma * a > sigma * end - EndTolerance * step) a = end;
-        Spherical S;
-        S.R = radius;
-        S.Lon = runLatitude ? fixedRad : a * DegToRad;
-        S.Lat = runLatitude ? a * DegToRad : fixedRad;
+        if (sigma * a > sigma * end - EndTolerance * step) {
+            a = end;
+            SinCos(a * DegToRad, sinRun, cosRun);
+        } else if (k > 0) {
+            const Real s = sinRun * cosStep + cosRun * sinStep;
+            cosRun = cosRun * cosStep - sinRun * sinStep;
+            sinRun = s;
+        }
+        const Real sinLon = runLatitude ? sinFixed : sinRun, cosLon = runLatitude ? cosFixed : cosRun;
+        const Real sinLat = runLatitude ? sinRun : sinFixed, cosLat = runLatitude ? cosRun : cosFixed;
+        const Real t = radius * cosLat;
         Vector P;
-        SphericalToVector(S, P);
+        P.R = radius;
+        P.X = cosLon * t;
+        P.Y = sinLon * t;
+        P.Z = radius * sinLat;
         MatrixTimesVector(M, P);
         if (k == 0) {
             SetPointPen(P);
@@ -128,19 +146,28 @@ void DrawGreatArc(const Matrix& M, const Spherical& A, const Spherical& B, Real 
     ScaleVector(VA, radius);
     ScaleVector(U, radius);
 
-    auto pointAt = [&](Real t) {
-        const Real c = std::cos(t), s = std::sin(t);
+    auto pointAt = [&](Real c, Real s) {
         Vector P = MakeVector(c * VA.X + s * U.X, c * VA.Y + s * U.Y, c * VA.Z + s * U.Z);
         MatrixTimesVector(M, P);
         return P;
     };
 
-    const Vector first = pointAt(0);
+    const Vector first = pointAt(1, 0);
     SphereMoveTo(first.X, first.Z);
+    // As for the circles: step by step by the turn of one step, the end exact.
+    Real sinT = 0, cosT = 1, sinStep, cosStep;
+    SinCos(stepRad, sinStep, cosStep);
     for (Real k = 1; k <= n; k += 1) {
         Real t = k * stepRad;
-        if (t > theta - EndTolerance * stepRad) t = theta;
-        NextPoint(pointAt(t), colour);
+        if (t > theta - EndTolerance * stepRad) {
+            t = theta;
+            SinCos(t, sinT, cosT);
+        } else {
+            const Real s = sinT * cosStep + cosT * sinStep;
+            cosT = cosT * cosStep - sinT * sinStep;
+            sinT = s;
+        }
+        NextPoint(pointAt(cosT, sinT), colour);
         if (t == theta) break;
     }
 }
