@@ -51,8 +51,6 @@ constexpr int32_t LineStep = 16;
 constexpr int32_t TextBlockBelowDiagram = 50;
 constexpr int32_t IndentChars = 12;
 
-std::string Quoted(const char* key) { return std::string("\"") + key + "\""; }
-
 std::string DegreesPerDay(Real value) {
     return FormatReal(value, 1.3L) + Maths.DegreeSign + "/d";
 }
@@ -121,28 +119,23 @@ std::string HeadlineText(bool equationOfTime, bool dayLength, bool withEccentric
 std::string LongestHeadline() { return HeadlineText(true, true, false, false); }
 
 std::string KeyHelpRow(int k) {
-    const std::string keys = "       ";  // seven blanks before a key's name
     switch (k) {
         case 11: return "  weiter mit Tastendruck:";
-        case 10: return keys + Quoted("e") + ": Einzelschritt an/aus,";
-        case 9: return keys + Quoted("a") + ": Zeichnung des Analemmas an/aus";
-        case 8: return keys + Quoted("d") + ": Diagrammpunkte an/aus";
-        case 7: return keys + Quoted("h") + ": Zeichnung des Himmels an/aus";
-        case 6: return Win1252(keys + Quoted("t") + ": Zeichnung der Tageslänge an/aus");
-        case 5: return keys + Quoted("z") + ": Zeichnung der Zeitgleichung an/aus";
-        case 4: return keys + Quoted("v") + ": Sonne 30 Tage vorher an/aus,";
-        case 3: return keys + Quoted("s") + ": Bild speichern,";
-        case 1:
-            return "     " + Quoted("Esc") + ": neue Eingabe, " + Quoted("Strg-C") +
-                   ": Abbruch des Programms";
+        case 10: return "       \"e\": Einzelschritt an/aus,";
+        case 9: return "       \"a\": Zeichnung des Analemmas an/aus";
+        case 8: return "       \"d\": Diagrammpunkte an/aus";
+        case 7: return "       \"h\": Zeichnung des Himmels an/aus";
+        case 6: return Win1252("       \"t\": Zeichnung der Tageslänge an/aus");
+        case 5: return "       \"z\": Zeichnung der Zeitgleichung an/aus";
+        case 4: return "       \"v\": Sonne 30 Tage vorher an/aus,";
+        case 3: return "       \"s\": Bild speichern,";
+        case 1: return "     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms";
         case 0: return "     sonst: ein Zeitschritt weiter";
         default: return "";
     }
 }
 
-std::string SpeedHintText() {
-    return " " + Quoted("<-") + "/" + Quoted("->") + ": langsamer/schneller";
-}
+std::string SpeedHintText() { return " \"<-\"/\"->\": langsamer/schneller"; }
 
 std::string DateText(int32_t day, int32_t month) {
     char text[32];
