@@ -3,6 +3,7 @@
 
 #include "dialog/eingabedialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QImage>
@@ -201,6 +202,15 @@ void TEingabeDialog::Naechster() {
 }
 
 void TEingabeDialog::EscBtnClick() { EndProgram(); }
+
+// The dialog is the active window from the moment it shows: the platform's
+// activation arrives only later, and a tick in between would still find the
+// main window active.
+void TEingabeDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    activateWindow();
+    QApplication::setActiveWindow(this);
+}
 
 void TEingabeDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);

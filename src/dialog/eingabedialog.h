@@ -15,6 +15,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPaintEvent;
+class QShowEvent;
 
 // The form's measures, in pixels.
 namespace DialogForm {
@@ -90,6 +91,7 @@ public:
     void EscBtnClick();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
