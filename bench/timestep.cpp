@@ -1,0 +1,76 @@
+// One time step of the year's run on a 1920 x 1080 screen, without its wait:
+// every drawing switched on, and the same with the sky switched off.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "analemma/program.h"
+#include "analemma/sunmodel.h"
+#include "analemma/year.h"
+#include "graphics/graphics.h"
+#include "maths/maths.h"
+#include "sphere/sphere.h"
+#include "window/window.h"
+
+namespace {
+
+void OpenScreen() {
+    static bool open = false;
+    if (open) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_timestep";
+    static char* argv[] = {name, nullptr};
+    InitApplication(argc, argv);
+    std::error_code error;
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    InitWindowModule(exe);
+    InitKernel(exe);
+    InitMaths();
+    CreateMainWindowSized(1920, 1080);
+    open = true;
+}
+
+// The screen as the start procedure leaves it with the orbit unchanged and
+// the sphere seen from outside, then the toggles as the keys set them.
+void StartYear(bool sky) {
+    OpenScreen();
+    InitSphere();
+    ResetSunModel();
+    ResetYear();
+    ResetProgram();
+    InitScreen(false, false, "Courier", 10, 0);
+    SetDefaults();
+    ApplyOrbitAnswers(false, 1, 1, 0);
+    SetupScreen();
+    Prog.DrawEquationOfTime = true;
+    Prog.DrawAnalemma = true;
+    Prog.DrawDayLength = true;
+    Prog.DiagramPoints = true;
+    Prog.ShowSunBefore = true;
+    Prog.DrawSky = sky;
+    Prog.SingleStep = false;
+    Prog.StepDelay = -1;  // Delay returns at once
+    DrawHeadline();
+}
+
+void TimeStepAllOn(benchmark::State& state) {
+    StartYear(true);
+    for (auto _ : state) TimeStep();
+}
+BENCHMARK(TimeStepAllOn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void TimeStepSkyOff(benchmark::State& state) {
+    StartYear(false);
+    for (auto _ : state) TimeStep();
+}
+BENCHMARK(TimeStepSkyOff)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

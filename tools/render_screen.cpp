@@ -1,0 +1,165 @@
+// Draws the program's screen without a display (Qt's offscreen platform) and
+// saves it as PNG pictures: the set-up screen and the screen after a number
+// of time steps, with the drawings chosen on the command line. Prints the
+// peak memory of the run.
+//
+//   render_screen [--size WxH] [--steps N] [--all] [--eot] [--analemma]
+//                 [--points] [--no-sky] [--no-daylength] [--before]
+//                 [--running] [--inside] [--obliquity F] [--eccentricity F]
+//                 [--shift DAYS] [--setup FILE.png] [--out FILE.png]
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "analemma/program.h"
+#include "analemma/sunmodel.h"
+#include "analemma/year.h"
+#include "graphics/graphics.h"
+#include "maths/maths.h"
+#include "sphere/sphere.h"
+#include "window/grundfenster.h"
+#include "window/window.h"
+
+namespace {
+
+struct Options {
+    int width = 1920, height = 1080;
+    int steps = 0;
+    bool eot = false, analemma = false, points = false, noSky = false, noDayLength = false;
+    bool before = false, running = false, inside = false;
+    std::string obliquity, eccentricity, shift;  // empty: the orbit unchanged
+    std::string setupFile, outFile;
+};
+
+[[noreturn]] void Usage(const char* problem) {
+    std::fprintf(problem ? stderr : stdout, "%s%s%s",
+                 problem ? "render_screen: " : "", problem ? problem : "", problem ? "\n" : "");
+    std::fprintf(problem ? stderr : stdout,
+                 "usage: render_screen [--size WxH] [--steps N] [--all] [--eot] [--analemma]\n"
+                 "         [--points] [--no-sky] [--no-daylength] [--before] [--running]\n"
+                 "         [--inside] [--obliquity F] [--eccentricity F] [--shift DAYS]\n"
+                 "         [--setup FILE.png] [--out FILE.png]\n"
+                 "  --setup: the set-up screen; --out: the screen after --steps steps\n"
+                 "  (default size 1920x1080; --all: equation of time, analemma, points\n"
+                 "  and the Sun 30 days earlier, besides the day length and the sky)\n");
+    std::exit(problem ? 2 : 0);
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) Usage(("missing value after " + a).c_str());
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            Usage(nullptr);
+        } else if (a == "--size") {
+            const std::string v = value();
+            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 ||
+                o.height < 240 || o.width > 8192 || o.height > 8192)
+                Usage("the size is WIDTHxHEIGHT, from 320x240 to 8192x8192");
+        } else if (a == "--steps") {
+            o.steps = std::atoi(value().c_str());
+            if (o.steps < 0 || o.steps > 100000) Usage("the steps are 0 .. 100000");
+        } else if (a == "--all") {
+            o.eot = o.analemma = o.points = o.before = true;
+        } else if (a == "--eot") o.eot = true;
+        else if (a == "--analemma") o.analemma = true;
+        else if (a == "--points") o.points = true;
+        else if (a == "--no-sky") o.noSky = true;
+        else if (a == "--no-daylength") o.noDayLength = true;
+        else if (a == "--before") o.before = true;
+        else if (a == "--running") o.running = true;
+        else if (a == "--inside") o.inside = true;
+        else if (a == "--obliquity") o.obliquity = value();
+        else if (a == "--eccentricity") o.eccentricity = value();
+        else if (a == "--shift") o.shift = value();
+        else if (a == "--setup") o.setupFile = value();
+        else if (a == "--out") o.outFile = value();
+        else Usage(("unknown option " + a).c_str());
+    }
+    if (o.setupFile.empty() && o.outFile.empty()) Usage("name a picture with --setup or --out");
+    return o;
+}
+
+Real Number(const std::string& text, const char* what) {
+    char* end = nullptr;
+    const long double v = std::strtold(text.c_str(), &end);
+    if (text.empty() || *end != '\0') Usage((std::string("not a number for ") + what).c_str());
+    return v;
+}
+
+void Save(const std::string& file, int width, int height) {
+    FlushScreen();
+    const QImage picture = Grundfenster->Framebuffer.copy(0, 0, width, height);
+    if (!picture.save(QString::fromStdString(file), "PNG")) {
+        std::fprintf(stderr, "render_screen: cannot write %s\n", file.c_str());
+        std::exit(1);
+    }
+    std::printf("%s (%dx%d)\n", file.c_str(), width, height);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = ParseOptions(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    InitApplication(argc, argv);
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string exePath = error ? std::string(argv[0]) : exe.string();
+    InitWindowModule(exePath);
+    InitKernel(exePath);
+    InitMaths();
+    InitSphere();
+    ResetSunModel();
+    ResetYear();
+    ResetProgram();
+    CreateMainWindowSized(o.width, o.height);
+    Grundfenster->show();
+
+    // As the start procedure leaves it: defaults, the answers, the screen.
+    InitScreen(false, false, "Courier", 10, 0);
+    SetDefaults();
+    const bool changed = !o.obliquity.empty() || !o.eccentricity.empty() || !o.shift.empty();
+    if (!o.obliquity.empty()) Sun.ObliquityFactorText = o.obliquity;
+    if (!o.eccentricity.empty()) Sun.EccentricityFactorText = o.eccentricity;
+    if (!o.shift.empty()) Sun.PerihelionShiftText = o.shift;
+    ApplyOrbitAnswers(changed, o.obliquity.empty() ? 1 : Number(o.obliquity, "--obliquity"),
+                      o.eccentricity.empty() ? 1 : Number(o.eccentricity, "--eccentricity"),
+                      o.shift.empty() ? 0 : Number(o.shift, "--shift"));
+    Prog.InsideView = o.inside;
+    SetupScreen();
+    if (!o.setupFile.empty()) Save(o.setupFile, o.width, o.height);
+
+    // The keys pressed before the first step.
+    Prog.DrawEquationOfTime = o.eot;
+    Prog.DrawAnalemma = o.analemma;
+    Prog.DiagramPoints = o.points;
+    Prog.DrawSky = !o.noSky;
+    Prog.DrawDayLength = !o.noDayLength;
+    Prog.ShowSunBefore = o.before;
+    Prog.SingleStep = !o.running;
+    Prog.AnalemmaCount = 0;
+    Prog.StepDelay = -1;  // no waiting
+    DrawHeadline();
+
+    for (int i = 0; i < o.steps; ++i) TimeStep();
+    if (!o.outFile.empty()) Save(o.outFile, o.width, o.height);
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %ld KiB\n", usage.ru_maxrss);
+    return 0;
+}
