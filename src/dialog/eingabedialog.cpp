@@ -205,11 +205,13 @@ void TEingabeDialog::EscBtnClick() { EndProgram(); }
 
 // The dialog is the active window from the moment it shows: the platform's
 // activation arrives only later, and a tick in between would still find the
-// main window active.
+// main window active. Qt counts a dialog that is shown again while it still
+// is its active window as no new activation, so the handler runs here too.
 void TEingabeDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     activateWindow();
     QApplication::setActiveWindow(this);
+    if (isActiveWindow()) Naechster();
 }
 
 void TEingabeDialog::changeEvent(QEvent* event) {

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -100,9 +102,14 @@ inline void TypeText(const QString& text) {
 }
 
 // Types the answer over the selected default (an empty answer: Backspace
-// deletes it) and presses Enter.
+// deletes it) and presses Enter. The edit field must have the focus and its
+// whole text selected, as every showing gives them.
 inline DialogResponder::Step Answer(const QString& text) {
-    return [text](TEingabeDialog&) {
+    return [text](TEingabeDialog& d) {
+        if (QApplication::focusWidget() != d.Edit)
+            ADD_FAILURE() << "the edit field does not have the focus";
+        else if (d.Edit->selectedText() != d.Edit->text())
+            ADD_FAILURE() << "the default answer is not selected";
         if (text.isEmpty())
             PressKey(Qt::Key_Backspace);
         else
