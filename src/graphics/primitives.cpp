@@ -21,7 +21,7 @@ constexpr qreal PixelCentre = 0.5;
 // Glyphs may stand out of their cell by a few pixels (pixels).
 constexpr int32_t GlyphOverhang = 3;
 
-bool Far(int32_t v) { return uint32_t(v + CoordinateLimit) > uint32_t(2 * CoordinateLimit); }
+bool Far(int32_t v) { return v < -CoordinateLimit || v > CoordinateLimit; }
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
     const int64_t s = int64_t(a) + b;

@@ -247,6 +247,10 @@ void TGrundfenster::OnTimer() {
             FlushScreen();
             // Ticks go on inside the box's own event loop.
             QMessageBox::critical(this, QStringFrom1252(Gfx.ProgramName), QStringFrom1252(error));
+            // Without a window manager nobody gives the focus back when the
+            // box closes: hand it to the dialog still open, or to the window.
+            QWidget* next = QApplication::activeModalWidget();
+            (next ? next : static_cast<QWidget*>(this))->activateWindow();
         }
     }
     FlushScreen();
