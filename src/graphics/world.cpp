@@ -51,12 +51,13 @@ void SetWorldWindow(Real x1, Real x2, Real y1, Real y2) {
     Gfx.WorldY1 = y1;
     Gfx.WorldY2 = y2;
     const Real width = x2 - x1, height = y2 - y1;  // world units
-    // Equal bounds would divide by zero: the floating-point error.
-    if (!(width != 0) || !(height != 0))
-        throw FloatError(Win1252("Gleitkommafehler: Division durch Null "
-                                 "(Weltfenster mit gleichen Grenzen)"));
+    // Equal bounds divide by zero: the floating-point error.
+    ClearFloatFlags();
     Gfx.ScaleX = Real(int64_t(Gfx.ViewRight) - Gfx.ViewLeft) / width;
     Gfx.ScaleY = Real(int64_t(Gfx.ViewBottom) - Gfx.ViewTop) / height;
+    CheckFloat("der Festlegung des Weltfensters");
+    if (!(width != 0) || !(height != 0))
+        throw FloatError("Rechenfehler bei der Festlegung des Weltfensters: Division durch null.");
 }
 
 std::string FormatReal(Real value, Real code) {

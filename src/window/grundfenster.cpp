@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <exception>
@@ -112,6 +113,15 @@ bool ButtonOf(Qt::MouseButton b, MouseButton& button) {
         case Qt::MiddleButton: button = MouseButton::Middle; return true;
         default: return false;
     }
+}
+
+// An error's message: the program's texts are Windows-1252, but a message
+// from the run time or the standard library may come as UTF-8; a German
+// Windows-1252 text with umlauts is never valid UTF-8.
+QString MessageText(const std::string& message) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(QByteArrayView(message.data(), qsizetype(message.size())));
+    return utf8.hasError() ? QStringFrom1252(message) : decoded;
 }
 
 void Enqueue(char code) {
@@ -246,7 +256,7 @@ void TGrundfenster::OnTimer() {
         if (failed) {
             FlushScreen();
             // Ticks go on inside the box's own event loop.
-            QMessageBox::critical(this, QStringFrom1252(Gfx.ProgramName), QStringFrom1252(error));
+            QMessageBox::critical(this, QStringFrom1252(Gfx.ProgramName), MessageText(error));
             // Without a window manager nobody gives the focus back when the
             // box closes: hand it to the dialog still open, or to the window.
             QWidget* next = QApplication::activeModalWidget();

@@ -251,10 +251,12 @@ TEST_F(WindowTest, TicksNestInModalDialogsToAnyDepth) {
     EXPECT_EQ(Grundfenster->TickDepth(), 0);
 }
 
-// An error out of the step hook: the standard error box with the message,
-// ticks go on inside it, and after it the hook is called again.
-TEST_F(WindowTest, ErrorBoxShowsMessageAndTicksGoOn) {
+// An error out of the step hook: the standard error box with the message
+// (the program's Windows-1252, or UTF-8 from elsewhere), ticks go on inside
+// it, and after it the hook is called again.
+void ExpectErrorBoxFor(const std::string& message) {
     struct Record {
+        std::string thrown;
         int calls = 0;
         int insideBox = 0;
         QString boxText;
@@ -264,9 +266,10 @@ TEST_F(WindowTest, ErrorBoxShowsMessageAndTicksGoOn) {
     };
     static Record rec;
     rec = Record{};
+    rec.thrown = message;
     Win.StepHook = [] {
         ++rec.calls;
-        if (rec.calls == 1) throw FloatError(Win1252("Gleitkommaüberlauf in der Sonnenbahn"));
+        if (rec.calls == 1) throw FloatError(rec.thrown);
         if (rec.boxClosed) {
             ++rec.callsAfterBox;
             return;
@@ -290,10 +293,20 @@ TEST_F(WindowTest, ErrorBoxShowsMessageAndTicksGoOn) {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
     });
     rescue.start();
-    EXPECT_TRUE(RunTicksUntil([] { return rec.callsAfterBox >= 2; }));
+    Grundfenster->StartTicks();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (rec.callsAfterBox < 2 && std::chrono::steady_clock::now() < end)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    Grundfenster->StopTicks();
+    EXPECT_GE(rec.callsAfterBox, 2);
     EXPECT_EQ(rec.insideBox, 3);
     EXPECT_EQ(rec.boxText, QString::fromUtf8("Gleitkommaüberlauf in der Sonnenbahn"));
     EXPECT_EQ(rec.icon, QMessageBox::Critical);
+}
+
+TEST_F(WindowTest, ErrorBoxShowsMessageAndTicksGoOn) {
+    ExpectErrorBoxFor(Win1252("Gleitkommaüberlauf in der Sonnenbahn"));
+    ExpectErrorBoxFor("Gleitkomma\xC3\xBC" "berlauf in der Sonnenbahn");
 }
 
 TEST_F(WindowTest, MainWindowIsNotActiveWhileADialogIsOpen) {
