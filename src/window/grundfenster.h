@@ -29,6 +29,7 @@ public:
     void Mark(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         if (x1 > x2) std::swap(x1, x2);
         if (y1 > y2) std::swap(y1, y2);
+        if (width_ <= 0 || height_ <= 0) return;  // no framebuffer yet
         if (x2 < 0 || y2 < 0 || x1 >= width_ || y1 >= height_) return;
         if (x1 < 0) x1 = 0;
         if (y1 < 0) y1 = 0;
