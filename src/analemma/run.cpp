@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "analemma/program.h"
+#include "analemma/screen.h"
 #include "graphics/graphics.h"
 #include "window/window.h"
 
@@ -28,6 +29,9 @@ enum KeyCode : int32_t {
 };
 
 const char* const PauseText = "Pausenanfang";
+
+// Height above the sky's square that holds its two title lines, in pixels.
+constexpr int32_t SkyTitleRoom = 50;
 
 // The borderless window hides its caption, so a pause is also shown on the
 // screen: in the bottom row of the key help, to the right of its text, and
@@ -87,8 +91,11 @@ void CarryOut(int32_t key) {
     case KeySky:
         Prog.DrawSky = !Prog.DrawSky;
         if (!Prog.DrawSky) {
+            // The sky's square with its titles above it, down to the bottom row.
+            const SkySquare sky = SkyPlace();
+            const int32_t top = sky.Top - SkyTitleRoom;
             SetFillColour(255, Gfx.White, Gfx.White);
-            FillRect(MaxX() - MaxY() - 100, MaxY() / 2 - 50, MaxY(), MaxY() / 2 + 50);
+            FillRect(sky.Left, top, sky.Side, MaxY() + 1 - top);
         }
         break;
     case KeyPause:
