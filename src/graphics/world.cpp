@@ -36,6 +36,34 @@ struct AlignmentKeeper {
     }
 };
 
+// Calls tick(t, n) for the ticks of an axis from start to end (dir is +1 or
+// -1): t at whole steps from the origin, n the number of steps away from it.
+// The first tick lies beyond the start by more than zero and at most one
+// step, or at the origin when that lies less than a step beyond the start;
+// a tick exactly on the end is not drawn. t is accumulated by repeated
+// addition; a step too small to change t ends the loop.
+template <class Tick>
+void ForEachTick(Real origin, Real start, Real end, Real step, Real dir, Tick tick) {
+    Real t = origin;
+    int n = 0;
+    for (int k = 0; k < MaxAxisSteps && (t - step * dir) * dir > start * dir; ++k) {
+        const Real back = t - step * dir;
+        if (back == t) break;
+        t = back;
+        --n;
+    }
+    for (int k = 0; k < MaxAxisSteps && t * dir < end * dir; ++k) {
+        tick(t, n);
+        const Real next = t + step * dir;
+        if (next == t) break;
+        t = next;
+        ++n;
+    }
+}
+
+// Every second tick counted from the origin carries a label, the origin none.
+bool Labelled(Real format, int n) { return format != 0 && n % 2 == 0 && n != 0; }
+
 }  // namespace
 
 void SetViewport(int32_t left, int32_t right, int32_t top, int32_t bottom) {
@@ -86,25 +114,13 @@ void DrawXAxis(const std::string& title, int32_t axisColour, int32_t labelColour
     const Real dir = end > start ? 1 : -1;
     const int32_t axisY = WorldToScreenY(y0);
     DrawLine(WorldToScreenX(start), axisY, WorldToScreenX(end), axisY, axisColour);
-    Real t = x0;
-    int n = 0;
-    for (int k = 0; k < MaxAxisSteps && (t - step * dir) * dir > start * dir; ++k) {
-        const Real back = t - step * dir;
-        if (back == t) break;
-        t = back;
-        --n;
-    }
     SetTextAlign(1, 2);
-    for (int k = 0; k < MaxAxisSteps && t * dir < end * dir; ++k) {
+    ForEachTick(x0, start, end, step, dir, [&](Real t, int n) {
         const int32_t x = WorldToScreenX(t);
         DrawLine(x, axisY, x, axisY + tick, axisColour);
-        if (format != 0 && n % 2 == 0 && n != 0)
+        if (Labelled(format, n))
             OutTextAt(x, axisY + tick + Gfx.CharHeight, FormatReal(t, format), labelColour);
-        const Real next = t + step * dir;
-        if (next == t) break;
-        t = next;
-        ++n;
-    }
+    });
     SetTextAlign(2, 2);
     OutTextAt(WorldToScreenX(end), axisY + 2 * tick + 2 * Gfx.CharHeight, title, labelColour);
 }
@@ -119,25 +135,12 @@ void DrawYAxis(const std::string& title, int32_t axisColour, int32_t labelColour
     SplitFormat(format, w, d);
     const int32_t axisX = WorldToScreenX(x0);
     DrawLine(axisX, WorldToScreenY(start), axisX, WorldToScreenY(end), axisColour);
-    Real t = y0;
-    int n = 0;
-    for (int k = 0; k < MaxAxisSteps && (t - step * dir) * dir > start * dir; ++k) {
-        const Real back = t - step * dir;
-        if (back == t) break;
-        t = back;
-        --n;
-    }
     SetTextAlign(2, 1);
-    for (int k = 0; k < MaxAxisSteps && t * dir < end * dir; ++k) {
+    ForEachTick(y0, start, end, step, dir, [&](Real t, int n) {
         const int32_t y = WorldToScreenY(t);
         DrawLine(axisX - tick, y, axisX, y, axisColour);
-        if (format != 0 && n % 2 == 0 && n != 0)
-            OutTextAt(axisX - 2 * tick, y, FormatReal(t, format), labelColour);
-        const Real next = t + step * dir;
-        if (next == t) break;
-        t = next;
-        ++n;
-    }
+        if (Labelled(format, n)) OutTextAt(axisX - 2 * tick, y, FormatReal(t, format), labelColour);
+    });
     SetTextAlign(2, 2);
     OutTextAt(axisX - tick - (w + d + 2) * Gfx.CharWidth, WorldToScreenY(end), title, labelColour);
 }
