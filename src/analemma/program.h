@@ -77,5 +77,10 @@ std::string TitleFileToShow();
 // The name of the n-th saved picture: the base name, the number in two
 // digits (three and more from the hundredth on), ".bmp".
 std::string PictureName(const std::string& baseName, int32_t number);
-// The largest step delay the Left arrow reaches, in milliseconds.
+// The largest step delay the Left arrow reaches, in milliseconds: the wait
+// handles no input, so a longer one would leave the program deaf to keys.
 constexpr int32_t MaxStepDelay = 8192;
+// The step delay after the Left arrow (doubled, up to MaxStepDelay) and
+// after the Right arrow (halved, never below 1), in milliseconds.
+int32_t SlowerStepDelay(int32_t delay);
+int32_t FasterStepDelay(int32_t delay);

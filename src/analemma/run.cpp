@@ -62,11 +62,10 @@ void SaveScreen() {
 void CarryOut(int32_t key) {
     switch (key) {
     case KeySlower:
-        if (Prog.StepDelay < MaxStepDelay)
-            Prog.StepDelay = Prog.StepDelay > MaxStepDelay / 2 ? MaxStepDelay : Prog.StepDelay * 2;
+        Prog.StepDelay = SlowerStepDelay(Prog.StepDelay);
         break;
     case KeyFaster:
-        if (Prog.StepDelay > 1) Prog.StepDelay /= 2;
+        Prog.StepDelay = FasterStepDelay(Prog.StepDelay);
         break;
     case KeyRestart:
         Prog.Aborted = true;
@@ -119,6 +118,13 @@ void CarryOut(int32_t key) {
 }
 
 }  // namespace
+
+int32_t SlowerStepDelay(int32_t delay) {
+    if (delay >= MaxStepDelay) return delay;
+    return delay > MaxStepDelay / 2 ? MaxStepDelay : delay * 2;
+}
+
+int32_t FasterStepDelay(int32_t delay) { return delay > 1 ? delay / 2 : delay; }
 
 std::string PictureName(const std::string& baseName, int32_t number) {
     std::string digits = std::to_string(number);

@@ -1,0 +1,335 @@
+// Run control on the offscreen platform: the start through the real dialog,
+// then key codes queued as the window's key handlers queue them, and the
+// step procedure called as the timer calls it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analemma/program.h"
+#include "analemma/sunmodel.h"
+#include "analemma/year.h"
+#include "dialog/dialog.h"
+#include "dialog/responder.h"
+#include "graphics/graphics.h"
+#include "sphere/sphere.h"
+#include "support/screen_fixture.h"
+#include "window/window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Presses Enter on the answer shown.
+DialogResponder::Step Accept() {
+    return [](TEingabeDialog&) { PressKey(Qt::Key_Return, QStringLiteral("\r")); };
+}
+
+// Notes the default answer shown, then types the answer.
+DialogResponder::Step ExpectDefaultThenAnswer(QString expected, QString answer) {
+    return [expected, answer](TEingabeDialog& d) {
+        EXPECT_EQ(d.Edit->text(), expected);
+        Answer(answer)(d);
+    };
+}
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen_fixture::OpenScreen(1024, 768);
+        screen_fixture::StandardScreen();
+        static bool dialogCreated = false;
+        if (!dialogCreated) {
+            CreateInputDialog();
+            dialogCreated = true;
+        }
+        InitSphere();
+        ResetSunModel();
+        ResetYear();
+        ResetProgram();
+        Win.StartHook = StartProcedure;
+        Win.StepHook = StepProcedure;
+
+        folder_ = fs::temp_directory_path() / ("analemma-run-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+
+        WaitForMainWindow();
+
+        // The first start: keep the orbit, inside view.
+        DialogResponder answers({Accept(), Accept()});
+        StepProcedure();
+        ASSERT_TRUE(answers.Failures.empty()) << answers.Failures.front();
+        ASSERT_TRUE(Win.Started);
+        Prog.StepDelay = -1;  // no waiting after each step
+        WaitForMainWindow();
+    }
+
+    // The main window is active again once the questions have handed the
+    // focus back (a pass of the event loop after the dialog closed).
+    static void WaitForMainWindow() {
+        for (int i = 0; i < 1000 && !MainWindowActive(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(MainWindowActive());
+    }
+
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    // Queues key codes as the key handlers do.
+    static void Queue(const std::string& codes) { Win.KeyBuffer += codes; }
+
+    // One tick; the number of time steps it made.
+    static int Tick() {
+        const Real before = Year.CurrentJD;
+        const int32_t index = Year.StepIndex;
+        StepProcedure();
+        return (Year.StepIndex != index || Year.CurrentJD != before) ? 1 : 0;
+    }
+
+    fs::path folder_, previous_;
+};
+
+TEST_F(RunTest, SingleStepsWaitForAKeyAndEachKeyMakesOneStep) {
+    EXPECT_EQ(Tick(), 0) << "no key, no step";
+    EXPECT_EQ(Year.StepIndex, 0);
+    Queue("x");
+    EXPECT_EQ(Tick(), 1);
+    EXPECT_EQ(Tick(), 0);
+    Queue("xA1");
+    EXPECT_EQ(Tick() + Tick() + Tick(), 3);
+    EXPECT_EQ(Year.StepIndex, 4);
+    EXPECT_FALSE(KeyWaiting());
+    // Upper case has no command: nothing was switched.
+    EXPECT_FALSE(Prog.DrawAnalemma);
+}
+
+struct Toggle {
+    char key;
+    bool ProgramState::*flag;
+};
+
+TEST_F(RunTest, EachToggleKeySwitchesItsDrawingAndMakesOneStep) {
+    const std::vector<Toggle> toggles = {
+        {'a', &ProgramState::DrawAnalemma},  {'d', &ProgramState::DiagramPoints},
+        {'h', &ProgramState::DrawSky},       {'t', &ProgramState::DrawDayLength},
+        {'v', &ProgramState::ShowSunBefore}, {'z', &ProgramState::DrawEquationOfTime},
+        {'e', &ProgramState::SingleStep},
+    };
+    for (const Toggle& t : toggles) {
+        const bool before = Prog.*t.flag;
+        const int32_t index = Year.StepIndex;
+        Queue(std::string(1, t.key));
+        StepProcedure();
+        EXPECT_NE(Prog.*t.flag, before) << t.key;
+        EXPECT_EQ(Year.StepIndex, index + 1) << t.key;
+    }
+    // "e" switched to continuous running: steps without keys.
+    EXPECT_EQ(Tick() + Tick(), 2);
+}
+
+TEST_F(RunTest, AnalemmaStartsAgainFromNoPointsWhenSwitchedOn) {
+    Queue("xxx");
+    Tick(), Tick(), Tick();
+    EXPECT_EQ(Prog.AnalemmaCount, 3);
+    Queue("a");
+    Tick();
+    EXPECT_TRUE(Prog.DrawAnalemma);
+    EXPECT_EQ(Prog.AnalemmaCount, 1) << "reset by the key, then the step's Sun counted";
+    // Switched off, the analemma's area is cleared to white.
+    Queue("aa");
+    Tick();
+    for (int y = 200; y < MaxY() - 200; y += 7)
+        for (int x = 0; x < 200; x += 7) ASSERT_EQ(GetPixel(x, y), 0xFFFFFFu) << x << "," << y;
+}
+
+TEST_F(RunTest, PauseIsEndedOnlyByTheNextKeyWhichIsNotCarriedOut) {
+    Queue("p");
+    EXPECT_EQ(Tick(), 1) << "the pausing key's step still follows";
+    EXPECT_TRUE(Prog.Paused);
+    EXPECT_EQ(Gfx.RunStateText, "Pausenanfang");
+    EXPECT_NE(Gfx.StatusText.find("Pausenanfang"), std::string::npos) << "shown in the caption";
+    EXPECT_EQ(Tick(), 0);
+
+    Queue(std::string(1, char(27)));  // Esc during a pause
+    EXPECT_EQ(Tick(), 0);
+    EXPECT_FALSE(Prog.Paused);
+    EXPECT_FALSE(Prog.Aborted) << "Esc only ended the pause";
+    EXPECT_EQ(Gfx.RunStateText, " \"p\": Pause, \"Esc\": Abbruch");
+    EXPECT_EQ(Gfx.RunStateText.size(), 27u);
+    EXPECT_TRUE(Gfx.StatusText.empty());
+
+    Queue("pp");
+    EXPECT_EQ(Tick(), 1);
+    EXPECT_EQ(Tick(), 0) << "the second p only ends the pause";
+    EXPECT_FALSE(Prog.Paused);
+}
+
+TEST_F(RunTest, PauseIsShownOnTheScreenAndErasedAfterwards) {
+    auto lightRedAtPausePlace = [] {
+        int n = 0;
+        for (int y = MaxY() - 20; y <= MaxY(); ++y)
+            for (int x = 36 * Gfx.CharWidth; x < 48 * Gfx.CharWidth; ++x)
+                n += GetPixel(x, y) == Gfx.ColourTable[Gfx.LightRed];
+        return n;
+    };
+    EXPECT_EQ(lightRedAtPausePlace(), 0);
+    Queue("p");
+    Tick();
+    EXPECT_GT(lightRedAtPausePlace(), 20);
+    Queue("x");
+    Tick();
+    EXPECT_EQ(lightRedAtPausePlace(), 0);
+}
+
+TEST(StepDelay, ArrowsHalveAndDoubleWithinTheLimits) {
+    struct Case {
+        int32_t before, slower, faster;
+    };
+    const Case cases[] = {
+        {256, 512, 128}, {1, 2, 1}, {3, 6, 1}, {2, 4, 1},
+        {4096, 8192, 2048}, {5000, MaxStepDelay, 2500}, {MaxStepDelay, MaxStepDelay, 4096},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SlowerStepDelay(c.before), c.slower) << c.before;
+        EXPECT_EQ(FasterStepDelay(c.before), c.faster) << c.before;
+    }
+}
+
+TEST_F(RunTest, ArrowKeysChangeTheDelayOfTheFollowingSteps) {
+    Prog.StepDelay = 1;
+    Queue(std::string(1, char(14)));  // Right arrow at the fastest speed
+    EXPECT_EQ(Tick(), 1);
+    EXPECT_EQ(Prog.StepDelay, 1);
+    Prog.StepDelay = 32;
+    Queue(std::string(1, char(13)));  // Left arrow
+    EXPECT_EQ(Tick(), 1);
+    EXPECT_EQ(Prog.StepDelay, 64);
+}
+
+TEST_F(RunTest, PicturesAreNumberedAndNeverReplaceAnExistingFile) {
+    EXPECT_EQ(PictureName("analemma", 1), "analemma01.bmp");
+    EXPECT_EQ(PictureName("analemma", 5), "analemma05.bmp");
+    EXPECT_EQ(PictureName("analemma", 99), "analemma99.bmp");
+    EXPECT_EQ(PictureName("analemma", 100), "analemma100.bmp");
+
+    const std::string base = Prog.PictureBaseName;
+    { std::ofstream(PictureName(base, 2)) << "an older picture"; }
+    fs::create_directory(PictureName(base, 3));
+    Queue("ss");
+    EXPECT_EQ(Tick() + Tick(), 2) << "each save is followed by its step";
+    EXPECT_TRUE(fs::is_regular_file(PictureName(base, 1)));
+    EXPECT_TRUE(fs::is_regular_file(PictureName(base, 4)));
+    EXPECT_EQ(Prog.PictureCount, 4);
+    std::ifstream older(PictureName(base, 2));
+    std::string text;
+    std::getline(older, text);
+    EXPECT_EQ(text, "an older picture");
+    EXPECT_TRUE(fs::is_directory(PictureName(base, 3)));
+}
+
+TEST_F(RunTest, AFailedSaveRaisesMakesNoStepAndTheNextSaveTakesTheNextNumber) {
+    Prog.PictureBaseName = (folder_ / "missing-folder" / "bild").string();
+    Queue("s");
+    const int32_t index = Year.StepIndex;
+    EXPECT_THROW(StepProcedure(), FileError);
+    EXPECT_EQ(Year.StepIndex, index);
+    EXPECT_EQ(Prog.PictureCount, 1);
+    Prog.PictureBaseName = "bild";
+    Queue("s");
+    Tick();
+    EXPECT_TRUE(fs::exists("bild02.bmp"));
+}
+
+TEST_F(RunTest, EscRestartsWithTheLastAnswersAndStepsAtOnce) {
+    Queue("xx");
+    Tick(), Tick();
+    Prog.PictureCount = 4;
+    Prog.DrawAnalemma = true;
+    Queue(std::string(1, char(27)));
+    {
+        DialogResponder answers({ExpectDefaultThenAnswer("n", "j"),
+                                 ExpectDefaultThenAnswer("1.0", "1,5"),
+                                 ExpectDefaultThenAnswer("1.0", "0"),
+                                 ExpectDefaultThenAnswer("0.0", "0"),
+                                 ExpectDefaultThenAnswer("j", "n")});
+        StepProcedure();
+        ASSERT_TRUE(answers.Failures.empty()) << answers.Failures.front();
+        EXPECT_EQ(answers.StepsRun(), 5);
+    }
+    EXPECT_TRUE(Win.Started);
+    EXPECT_FALSE(Prog.Aborted);
+    EXPECT_EQ(Sun.ObliquityFactor, 1.5L);
+    EXPECT_EQ(Sun.ObliquityFactorText, "1,5");
+    EXPECT_FALSE(Sun.WithEccentricity);
+    EXPECT_FALSE(Prog.InsideView);
+    EXPECT_FALSE(Prog.DrawAnalemma) << "toggles back to their start values";
+    EXPECT_EQ(Year.StepIndex, 1) << "one step drawn at once after the restart";
+    EXPECT_EQ(Prog.PictureCount, 4) << "the numbering goes on";
+}
+
+TEST_F(RunTest, ARestartThatMakesTheModelFailAsksAgainWithTheAnswersGiven) {
+    Queue(std::string(1, char(27)));
+    {
+        DialogResponder answers({Answer("j"), Accept(), Answer("60"), Accept(), Accept()});
+        EXPECT_THROW(StepProcedure(), FloatError);
+        ASSERT_TRUE(answers.Failures.empty()) << answers.Failures.front();
+    }
+    EXPECT_TRUE(Prog.Aborted);
+    WaitForMainWindow();
+    {
+        // The next tick asks again, the failing factor as its default.
+        DialogResponder answers({ExpectDefaultThenAnswer("j", "j"), Accept(),
+                                 ExpectDefaultThenAnswer("60", "2"), Accept(), Accept()});
+        StepProcedure();
+        ASSERT_TRUE(answers.Failures.empty()) << answers.Failures.front();
+    }
+    EXPECT_TRUE(Win.Started);
+    EXPECT_FALSE(Prog.Aborted);
+    EXPECT_EQ(Sun.EccentricityFactor, 2.0L);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunTest, EscTypedAheadWhileAnotherWindowIsActiveRestartsOnceTheWindowIsBack) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    for (int i = 0; i < 1000 && MainWindowActive(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_FALSE(MainWindowActive());
+
+    Queue(std::string(1, char(27)));
+    {
+        DialogResponder none({});
+        StepProcedure();
+        StepProcedure();
+        EXPECT_TRUE(none.Failures.empty()) << "no question while another window is active";
+    }
+    EXPECT_TRUE(Prog.Aborted);
+
+    other.close();
+    Grundfenster->activateWindow();
+    QApplication::setActiveWindow(Grundfenster);
+    WaitForMainWindow();
+    DialogResponder answers({Accept(), Accept()});
+    StepProcedure();
+    ASSERT_TRUE(answers.Failures.empty()) << answers.Failures.front();
+    EXPECT_EQ(answers.StepsRun(), 2);
+    EXPECT_TRUE(Win.Started);
+    EXPECT_FALSE(Prog.Aborted);
+}
+
+}  // namespace
