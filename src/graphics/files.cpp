@@ -210,7 +210,10 @@ bool BitmapComplete(const QByteArray& bytes) {
     if (compression != Uncompressed && compression != BitFields && compression != AlphaBitFields)
         return true;  // run-length coded: the decoder checks it
     const int64_t rowBytes = (width * bits + 31) / 32 * 4;
-    return int64_t(pixelOffset) + rowBytes * (height < 0 ? -height : height) <= bytes.size();
+    const int64_t rows = height < 0 ? -height : height;
+    const int64_t pixelBytes = int64_t(bytes.size()) - int64_t(pixelOffset);
+    // Compared by division: rows times rowBytes can exceed 64 bits.
+    return pixelBytes >= 0 && rows <= pixelBytes / rowBytes;
 }
 
 }  // namespace
@@ -222,6 +225,14 @@ bool FileExists(const std::string& name) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     file.close();
     return true;
+}
+
+std::vector<std::string> ReadTextLines(const std::string& fileName) {
+    TextFileReader file(fileName);
+    std::vector<std::string> lines;
+    std::string line;
+    while (file.ReadLine(line)) lines.push_back(line);
+    return lines;
 }
 
 void ShowTitle(const std::string& fileName, const std::string& fontName,

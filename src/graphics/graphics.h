@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "maths/maths.h"
 
@@ -98,6 +99,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 bool FileExists(const std::string& name);
+// The lines of a text file as the title screen and text pages read them: a
+// line ends at CR LF or LF, a lone CR is dropped, Ctrl-Z ends the file.
+// A file that cannot be opened or read raises FileError.
+std::vector<std::string> ReadTextLines(const std::string& fileName);
 void ShowTitle(const std::string& fileName, const std::string& fontName,
                const std::string& version, int32_t colour);
 void ShowTextPage(const std::string& fileName, int32_t size);
