@@ -73,7 +73,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     InitMaths();
     CreateMainWindowSized(Width, Height);
     if (MaxX() != Width - 1 || MaxY() != Height - 1) Fail("the window has not the asked size");
-    std::atexit([] { unlink(FileName().c_str()); });
     return 0;
 }
 
@@ -90,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "DrawPicture raised something else: %s\n", e.what());
         std::abort();
     }
+    unlink(FileName().c_str());  // only a faulty input stays behind
     const std::vector<DeviceColour> after = Screen();
     if (!drawn) {
         if (after != before) Fail("raised FileError but changed the screen");

@@ -73,11 +73,6 @@ void WriteFile(const std::string& bytes) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit([] { unlink(FileName().c_str()); });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const unsigned char mode = data[0];
@@ -93,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(content);
 
     const std::vector<std::string> lines = ReadTextLines(FileName());
+    unlink(FileName().c_str());  // only a faulty input stays behind
     const std::vector<std::string> expected = ModelLines(content);
 
     // What must hold whatever the model says.
