@@ -104,12 +104,7 @@ QString QStringFrom1252(std::string_view text) {
 std::string Win1252FromQString(const QString& text) {
     std::string out;
     out.reserve(std::size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t u = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            u = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
+    for (const char32_t u : text.toUcs4()) {
         char code;
         ToWin1252Char(u, code);
         out.push_back(code);

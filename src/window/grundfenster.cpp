@@ -373,12 +373,7 @@ void TGrundfenster::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = event->text();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t u = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            u = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
+    for (const char32_t u : text.toUcs4()) {
         char c;
         if (ToWin1252Char(u, c)) OnKeyPressed(c);
     }
