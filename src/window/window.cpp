@@ -86,6 +86,8 @@ void InitApplication(int& argc, char** argv) {
     // Lives until the process ends; EndProgram leaves without unwinding.
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
+    // Lets the desktop match the window to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.analemma.Analemma"));
 }
 
 void CreateMainWindow() {
