@@ -49,6 +49,13 @@ QRect ClientArea() {
     return QRect(0, 0, DialogForm::ClientWidth, DialogForm::ClientHeight);
 }
 
+// Width of the screen that shows the main window, pixels.
+int32_t ScreenWidth() {
+    const QScreen* screen = Grundfenster ? Grundfenster->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : DialogForm::ClientWidth;
+}
+
 // After the dialog the main window is the active window again. A window
 // manager would hand the focus back by itself; without one nobody does. The
 // activation waits for the next pass of the event loop and is dropped when
@@ -100,8 +107,15 @@ void InputString(const std::string& prompt, std::string& answer) {
     dialog.setToolTip(QStringFrom1252(Gfx.DialogHint));
     const QString promptText = QStringFrom1252(prompt);
     const int32_t promptWidth = QFontMetrics(dialog.Label1->font()).horizontalAdvance(promptText);
+    // A default answer too long for the screen (a rejected answer of
+    // thousands of characters comes back as the default) widens the dialog
+    // only as far as the screen is wide; the edit field scrolls through the
+    // rest. Wider, the dialog would stand off the screen.
+    const int32_t fittingChars =
+        std::max(0, (ScreenWidth() - 2 * DialogMargin) / AnswerCharWidth);
+    const int32_t answerChars = int32_t(std::min(answer.size(), std::size_t(fittingChars)));
     const DialogLayout layout =
-        ComputeDialogLayout(promptWidth, int32_t(answer.size()), dialog.Edit->width());
+        ComputeDialogLayout(promptWidth, answerChars, dialog.Edit->width());
 
     const int32_t clientWidth = layout.DialogWidth - FrameWidth;
     dialog.setFixedSize(clientWidth, ClientHeight);
