@@ -20,6 +20,8 @@ constexpr int32_t CoordinateLimit = 1 << 14;
 constexpr qreal PixelCentre = 0.5;
 // Glyphs may stand out of their cell by a few pixels (pixels).
 constexpr int32_t GlyphOverhang = 3;
+// Of a text cut to the screen, this much is kept beyond either edge (pixels).
+constexpr int32_t TextCutMargin = 64;
 
 bool Far(int32_t v) { return v < -CoordinateLimit || v > CoordinateLimit; }
 
@@ -132,13 +134,34 @@ void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
         case 1: top = y - h / 2; break;
         default: break;
     }
-    if (Far(left) || Far(top)) return;  // wholly off the screen
-    const QRect cell(left, top, w, h);
+    const int64_t right = int64_t(left) + w;
+    if (Far(top) || right < -CoordinateLimit || left > CoordinateLimit) return;  // off the screen
+    // A text that reaches far beyond the screen (a title line of a million
+    // characters, centred) is cut to the characters that can be seen, with a
+    // margin on both sides, so that Qt is given coordinates it can work with.
+    QString shown = s;
+    int32_t shownLeft = left, shownWidth = w;
+    if (Far(left) || right > CoordinateLimit) {
+        qsizetype first = 0;
+        while (first < s.size() && shownLeft < -TextCutMargin) {
+            const int32_t advance = Canvas.Metrics->horizontalAdvance(s[first]);
+            if (shownLeft + advance > -TextCutMargin) break;
+            shownLeft += advance;
+            ++first;
+        }
+        qsizetype last = first;
+        int32_t end = shownLeft;
+        while (last < s.size() && end < Gfx.ScreenWidth + TextCutMargin)
+            end += Canvas.Metrics->horizontalAdvance(s[last++]);
+        shown = s.mid(first, last - first);
+        shownWidth = end - shownLeft;
+    }
+    const QRect cell(shownLeft, top, shownWidth, h);
     if (Gfx.TextBackground != -1)
         Canvas.Painter->fillRect(cell, ToQColor(PaletteColour(Gfx.TextBackground)));
     ApplyTextPen();
-    Canvas.Painter->drawText(left, top + Canvas.Metrics->ascent(), s);
-    MarkDirty(left - GlyphOverhang, top - GlyphOverhang, left + w + GlyphOverhang,
+    Canvas.Painter->drawText(shownLeft, top + Canvas.Metrics->ascent(), shown);
+    MarkDirty(shownLeft - GlyphOverhang, top - GlyphOverhang, shownLeft + shownWidth + GlyphOverhang,
               top + h + GlyphOverhang);
 }
 
