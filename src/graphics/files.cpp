@@ -221,7 +221,9 @@ bool BitmapComplete(const QByteArray& bytes) {
 bool FileExists(const std::string& name) {
     if (name.empty()) return false;
     QFile file(SystemName(name));
-    if (QFileInfo(file).isDir()) return false;
+    // Only a plain file counts: opening a named pipe waits for a writer,
+    // and a device may never end.
+    if (!QFileInfo(file).isFile()) return false;
     if (!file.open(QIODevice::ReadOnly)) return false;
     file.close();
     return true;
