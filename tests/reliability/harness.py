@@ -1,0 +1,331 @@
+"""What the reliability tests share: the program in a private Xvfb (the
+X server, screenshots and the BMP reader of the end-to-end test), started in
+a folder of its own, optionally as another user or with resource limits,
+with the texts of its dialogs recorded by the preloaded dialog_spy library,
+and the step counter that reads the date line of the text block.
+"""
+
+import datetime
+import os
+import pwd
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import e2e  # noqa: E402
+from e2e import (BLACK, DATE_BOX, HEIGHT, MAXX, WIDTH,  # noqa: E402,F401
+                 Screen, XServer, date_region, read_bmp)
+
+FAILURES = e2e.FAILURES
+check = e2e.check
+
+
+def finish(name):
+    if FAILURES:
+        print(f"{name}: {len(FAILURES)} check(s) failed:")
+        for f in FAILURES:
+            print("      " + f)
+        sys.exit(1)
+    print(f"{name}: all checks passed")
+
+
+def info(text):
+    print("info  " + text, flush=True)
+
+
+def unprivileged():
+    """Whom to run the program as where file permissions must count: the
+    user nobody when the tests run as root (root may read and write
+    everything), otherwise None, the tests' own user."""
+    if os.geteuid() != 0:
+        return None
+    p = pwd.getpwnam("nobody")
+    return p.pw_uid, p.pw_gid
+
+
+def hand_over(path, user):
+    """Gives a file or folder to the user the program runs as."""
+    if user:
+        os.chown(path, *user)
+
+
+def rss_kib(pid):
+    """Resident memory of a process, KiB."""
+    for line in open(f"/proc/{pid}/status"):
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    raise RuntimeError("no VmRSS")
+
+
+class Program(e2e.Program):
+    """The program, started in its folder with a private stderr file.
+
+    user: (uid, gid) to run as; file_size_limit: bytes (RLIMIT_FSIZE, with
+    SIGXFSZ ignored, so that a write past the limit fails with EFBIG);
+    spy: the dialog_spy library to preload."""
+
+    def __init__(self, x, binary, folder, spy=None, user=None, file_size_limit=None):
+        self.x = x
+        self.folder = folder
+        # The records are kept out of the program's folder, which may be
+        # full or closed to writing.
+        self.log_folder = tempfile.mkdtemp(prefix="analemma-records-")
+        os.chmod(self.log_folder, 0o777)
+        self.spy_file = os.path.join(self.log_folder, "dialogs") if spy else None
+        self.heap_file = os.path.join(self.log_folder, "heap") if spy else None
+        self.questions_taken = 0
+        self.stderr_path = os.path.join(self.log_folder, "stderr")
+        environment = dict(x.env)
+        if spy:
+            environment["LD_PRELOAD"] = spy
+            environment["DIALOG_SPY_FILE"] = self.spy_file
+            environment["DIALOG_SPY_HEAP_FILE"] = self.heap_file
+            # The sanitizer build wants its run time first among the
+            # libraries; the spy comes before it.
+            asan = environment.get("ASAN_OPTIONS", "")
+            environment["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
+        if user:
+            environment["HOME"] = self.log_folder
+            environment["XDG_RUNTIME_DIR"] = self.log_folder
+            # The build folder may lie where that user cannot go (a home
+            # folder): the program and the spy are run from copies.
+            binary = shutil.copy(binary, os.path.join(self.log_folder, os.path.basename(binary)))
+            if spy:
+                environment["LD_PRELOAD"] = shutil.copy(spy, self.log_folder)
+        preexec = None
+        if user or file_size_limit is not None:
+            def preexec():
+                if file_size_limit is not None:
+                    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                    resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+                if user:
+                    os.setgroups([])
+                    os.setgid(user[1])
+                    os.setuid(user[0])
+        self.stderr = open(self.stderr_path, "wb")
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen([binary], cwd=folder, env=environment,
+                                     stdout=subprocess.DEVNULL, stderr=self.stderr,
+                                     preexec_fn=preexec)
+        self.main_window = None
+
+    def stderr_text(self):
+        self.stderr.flush()
+        return open(self.stderr_path, "rb").read().decode("utf-8", "replace")
+
+    def records(self, kind):
+        """What the dialogs said so far: [first, second] per showing of that
+        kind ("box": title and text, "question": prompt and default)."""
+        if not self.spy_file or not os.path.exists(self.spy_file):
+            return []
+        out = []
+        for line in open(self.spy_file, encoding="utf-8"):
+            fields = line.rstrip("\n").split("\t")
+            if fields[0] == kind:
+                out.append(fields[1:] + [""] * (3 - len(fields)))
+        return out
+
+    def heap(self):
+        """("asan" or "malloc", bytes of the heap in use), as the spy last
+        wrote them down."""
+        kind, value = open(self.heap_file).read().split()
+        return kind, int(value)
+
+    def boxes_seen(self):
+        """Texts of the error boxes opened so far."""
+        return [r[1] for r in self.records("box")]
+
+    def next_question(self, timeout=30.0):
+        """Waits for the next showing of the input dialog; its prompt and
+        default answer."""
+        if not self.spy_file:
+            self.wait_for(self.question_open, "a question", timeout)
+            time.sleep(0.2)
+            return None
+        n = self.questions_taken + 1
+        self.wait_for(lambda: len(self.records("question")) >= n, f"question {n}", timeout)
+        self.questions_taken = n
+        time.sleep(0.1)
+        self.wait_for(self.question_open, f"question {n} on the screen", timeout)
+        return self.records("question")[n - 1]
+
+    def question_open(self):
+        return bool(self.windows("^Eingabe$"))
+
+    def box_windows(self):
+        """Visible windows that are neither the main window nor a question."""
+        if self.main_window is None:
+            ids = self.windows("^analemma")
+            self.main_window = ids[0] if ids else None
+        questions = self.windows("^Eingabe$")
+        return [w for w in self.xdo("search", "--onlyvisible", "--name", ".")
+                if w != self.main_window and w not in questions]
+
+    def wait_box(self, count, timeout=15.0):
+        """Waits until the count-th error box is recorded and on the screen;
+        returns its text."""
+        self.wait_for(lambda: len(self.boxes_seen()) >= count and self.box_windows(),
+                      f"error box {count}", timeout=timeout)
+        return self.boxes_seen()[count - 1]
+
+    def close_box(self):
+        time.sleep(0.2)
+        self.key("Return", pause=0.3)
+        self.wait_for(lambda: not self.box_windows(), "the error box to close")
+
+    def start_run(self, answers=("", ""), timeout=20.0):
+        """Answers the start questions and waits until the run screen stands."""
+        for a in answers:
+            self.answer(a)
+        self.wait_for(lambda: not self.question_open(), "the questions to close", timeout)
+        self.wait_for(lambda: self.headline_drawn(), "the run screen", timeout)
+
+    def headline_drawn(self):
+        return Screen(self.x).count(BLACK, MAXX // 2 - 300, 15, MAXX // 2 + 300, 60) > 50
+
+    def answer(self, text, fast=False):
+        """Waits for the next question and answers it: None deletes the
+        default (an empty answer), any other text replaces it. A long text is
+        typed without pauses. Checks that the dialog took the answer as
+        typed; returns the question's prompt and default."""
+        question = self.next_question()
+        if text is None:
+            self.key("BackSpace", pause=0.1)
+        elif text:
+            subprocess.run(["xdotool", "type", "--delay", "0" if fast else "20", "--", text],
+                           env=self.x.env, check=True)
+            time.sleep(0.1)
+        self.key("Return", pause=0.1)
+        if question is not None:
+            n = self.questions_taken
+            self.wait_for(lambda: len(self.records("answer")) >= n, f"answer {n} taken", 60)
+            taken = self.records("answer")[n - 1][0]
+            expected = "" if text is None else (text or question[1])
+            if taken != expected:
+                raise AssertionError(f"the dialog took {taken[:30]!r} for {expected[:30]!r}")
+        else:
+            time.sleep(0.3)
+        return question
+
+    def steps_on_key(self, key="x", timeout=10.0):
+        """Whether a key makes a time step (the date line changes)."""
+        before = date_region(Screen(self.x))
+        self.key(key, pause=0.1)
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if self.proc.poll() is not None:
+                return False
+            if date_region(Screen(self.x)) != before:
+                return True
+            time.sleep(0.1)
+        return False
+
+    def end_with_ctrl_c(self):
+        """Ctrl+C in the main window; the exit status (None: still running)."""
+        self.key("ctrl+c", pause=0.3)
+        return self.wait_exit(timeout=30)
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def kill(self):
+        super().kill()
+        self.stderr.close()
+        shutil.rmtree(self.log_folder, ignore_errors=True)
+
+
+def sanitizer_report(text):
+    """The part of the stderr text that the sanitizers wrote, if any."""
+    for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                   "SUMMARY: UndefinedBehaviorSanitizer"):
+        i = text.find(marker)
+        if i >= 0:
+            return text[max(0, i - 200):i + 3000]
+    return ""
+
+
+# ---------------------------------------------------------------- the date line
+
+# The first step of a pass is at 31 December 2001 12 h; a pass has 123 steps
+# of 3 days (back to its start after 366 days).
+PASS_START = datetime.date(2001, 12, 31)
+STEPS_PER_PASS = 123
+DATE_CHARS = 6                       # "%2d.%2d."
+DATE_X = e2e.TEXT_X0 + 23 * 8        # after "               Datum = "
+CELL = 8                             # pixels per character
+
+
+def pass_date_text(index):
+    d = PASS_START + datetime.timedelta(days=3 * index)
+    return f"{d.day:2d}.{d.month:2d}."
+
+
+class DateReader:
+    """Reads the step of the pass (0..122) from the date line's pixels.
+
+    The font is the machine's, so the characters' pictures are learnt from
+    the screen first: in single-step mode the first steps of a pass show
+    known dates, and the picture of each character cell is remembered (in
+    the fixed-pitch font a character looks the same in every column)."""
+
+    def __init__(self):
+        self.glyphs = {}     # pixels of a cell -> character
+        self.index_of = {pass_date_text(i): i for i in range(STEPS_PER_PASS)}
+        assert len(self.index_of) == STEPS_PER_PASS
+
+    @staticmethod
+    def cells(shot):
+        y1, y2 = DATE_BOX[1], DATE_BOX[3]
+        return [shot.region(DATE_X + c * CELL, y1, DATE_X + (c + 1) * CELL, y2)
+                for c in range(DATE_CHARS)]
+
+    def learn(self, shot, index):
+        text = pass_date_text(index)
+        for c, pixels in enumerate(self.cells(shot)):
+            known = self.glyphs.setdefault(pixels, text[c])
+            if known != text[c]:
+                raise AssertionError(f"'{known}' and '{text[c]}' look alike on the date line")
+
+    def complete(self):
+        return set(self.glyphs.values()) >= set(" .0123456789")
+
+    def read(self, shot):
+        """The step of the pass shown, or None when the line is not a date
+        of the pass made of learnt characters."""
+        text = ""
+        for pixels in self.cells(shot):
+            ch = self.glyphs.get(pixels)
+            if ch is None:
+                return None
+            text += ch
+        return self.index_of.get(text)
+
+    def calibrate(self, prog):
+        """Single steps from the start of a pass until every character has
+        been seen; returns the number of steps made (the step shown last is
+        that number minus 1)."""
+        steps = 0
+        while not self.complete():
+            if steps >= STEPS_PER_PASS:
+                raise AssertionError("the date line's characters could not be learnt")
+            before = date_region(Screen(prog.x))
+            prog.key("x", pause=0.05)
+            prog.wait_for(lambda: date_region(Screen(prog.x)) != before, "a step")
+            time.sleep(0.05)
+            self.learn(Screen(prog.x), steps)
+            steps += 1
+        return steps
+
+
+# ---------------------------------------------------------------- windows
+
+def window_geometry(prog, wid):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], capture_output=True,
+                         text=True, env=prog.x.env).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
