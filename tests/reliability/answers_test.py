@@ -221,18 +221,11 @@ def huge_obliquity(c):
     c.ask(ECCENTRICITY, "")
     c.ask(SHIFT, "")
     c.ask(VIEW, "")
-    c.prog.wait_for(lambda: not c.prog.question_open() or c.prog.boxes_seen(),
-                    "the run or an error", timeout=20)
-    time.sleep(1.0)
-    boxes = c.prog.boxes_seen()
-    if boxes:
-        info(f"obliquity 1e300: error box {boxes[0]!r}")
-        c.prog.close_box()
-        c.ask(CHANGE, "n")
-        c.ask(VIEW, "")
     c.run_started()
     for _ in range(3):
-        check(c.prog.steps_on_key(), "obliquity 1e300: the run steps")
+        shot = c.stepped()
+    check(factor_line(shot, 1) > 20, "obliquity 1e300: the factor line")
+    check(not c.prog.boxes_seen(), f"obliquity 1e300: no error ({c.prog.boxes_seen()[:1]})")
 
 
 CASES = [

@@ -13,7 +13,8 @@ usage: load_test.py <analemma binary> <dialog_spy library> <case>
                there the resident memory is only reported). The dialog_spy
                library reads the heap in use. The number of steps is
                ANALEMMA_LONG_RUN_STEPS: 5000 by default, which fits the time
-               of a test run; 20000 for the whole long run.
+               of a test run; 20000 for the whole long run
+               (ANALEMMA_LONG_RUN_STEPS=20000 ./dev test).
   restarts     100 restarts with Esc, each with new answers.
   pictures     150 pictures saved in one run, past the hundredth.
   type-ahead   1,000 keys typed at once while the program is busy: the key

@@ -19,8 +19,8 @@ if(TARGET analemma)
   reliability_test(restarts 900 load_test.py restarts)
   reliability_test(pictures 300 load_test.py pictures)
   reliability_test(type_ahead 300 load_test.py type-ahead)
-  # Continuous running: 5,000 steps here; the full run of 20,000 steps
-  # (about 3 minutes in the normal build, 6 in the sanitizer build on a fast
-  # machine) with ANALEMMA_LONG_RUN_STEPS=20000 ctest -R long_run.
+  # Continuous running: 5,000 steps in a test run. The whole long run of
+  # 20,000 steps (measured: 4 minutes in the normal build, 6 in the
+  # sanitizer build) runs with ANALEMMA_LONG_RUN_STEPS=20000 ./dev test.
   reliability_test(long_run 1800 load_test.py long-run)
 endif()
