@@ -41,14 +41,7 @@ void ContinuousRunning(benchmark::State& state) {
     static char* argv[] = {name, nullptr};
     InitApplication(argc, argv);
     std::error_code error;
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", error).string();
-    InitWindowModule(exe);
-    InitKernel(exe);
-    InitMaths();
-    InitSphere();
-    ResetSunModel();
-    ResetYear();
-    ResetProgram();
+    InitModules(std::filesystem::read_symlink("/proc/self/exe", error).string());
     CreateMainWindowSized(1920, 1080);
     InitScreen(false, false, "Courier", 10, 0);
 

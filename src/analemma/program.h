@@ -66,6 +66,10 @@ void StepProcedure();
 void PauseOn();
 void PauseOff();
 
+// Every module's initialisation, in the order the program start runs them,
+// for the program's executable at the given full path.
+void InitModules(const std::string& executablePath);
+
 // The program start: module initialisation, the two windows, the screen, the
 // hooks, the message loop. Returns the exit status.
 int ProgramStart(int argc, char** argv);

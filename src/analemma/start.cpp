@@ -100,19 +100,20 @@ void StartProcedure() {
     Prog.Paused = false;
 }
 
-int ProgramStart(int argc, char** argv) {
-    InitApplication(argc, argv);
-
-    // Module initialisation, before anything else.
-    const std::string exe = ExecutablePath(argc > 0 ? argv[0] : nullptr);
-    InitWindowModule(exe);
-    InitKernel(exe);
+void InitModules(const std::string& executablePath) {
+    InitWindowModule(executablePath);
+    InitKernel(executablePath);
     InitMaths();
     InitSphere();
     ResetSunModel();
     ResetYear();
     ResetProgram();
-    Prog.ExecutablePath = exe;
+    Prog.ExecutablePath = executablePath;
+}
+
+int ProgramStart(int argc, char** argv) {
+    InitApplication(argc, argv);
+    InitModules(ExecutablePath(argc > 0 ? argv[0] : nullptr));
 
     Prog.DefaultsSet = false;
     CreateMainWindow();
