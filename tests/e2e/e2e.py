@@ -207,6 +207,18 @@ def date_region(shot):
     return shot.region(*DATE_BOX)
 
 
+def date_moves(x, reference):
+    """True when the date line differs from the reference in one of a few
+    screenshots at uneven intervals: at full speed a pass of the year (123
+    steps) can take about as long as one interval, so one sample may show the
+    same date again."""
+    for wait in (0.15, 0.2, 0.35):
+        time.sleep(wait)
+        if date_region(Screen(x)) != reference:
+            return True
+    return False
+
+
 def factor_line_dark(shot, k):
     """Dark pixels on text block line k (1 obliquity, 2 eccentricity, 3 shift)."""
     y = TEXT_Y0 + 16 * k
@@ -286,9 +298,7 @@ def first_run(x, binary, folder, docs):
         check(Screen(x).count(LIGHT_RED, 0, MAXY - 5 - 3 * 15, 300, MAXY - 5 - 15) > 20,
               "the speed hint shows while running")
         prog.key(*["Right"] * 8, pause=0.3)
-        a = date_region(Screen(x))
-        time.sleep(0.3)
-        check(date_region(Screen(x)) != a, "Right arrows: steps come quickly")
+        check(date_moves(x, date_region(Screen(x))), "Right arrows: steps come quickly")
         prog.key("p", pause=0.8)
         a = Screen(x)
         time.sleep(1.0)
@@ -297,8 +307,8 @@ def first_run(x, binary, folder, docs):
         check(b.count(LIGHT_RED, 36 * 8, MAXY - 20, 36 * 8 + 12 * 8, MAXY) > 20,
               "the pause is shown at the bottom")
         check("Pausenanfang" in prog.main_window_name(), "the caption shows the pause")
-        prog.key("x", pause=1.0)
-        check(date_region(Screen(x)) != date_region(b), "the next key ends the pause")
+        prog.key("x", pause=0.3)
+        check(date_moves(x, date_region(b)), "the next key ends the pause")
         shot = Screen(x)
         check(shot.count(LIGHT_RED, 36 * 8, MAXY - 20, 36 * 8 + 12 * 8, MAXY) == 0,
               "the pause text is gone")
