@@ -10,6 +10,7 @@ usage: e2e.py <path of the analemma binary> [<folder for the README screenshot>]
 """
 
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -37,27 +38,54 @@ def check(condition, what):
 
 
 class XServer:
+    """A private Xvfb on a display number of its own.
+
+    The number is picked here rather than by Xvfb's -displayfd search: a
+    server searching that way probes the displays of servers already running
+    and, on Xvfb 21, can remove their sockets as it passes, which leaves a
+    running test without its display. A server asked for one number checks
+    that display's lock first and gives up cleanly when it is taken.
+    """
+
     def __init__(self):
-        read_fd, write_fd = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read_fd)
-        self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
-        self.env.pop("QT_QPA_PLATFORM", None)
+        # The server's own messages, for a test that loses its display.
+        self.log = tempfile.NamedTemporaryFile(prefix="xvfb-", suffix=".log", delete=False)
+        for _ in range(50):
+            number = random.randrange(200, 30000)
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            read_fd, write_fd = os.pipe()
+            self.proc = subprocess.Popen(
+                ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
+                 f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+                pass_fds=(write_fd,), stdout=self.log, stderr=self.log)
+            os.close(write_fd)
+            answer = b""
+            while not answer.endswith(b"\n"):
+                chunk = os.read(read_fd, 16)
+                if not chunk:
+                    break
+                answer += chunk
+            os.close(read_fd)
+            if answer.strip() == str(number).encode():
+                self.display = f":{number}"
+                self.env = dict(os.environ, DISPLAY=self.display)
+                self.env.pop("QT_QPA_PLATFORM", None)
+                return
+            self.proc.wait(timeout=10)  # that display was taken after all
+        raise RuntimeError("Xvfb did not start")
+
+    def messages(self):
+        """Whether the server still runs, and what it has said."""
+        state = "running" if self.proc.poll() is None else f"ended ({self.proc.returncode})"
+        with open(self.log.name, errors="replace") as f:
+            return f"Xvfb {self.display} {state}:\n" + f.read()[-3000:]
 
     def stop(self):
         self.proc.terminate()
         self.proc.wait(timeout=10)
+        self.log.close()
+        os.unlink(self.log.name)
 
 
 class Screen:

@@ -107,12 +107,31 @@ class Program(e2e.Program):
                     os.setgroups([])
                     os.setgid(user[1])
                     os.setuid(user[0])
-        self.stderr = open(self.stderr_path, "wb")
-        self.started = time.monotonic()
-        self.proc = subprocess.Popen([binary], cwd=folder, env=environment,
-                                     stdout=subprocess.DEVNULL, stderr=self.stderr,
-                                     preexec_fn=preexec)
+        for attempt in range(3):
+            self.stderr = open(self.stderr_path, "wb")
+            self.started = time.monotonic()
+            self.proc = subprocess.Popen([binary], cwd=folder, env=environment,
+                                         stdout=subprocess.DEVNULL, stderr=self.stderr,
+                                         preexec_fn=preexec)
+            if not self.refused_by_x_server():
+                break
+            # Under heavy load (many tests at once on few cores) Xvfb now and
+            # then refuses a connection for a moment; that is the test
+            # machine's X server, not the program, so it is started again.
+            print("info  the X server refused the program's connection; started again",
+                  flush=True)
+            self.stderr.close()
         self.main_window = None
+
+    def refused_by_x_server(self, seconds=1.0):
+        """Whether the program ended at once because it could not connect to
+        the X server (it is left running otherwise)."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if self.proc.poll() is not None:
+                return "could not connect to display" in self.stderr_text()
+            time.sleep(0.05)
+        return False
 
     def stderr_text(self):
         self.stderr.flush()

@@ -91,6 +91,7 @@ def run_case(x, binary, spy, name, content, unreadable, shows):
     except Exception as e:  # a step that could not be done fails the case
         check(False, f"{name}: {type(e).__name__}: {e}")
         print(prog.stderr_text()[-2000:])
+        print(x.messages())
     finally:
         prog.kill()
         shutil.rmtree(folder, ignore_errors=True)
