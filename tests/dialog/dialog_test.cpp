@@ -22,18 +22,6 @@
 
 namespace {
 
-// Lets the event loop run until the condition holds or ms pass.
-template <typename Condition>
-bool WaitFor(Condition condition, int ms = 3000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 class DialogTest : public ScreenTest {
 protected:
     void SetUp() override {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +20,18 @@
 #include <vector>
 
 #include "dialog/eingabedialog.h"
+
+// Lets the event loop run until the condition holds or ms pass.
+template <typename Condition>
+bool WaitFor(Condition condition, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
 
 class DialogResponder : public QObject {
 public:

@@ -105,14 +105,21 @@ class Run:
         check(not report, f"{self.name}: no sanitizer report" + ("\n" + report if report else ""))
 
 
-def no_write_permission(x, binary, spy):
-    name = "folder without write permission"
-    user = h.unprivileged()
+def picture_folder():
+    """A folder for the pictures that any user may write to, inside a
+    parent folder of its own; (parent, folder)."""
     parent = tempfile.mkdtemp(prefix="save-")
     os.chmod(parent, 0o755)
     folder = os.path.join(parent, "bilder")
     os.mkdir(folder)
     os.chmod(folder, 0o777)
+    return parent, folder
+
+
+def no_write_permission(x, binary, spy):
+    name = "folder without write permission"
+    user = h.unprivileged()
+    parent, folder = picture_folder()
     run = None
     try:
         run = Run(x, binary, spy, name, folder, user=user)
@@ -194,11 +201,7 @@ def full_file_system(x, binary, spy):
 def names_taken(x, binary, spy):
     name = "names taken"
     user = h.unprivileged()
-    parent = tempfile.mkdtemp(prefix="save-")
-    os.chmod(parent, 0o755)
-    folder = os.path.join(parent, "bilder")
-    os.mkdir(folder)
-    os.chmod(folder, 0o777)
+    parent, folder = picture_folder()
     os.mkdir(os.path.join(folder, "analemma01.bmp"))
     with open(os.path.join(folder, "analemma01.bmp", "inside"), "wb") as f:
         f.write(b"kept")

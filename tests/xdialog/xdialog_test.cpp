@@ -36,17 +36,6 @@ std::string Xdotool(const QStringList& arguments) {
 // The X window that has the keyboard focus.
 unsigned long FocusedWindow() { return std::stoul("0" + Xdotool({"getwindowfocus"})); }
 
-template <typename Condition>
-bool WaitFor(Condition condition, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // Key strokes from the server go to the window with the X focus, which
 // follows the dialog's activation a moment later.
 bool WaitForXFocus(const QWidget& window) {
