@@ -16,7 +16,7 @@
 
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
-#include "dialog/parsereal.h"
+#include "text/parsereal.h"
 #include "maths/maths.h"
 
 namespace {
