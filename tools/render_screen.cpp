@@ -3,7 +3,7 @@
 // of time steps, with the drawings chosen on the command line. Prints the
 // peak memory of the run.
 //
-//   render_screen [--size WxH] [--steps N] [--all] [--eot] [--analemma]
+//   render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot] [--analemma]
 //                 [--points] [--no-sky] [--no-daylength] [--before]
 //                 [--running] [--inside] [--obliquity F] [--eccentricity F]
 //                 [--shift DAYS] [--setup FILE.png] [--out FILE.png]
@@ -31,7 +31,8 @@
 namespace {
 
 struct Options {
-    int width = 1920, height = 1080;
+    int width = 1920, height = 1080;  // the screen's own pixels
+    std::string ratio;                 // the desktop's scale factor; empty: none
     int steps = 0;
     bool eot = false, analemma = false, points = false, noSky = false, noDayLength = false;
     bool before = false, running = false, inside = false;
@@ -43,11 +44,14 @@ struct Options {
     std::fprintf(problem ? stderr : stdout, "%s%s%s",
                  problem ? "render_screen: " : "", problem ? problem : "", problem ? "\n" : "");
     std::fprintf(problem ? stderr : stdout,
-                 "usage: render_screen [--size WxH] [--steps N] [--all] [--eot] [--analemma]\n"
+                 "usage: render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot]\n"
+                 "         [--analemma]"
                  "         [--points] [--no-sky] [--no-daylength] [--before] [--running]\n"
                  "         [--inside] [--obliquity F] [--eccentricity F] [--shift DAYS]\n"
                  "         [--setup FILE.png] [--out FILE.png]\n"
                  "  --setup: the set-up screen; --out: the screen after --steps steps\n"
+                 "  --size: the screen's pixels; --ratio: the desktop's device pixel\n"
+                 "  ratio (QT_SCALE_FACTOR), 1 to 4\n"
                  "  (default size 1920x1080; --all: equation of time, analemma, points\n"
                  "  and the Sun 30 days earlier, besides the day length and the sky)\n");
     std::exit(problem ? 2 : 0);
@@ -68,6 +72,12 @@ Options ParseOptions(int argc, char** argv) {
             if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 ||
                 o.height < 240 || o.width > 8192 || o.height > 8192)
                 Usage("the size is WIDTHxHEIGHT, from 320x240 to 8192x8192");
+        } else if (a == "--ratio") {
+            o.ratio = value();
+            char* end = nullptr;
+            const double r = std::strtod(o.ratio.c_str(), &end);
+            if (o.ratio.empty() || *end != '\0' || !(r >= 1 && r <= 4))
+                Usage("the ratio is a number from 1 to 4");
         } else if (a == "--steps") {
             o.steps = std::atoi(value().c_str());
             if (o.steps < 0 || o.steps > 100000) Usage("the steps are 0 .. 100000");
@@ -99,9 +109,11 @@ Real Number(const std::string& text, const char* what) {
     return v;
 }
 
-void Save(const std::string& file, int width, int height) {
+void Save(const std::string& file) {
     FlushScreen();
-    const QImage picture = Grundfenster->Framebuffer.copy(0, 0, width, height);
+    QImage picture = Grundfenster->Framebuffer.copy();
+    picture.setDevicePixelRatio(1);
+    const int width = picture.width(), height = picture.height();
     if (!picture.save(QString::fromStdString(file), "PNG")) {
         std::fprintf(stderr, "render_screen: cannot write %s\n", file.c_str());
         std::exit(1);
@@ -114,6 +126,7 @@ void Save(const std::string& file, int width, int height) {
 int main(int argc, char** argv) {
     const Options o = ParseOptions(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!o.ratio.empty()) qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(o.ratio));
 
     InitApplication(argc, argv);
     std::error_code error;
@@ -141,7 +154,7 @@ int main(int argc, char** argv) {
                       o.shift.empty() ? 0 : Number(o.shift, "--shift"));
     Prog.InsideView = o.inside;
     SetupScreen();
-    if (!o.setupFile.empty()) Save(o.setupFile, o.width, o.height);
+    if (!o.setupFile.empty()) Save(o.setupFile);
 
     // The keys pressed before the first step.
     Prog.DrawEquationOfTime = o.eot;
@@ -156,7 +169,7 @@ int main(int argc, char** argv) {
     DrawHeadline();
 
     for (int i = 0; i < o.steps; ++i) TimeStep();
-    if (!o.outFile.empty()) Save(o.outFile, o.width, o.height);
+    if (!o.outFile.empty()) Save(o.outFile);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

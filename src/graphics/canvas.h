@@ -54,6 +54,10 @@ struct CanvasState {
     // itself: 32-bit words, Stride words a row.
     uint32_t* Pixels = nullptr;
     int32_t Stride = 0;
+    // The framebuffer's pixels per program pixel (its device pixel ratio):
+    // the painter draws in program pixels, Pixels and Stride are the
+    // framebuffer's own.
+    double Ratio = 1;
 };
 extern CanvasState Canvas;
 
@@ -115,8 +119,16 @@ bool ToWin1252Char(char32_t unicode, char& code);
 
 // Marks the framebuffer's pixels x1..x2, y1..y2 (corners included) as
 // changed, so that the next flush shows them.
+// The framebuffer pixels x1..x2 (corners included) that program pixels
+// x1..x2 cover.
+void DevicePixels(int32_t& x1, int32_t& x2);
 inline void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (Grundfenster) Grundfenster->Dirty.Mark(x1, y1, x2, y2);
+    if (!Grundfenster) return;
+    if (Canvas.Ratio != 1) {
+        DevicePixels(x1, x2);
+        DevicePixels(y1, y2);
+    }
+    Grundfenster->Dirty.Mark(x1, y1, x2, y2);
 }
 inline void MarkDirty(const QRect& r) {
     if (!r.isEmpty()) MarkDirty(r.left(), r.top(), r.right(), r.bottom());

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -303,9 +304,16 @@ void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2
         SaveFailed(fileName, Win1252("der Bildausschnitt ist leer"));
     if (!CanvasReady()) SaveFailed(fileName, Win1252("es gibt noch keinen Bildschirm"));
 
-    // Pixels outside the framebuffer come out black.
-    QImage picture = Canvas.Image->copy(x1, y1, width, height)
+    // The screen's own pixels under the rectangle; pixels outside the
+    // framebuffer come out black.
+    int32_t left = x1, right = x2, top = y1, bottom = y2;
+    if (Canvas.Ratio != 1) {
+        DevicePixels(left, right);
+        DevicePixels(top, bottom);
+    }
+    QImage picture = Canvas.Image->copy(left, top, right - left + 1, bottom - top + 1)
                          .convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1);
     if (picture.isNull()) SaveFailed(fileName, Win1252("zu wenig Speicher für das Bild"));
     if (Gfx.ColourMode == 0) picture = Monochrome(picture);
 
@@ -372,9 +380,14 @@ void DrawPicture(const std::string& fileName, int32_t x, int32_t y) {
     if (picture.isNull())
         throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
                         Win1252(" ist kein gültiges Bitmap-Bild."));
+    // A picture's pixels are the screen's own: one saved on this screen comes
+    // back at its size.
+    picture.setDevicePixelRatio(Canvas.Ratio);
+    const int32_t shownWidth = int32_t(std::lround(picture.width() / Canvas.Ratio));
+    const int32_t shownHeight = int32_t(std::lround(picture.height() / Canvas.Ratio));
     if (fileName == Win.PictureFileName) {
-        x = (MaxX() - picture.width()) / 2;
-        y = (MaxY() - picture.height()) / 2;
+        x = (MaxX() - shownWidth) / 2;
+        y = (MaxY() - shownHeight) / 2;
     }
     if (!CanvasReady()) return;
     Canvas.Painter->save();
@@ -382,7 +395,7 @@ void DrawPicture(const std::string& fileName, int32_t x, int32_t y) {
     Canvas.Painter->drawImage(x, y, picture.convertToFormat(QImage::Format_RGB32));
     Canvas.Painter->restore();
     InvalidatePainterState();
-    MarkDirty(x, y, x + picture.width() - 1, y + picture.height() - 1);
+    MarkDirty(x, y, x + shownWidth - 1, y + shownHeight - 1);
 }
 
 void InitScreen(bool showPage, bool showPicture, const std::string& fontName,

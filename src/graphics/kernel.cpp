@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -87,6 +88,7 @@ void AttachCanvas(QImage& image) {
     Canvas.Image = &image;
     Canvas.Pixels = reinterpret_cast<uint32_t*>(image.bits());
     Canvas.Stride = int32_t(image.bytesPerLine() / 4);
+    Canvas.Ratio = image.devicePixelRatio();
     Canvas.Painter = new QPainter(&image);
     // Curves are erased by drawing them again in white: no antialiasing,
     // so that no trace is left. Text may be smooth.
@@ -105,7 +107,15 @@ void DetachCanvas() {
     Canvas.Image = nullptr;
     Canvas.Pixels = nullptr;
     Canvas.Stride = 0;
+    Canvas.Ratio = 1;
     InvalidatePainterState();
+}
+
+void DevicePixels(int32_t& x1, int32_t& x2) {
+    if (x1 > x2) std::swap(x1, x2);
+    const double r = Canvas.Ratio;
+    x1 = int32_t(std::clamp(std::floor(x1 * r), -2147483648.0, 2147483647.0));
+    x2 = int32_t(std::clamp(std::ceil((x2 + 1.0) * r) - 1, -2147483648.0, 2147483647.0));
 }
 
 void SetPainterPen() {
@@ -287,6 +297,12 @@ void SetCursor(int32_t x, int32_t y) {
 }
 
 DeviceColour GetPixel(int32_t x, int32_t y) {
-    if (!Canvas.Image || !Canvas.Image->valid(x, y)) return 0xFFFFFFFFu;  // no such pixel
+    if (!Canvas.Image) return 0xFFFFFFFFu;
+    if (Canvas.Ratio != 1) {
+        // The framebuffer pixel under the program pixel's centre.
+        x = int32_t(std::floor((x + 0.5) * Canvas.Ratio));
+        y = int32_t(std::floor((y + 0.5) * Canvas.Ratio));
+    }
+    if (!Canvas.Image->valid(x, y)) return 0xFFFFFFFFu;  // no such pixel
     return FromQRgb(Canvas.Image->pixel(x, y));
 }

@@ -34,8 +34,8 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 // when nothing of it is left.
 bool ClipSegment(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t margin) {
     const long double lo = -margin - 1.0L;
-    const long double hiX = Canvas.Image->width() + margin + 1.0L;
-    const long double hiY = Canvas.Image->height() + margin + 1.0L;
+    const long double hiX = Gfx.ScreenWidth + margin + 1.0L;
+    const long double hiY = Gfx.ScreenHeight + margin + 1.0L;
     const long double dx = (long double)x2 - x1, dy = (long double)y2 - y1;
     long double t0 = 0, t1 = 1;
     auto edge = [&](long double p, long double q) {
@@ -103,7 +103,7 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     if (!CanvasReady()) return;
     const int32_t margin = Canvas.PenWidth / 2 + 1;
     if ((Far(x1) || Far(y1) || Far(x2) || Far(y2)) && !ClipSegment(x1, y1, x2, y2, margin)) return;
-    if (Canvas.PenWidth <= 1) {
+    if (Canvas.PenWidth <= 1 && Canvas.Ratio == 1) {
         ThinLine(x1, y1, x2, y2, Canvas.PenColour);
     } else {
         // A pixel's centre is half a pixel in: so the pen's width lies

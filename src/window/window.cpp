@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ void InitWindowModule(const std::string& executablePath) {
     Win = WindowState{};
     Win.StartHook = DoNothing;
     Win.StepHook = DoNothing;
+    Win.ResizeHook = DoNothing;
     Win.HooksEnabled = true;
     Win.Started = false;
     Win.TextPageShown = false;
@@ -46,8 +48,15 @@ void InitWindowModule(const std::string& executablePath) {
     Win.PictureFileName = base + ".bmp";
 }
 
-int32_t MaxX() { return Grundfenster ? Grundfenster->width() - 1 : -1; }
-int32_t MaxY() { return Grundfenster ? Grundfenster->height() - 1 : -1; }
+int32_t MaxX() { return Grundfenster ? Grundfenster->LogicalSize().width() - 1 : -1; }
+int32_t MaxY() { return Grundfenster ? Grundfenster->LogicalSize().height() - 1 : -1; }
+
+double PixelRatio() { return Grundfenster ? Grundfenster->Ratio() : 1.0; }
+
+double PixelRatioFor(int32_t width, int32_t height) {
+    const double across = double(width) / ReferenceWidth, down = double(height) / ReferenceHeight;
+    return std::max(1.0, std::min(across, down));
+}
 
 void Delay(int32_t ms) {
     // What was drawn must be seen during the wait, which handles no events.

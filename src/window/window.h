@@ -17,6 +17,11 @@ struct WindowState {
     std::string TextFileName;     // full path beside the executable, ".txt"
     std::string PictureFileName;  // full path beside the executable, ".bmp"
     std::string KeyBuffer;        // pending 8-bit key codes, at most 255
+    // Called after the main window's size changed (the screen's size did, or
+    // the window manager gave it another): the framebuffer is new and white,
+    // MaxX, MaxY and PixelRatio give the new screen. Never null after
+    // InitWindowModule.
+    Hook ResizeHook = nullptr;
     int32_t MouseX = 0, MouseY = 0;
     int32_t MouseButtons = 0;  // 0 none, 1 left, 2 right, 3 both
     bool TextPageShown = false;
@@ -31,9 +36,22 @@ void InitWindowModule(const std::string& executablePath);
 // that begins the file name starts none): /opt/a.b/demo.x -> /opt/a.b/demo.
 std::string PathWithoutExtension(const std::string& path);
 
-// Last column and row of the main window's client area, at each call.
+// Last column and row of the main window's client area, at each call, in
+// the program's pixels (see PixelRatio).
 int32_t MaxX();
 int32_t MaxY();
+
+// The program draws for a logical screen: its pixels are PixelRatio() of the
+// screen's own pixels across and down, so that a large screen shows the
+// picture of the reference screen, every text and line as much larger and as
+// sharp. 1 for a screen no larger than the reference one.
+double PixelRatio();
+// The ratio for a screen (or fixed-size window) of width x height of its own
+// pixels: how many times the reference screen fits both ways, never below 1.
+// The desktop's own scale factor plays no part: the picture is laid out for
+// at least the reference screen whenever the screen has its pixels.
+double PixelRatioFor(int32_t width, int32_t height);
+constexpr int32_t ReferenceWidth = 1920, ReferenceHeight = 1080;
 
 // Waits ms milliseconds without handling any event (negative: at once).
 // What was drawn is on the screen before the wait begins.

@@ -10,10 +10,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <cmath>
 #include <exception>
 
 #include "graphics/canvas.h"
@@ -190,12 +192,18 @@ TGrundfenster::TGrundfenster(int32_t width, int32_t height) : QWidget(nullptr) {
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    QScreen* screen = QGuiApplication::primaryScreen();
     if (sized_) {
-        setGeometry(0, 0, width, height);
+        // The size is the screen's own pixels; the desktop's scale factor
+        // makes the widget's measures smaller.
+        const qreal scale = screen ? screen->devicePixelRatio() : 1.0;
+        setGeometry(0, 0, int(std::lround(width / scale)), int(std::lround(height / scale)));
     } else {
-        QScreen* screen = QGuiApplication::primaryScreen();
         if (screen) setGeometry(screen->availableGeometry());
         setWindowState(Qt::WindowMaximized);
+        // A projector plugged in or a new screen mode: the window follows.
+        if (screen)
+            connect(screen, &QScreen::geometryChanged, this, [this] { FollowScreen(); });
     }
     OnCreate();
 }
@@ -206,28 +214,82 @@ TGrundfenster::~TGrundfenster() {
     if (Grundfenster == this) Grundfenster = nullptr;
 }
 
+QSize TGrundfenster::DeviceSize() const {
+    const qreal scale = devicePixelRatioF();
+    return QSize(int(std::lround(width() * scale)), int(std::lround(height() * scale)));
+}
+
+QSize TGrundfenster::LogicalSize() const {
+    const QSize device = DeviceSize();
+    return QSize(int(std::lround(device.width() / ratio_)),
+                 int(std::lround(device.height() / ratio_)));
+}
+
+QSize TGrundfenster::WantedFramebufferSize() const {
+    if (sized_) return DeviceSize();
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return DeviceSize();
+    const qreal scale = shown->devicePixelRatio();
+    const QSize whole(int(std::lround(shown->geometry().width() * scale)),
+                      int(std::lround(shown->geometry().height() * scale)));
+    return whole.expandedTo(DeviceSize());
+}
+
+bool TGrundfenster::FitFramebuffer() {
+    const QSize size = WantedFramebufferSize();
+    const double ratio = PixelRatioFor(size.width(), size.height());
+    if (Framebuffer.size() == size && ratio == ratio_ && !Framebuffer.isNull()) return false;
+    DetachCanvas();
+    ratio_ = ratio;
+    Framebuffer = QImage(size, QImage::Format_RGB32);
+    Framebuffer.fill(Qt::white);
+    Framebuffer.setDevicePixelRatio(ratio_);
+    Dirty.Reset(size.width(), size.height());
+    Dirty.MarkAll();
+    Gfx.ScreenWidth = int32_t(std::lround(size.width() / ratio_));
+    Gfx.ScreenHeight = int32_t(std::lround(size.height() / ratio_));
+    AttachCanvas(Framebuffer);
+    return true;
+}
+
 void TGrundfenster::OnCreate() {
     // The whole screen's size; a fixed-size window is a screen of its own.
-    QSize screenSize(width(), height());
-    if (!sized_) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen) screenSize = screen->geometry().size();
-    }
-    Gfx.ScreenWidth = screenSize.width();
-    Gfx.ScreenHeight = screenSize.height();
-    if (Framebuffer.size() != screenSize) {
-        DetachCanvas();
-        Framebuffer = QImage(screenSize, QImage::Format_RGB32);
-        Framebuffer.fill(Qt::white);
-        Dirty.Reset(screenSize.width(), screenSize.height());
-        Dirty.MarkAll();
-    }
+    FitFramebuffer();
+    Gfx.ScreenWidth = int32_t(std::lround(Framebuffer.width() / ratio_));
+    Gfx.ScreenHeight = int32_t(std::lround(Framebuffer.height() / ratio_));
     if (Canvas.Image != &Framebuffer) AttachCanvas(Framebuffer);
+    shownSize_ = LogicalSize();
     SetFontPixels("System", FormFontPixels, false);
     caption_ = Gfx.ProgramName;
     setWindowTitle(QStringFrom1252(caption_));
     SetCursor(Gfx.CharWidth, Gfx.CharHeight);
     InitWindowColours();
+}
+
+void TGrundfenster::SizeChanged() {
+    const bool remade = FitFramebuffer();
+    const QSize logical = LogicalSize();
+    if (!remade && logical == shownSize_) return;
+    shownSize_ = logical;
+    // Whatever was drawn belongs to the old layout.
+    if (!remade) {
+        Canvas.Painter->fillRect(QRect(0, 0, Gfx.ScreenWidth, Gfx.ScreenHeight), Qt::white);
+        Dirty.MarkAll();
+    }
+    if (Win.ResizeHook) Win.ResizeHook();
+    Flush();
+}
+
+void TGrundfenster::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    SizeChanged();
+}
+
+void TGrundfenster::FollowScreen() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return;
+    if (geometry() != shown->availableGeometry()) setGeometry(shown->availableGeometry());
+    SizeChanged();  // the screen may have changed while the window did not
 }
 
 void TGrundfenster::OnDestroy() {
@@ -268,13 +330,20 @@ void TGrundfenster::OnTimer() {
 
 void TGrundfenster::OnPaint(const QRegion& area) {
     QPainter painter(this);
-    const QRect image = Framebuffer.rect();
+    // The framebuffer's pixels as they are, one to one onto the screen's:
+    // a view of them without the program's pixel ratio.
+    const QImage pixels(Framebuffer.constBits(), Framebuffer.width(), Framebuffer.height(),
+                        Framebuffer.bytesPerLine(), Framebuffer.format());
+    const qreal scale = devicePixelRatioF();
+    const QRectF image(0, 0, Framebuffer.width() / scale, Framebuffer.height() / scale);
     for (const QRect& r : area) {
-        const QRect shown = r & image;
-        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), Framebuffer, shown);
+        const QRectF shown = QRectF(r) & image;
+        if (!shown.isEmpty())
+            painter.drawImage(shown, pixels,
+                              QRectF(shown.topLeft() * scale, shown.size() * scale));
         // Beyond the framebuffer (a window larger than the screen) lies the
         // window colour.
-        for (const QRect& rest : QRegion(r).subtracted(QRegion(shown)))
+        for (const QRect& rest : QRegion(r).subtracted(QRegion(shown.toAlignedRect())))
             painter.fillRect(rest, Qt::white);
     }
 }
@@ -285,7 +354,17 @@ void TGrundfenster::Flush() {
     if (Dirty.Empty()) return;
     const QRegion region = Dirty.Take();
     if (!isVisible()) return;
-    repaint(region);
+    const qreal scale = devicePixelRatioF();
+    if (scale == 1) {
+        repaint(region);
+        return;
+    }
+    // The marks are the screen's own pixels; the widget counts in larger ones.
+    QRegion shown;
+    for (const QRect& r : region)
+        shown += QRectF(r.x() / scale, r.y() / scale, r.width() / scale, r.height() / scale)
+                     .toAlignedRect();
+    repaint(shown);
 }
 
 // ---------------------------------------------------------------- the ticks
@@ -403,22 +482,30 @@ void TGrundfenster::OnMouseUp(MouseButton, uint32_t shift, int32_t x, int32_t y)
     OnMouseMove(shift, x, y);
 }
 
+namespace {
+// A mouse position in the program's pixels.
+QPoint ProgramPoint(const TGrundfenster& window, const QMouseEvent& event) {
+    const qreal toProgram = window.devicePixelRatioF() / window.Ratio();
+    return (event.position() * toProgram).toPoint();
+}
+}  // namespace
+
 void TGrundfenster::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ProgramPoint(*this, *event);
     OnMouseMove(ShiftOf(*event), p.x(), p.y());
 }
 
 // The image holders over the client area pass on moves and releases; a
 // press reaches the window's own mouse-down handler only below them.
 void TGrundfenster::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ProgramPoint(*this, *event);
     MouseButton button;
     if (p.y() >= HolderHeight && ButtonOf(event->button(), button))
         OnMouseDown(button, ShiftOf(*event), p.x(), p.y());
 }
 
 void TGrundfenster::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ProgramPoint(*this, *event);
     MouseButton button;
     if (p.y() < HolderHeight && ButtonOf(event->button(), button))
         OnMouseDown(button, ShiftOf(*event), p.x(), p.y());

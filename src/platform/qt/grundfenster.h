@@ -82,9 +82,17 @@ public:
     void OnMouseDown(MouseButton button, uint32_t shift, int32_t x, int32_t y);
     void OnMouseUp(MouseButton button, uint32_t shift, int32_t x, int32_t y);
 
-    // The whole screen's picture (32-bit RGB), and what changed on it.
+    // The whole screen's picture (32-bit RGB) in the screen's own pixels,
+    // its device pixel ratio the program's PixelRatio, so that a painter on
+    // it draws in the program's pixels; and which of its pixels changed.
     QImage Framebuffer;
     DirtyTiles Dirty;
+
+    // The client area in the screen's own pixels, and in the program's.
+    QSize DeviceSize() const;
+    QSize LogicalSize() const;
+    // The framebuffer's pixels per program pixel.
+    double Ratio() const { return ratio_; }
 
     // Puts the changed tiles on the window now (synchronously; nothing when
     // nothing changed or the window is not shown).
@@ -99,6 +107,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -107,6 +116,21 @@ protected:
 
 private:
     void TickAt(int level);
+    // The framebuffer for the present screen: made anew (white, all of it
+    // changed) when its size or the ratio changed; true then.
+    bool FitFramebuffer();
+    // The framebuffer's size wanted now, the screen's own pixels: the whole
+    // screen's, or the client area's for a fixed-size window.
+    QSize WantedFramebufferSize() const;
+    // After a change of the window's or the screen's size: the framebuffer
+    // fitted, and the program told when its screen is another now.
+    void SizeChanged();
+    // A full-screen window follows its screen's new geometry by itself (no
+    // window manager may be there to do it).
+    void FollowScreen();
+
+    double ratio_ = 1;   // see Ratio
+    QSize shownSize_;    // LogicalSize when the program last laid out
 
     std::vector<QTimer*> tickTimers_;  // timer k delivers ticks at depth k
     int tickDepth_ = 0;
