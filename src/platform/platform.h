@@ -73,14 +73,21 @@ struct EventHandlers {
     void (*MouseMove)(uint32_t shift, int32_t x, int32_t y) = nullptr;
     void (*MouseDown)(MouseButton button, uint32_t shift, int32_t x, int32_t y) = nullptr;
     void (*MouseUp)(MouseButton button, uint32_t shift, int32_t x, int32_t y) = nullptr;
+    // The client area's size changed (the screen's did, or a window manager
+    // gave the window another): ClientWidth, ClientHeight, PixelRatio and
+    // Framebuffer describe the new screen, the framebuffer is white and all
+    // of it marked changed. Not called for the first size (Created is).
+    void (*Resized)() = nullptr;
 };
+// True while KeyDown or KeyChar handles a key that the keyboard repeats
+// because it is held down (not for its first press).
+bool KeyRepeats();
 // Replaces the handlers (may be called before the window exists).
 void SetEventHandlers(const EventHandlers& handlers);
 
 // ---------------------------------------------------------------- application
 
-// Sets up the platform once per process (later calls do nothing). The
-// framebuffer's pixels are the screen's pixels: no desktop scaling.
+// Sets up the platform once per process (later calls do nothing).
 void InitApplication(int& argc, char** argv);
 
 // Creates the one main window (a second call does nothing). width and height
@@ -92,9 +99,21 @@ void InitApplication(int& argc, char** argv);
 void CreateMainWindow(int32_t width, int32_t height);
 bool MainWindowExists();
 
-// The client area's size right now, pixels; 0 x 0 without a window.
+// The client area's size right now in drawing coordinates; 0 x 0 without a
+// window.
 int32_t ClientWidth();
 int32_t ClientHeight();
+
+// Framebuffer pixels per drawing coordinate, the same across and down, >= 1.
+// The platform makes its framebuffer of the screen's own pixels and takes as
+// ratio how many times the reference screen of 1920 x 1080 fits into them
+// both ways (at least 1), whatever scale the desktop asks for: drawing
+// coordinates (the rasteriser's, the text's,
+// MarkDirty's, the mouse's) span at least the reference screen, and on a
+// larger screen each of them is PixelRatio framebuffer pixels, drawn at full
+// resolution (a one-wide line is PixelRatio pixels wide, text as sharp as the
+// screen allows). Surface and direct pixel access stay in framebuffer pixels.
+double PixelRatio();
 
 // True while the main window is the active window (not while AskText's
 // dialog or the error box is open).

@@ -125,8 +125,8 @@ TEST_F(KeyTest, QueueKeepsOrderAndStopsAt255) {
     Press(Qt::Key_C, None, "c");
     EXPECT_EQ(Drain(), (std::vector<int>{98, 2, 99}));
 
-    // Holding a key: one code per auto-repeat, until 255 are waiting.
-    for (int i = 0; i < 300; ++i) Press(Qt::Key_X, None, "x", i > 0);
+    // Keys pressed one by one: each is kept, until 255 are waiting.
+    for (int i = 0; i < 300; ++i) Press(Qt::Key_X, None, "x");
     EXPECT_EQ(Win.KeyBuffer.size(), 255u);
     Press(Qt::Key_F1, None, {});  // a special key is dropped as well
     EXPECT_EQ(Win.KeyBuffer.size(), 255u);
@@ -134,6 +134,33 @@ TEST_F(KeyTest, QueueKeepsOrderAndStopsAt255) {
     ReadKeyCode();
     Press(Qt::Key_F1, None, {});
     EXPECT_EQ(static_cast<unsigned char>(Win.KeyBuffer.back()), 1);
+}
+
+// A held key's repeats are taken only into an empty queue: however long it
+// is held, at most one of them waits, and none pushes in behind other keys.
+TEST_F(KeyTest, HeldKeyRepeatsOnlyIntoAnEmptyQueue) {
+    struct Case {
+        const char* name;
+        int key;
+        QString text;
+        int code;
+    };
+    for (const Case& c : {Case{"letter", Qt::Key_X, "x", 'x'}, Case{"arrow", Qt::Key_Right, {}, 14},
+                          Case{"F5", Qt::Key_F5, {}, 5}}) {
+        Drain();
+        Press(c.key, None, c.text);  // the first press
+        for (int i = 0; i < 100; ++i) Press(c.key, None, c.text, true);
+        EXPECT_EQ(Drain(), (std::vector<int>{c.code})) << c.name;
+        // The program took the key: the next repeat is taken.
+        Press(c.key, None, c.text, true);
+        EXPECT_EQ(Drain(), (std::vector<int>{c.code})) << c.name;
+    }
+    // A key typed while one waits still queues; repeats behind it do not.
+    Press(Qt::Key_E, None, "e");
+    Press(Qt::Key_P, None, "p");
+    Press(Qt::Key_P, None, "p", true);
+    Press(Qt::Key_Escape, None, Ch(27));
+    EXPECT_EQ(Drain(), (std::vector<int>{'e', 'p', 27}));
 }
 
 TEST_F(KeyTest, TabIsAKeyNotFocusTravel) {

@@ -126,7 +126,14 @@ QString MessageText(const std::string& message) {
     return utf8.hasError() ? QStringFrom1252(message) : decoded;
 }
 
+// The key event being handled is an auto-repeat of a held key.
+bool KeyRepeating = false;
+
+// A held key's repeats are taken only while no key is waiting, so that the
+// run stops with the key and a key pressed meanwhile is not kept behind a
+// queue of repeats; keys pressed one by one all wait their turn.
 void Enqueue(char code) {
+    if (KeyRepeating && !Win.KeyBuffer.empty()) return;
     if (Win.KeyBuffer.size() < KeyBufferLimit) Win.KeyBuffer.push_back(code);
 }
 
@@ -438,6 +445,10 @@ void TGrundfenster::OnKeyPressed(char& key) {
 }
 
 void TGrundfenster::keyPressEvent(QKeyEvent* event) {
+    KeyRepeating = event->isAutoRepeat();
+    struct Done {
+        ~Done() { KeyRepeating = false; }
+    } done;
     const uint32_t shift = ShiftOf(event->modifiers());
     const uint16_t vk = VirtualKey(event->key());
     OnKeyDown(vk, shift);
