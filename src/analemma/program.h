@@ -56,7 +56,16 @@ inline constexpr const char* VersionText = "25. Februar 2015";
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 void DrawHeadline();
 void SetupScreen();
-void TimeStep();
+void TimeStep();  // DrawStep, then the step delay
+// A time step's numbers and drawing, without the wait.
+void DrawStep();
+// The set-up screen and the steps of the year so far drawn anew (the numbers
+// computed again), with the switches as they are: after a change of the
+// screen's size, in the new layout.
+void RedrawYear();
+// After a change of the screen's size: the title page anew while the
+// questions are open, the year so far once the run is under way.
+void ScreenResized();
 void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z);
 
 // Start procedure and run control.

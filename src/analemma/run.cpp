@@ -8,6 +8,7 @@
 
 #include "analemma/program.h"
 #include "analemma/screen.h"
+#include "dialog/dialog.h"
 #include "graphics/graphics.h"
 #include "window/window.h"
 
@@ -144,6 +145,22 @@ void PauseOff() {
     Prog.Paused = false;
     if (Gfx.StatusText == PauseText) Gfx.StatusText.clear();
     ShowPauseOnScreen(false);
+}
+
+void ScreenResized() {
+    if (Prog.StartRunning) {
+        const std::string status = Gfx.StatusText;
+        ClearScreen();
+        Gfx.StatusText = status;
+        ShowTitle(TitleFileToShow(), "Courier", VersionText, Gfx.Black);
+        PlaceInputDialog();
+        return;
+    }
+    // Before the run (or while a restart waits for the main window) the start
+    // procedure draws the screen it needs.
+    if (!Win.Started || Prog.Aborted) return;
+    RedrawYear();
+    if (Prog.Paused) ShowPauseOnScreen(true);
 }
 
 void StepProcedure() {

@@ -208,6 +208,28 @@ void SetupScreen() {
 }
 
 void TimeStep() {
+    DrawStep();
+    Delay(Prog.StepDelay);
+}
+
+void RedrawYear() {
+    // The switches as the keys left them: the set-up sets its own.
+    const ProgramState keys = Prog;
+    const int32_t steps = Year.StepIndex;
+    SetupScreen();
+    Prog.SingleStep = keys.SingleStep;
+    Prog.DrawEquationOfTime = keys.DrawEquationOfTime;
+    Prog.DrawAnalemma = keys.DrawAnalemma;
+    Prog.DrawDayLength = keys.DrawDayLength;
+    Prog.DrawSky = keys.DrawSky;
+    Prog.DiagramPoints = keys.DiagramPoints;
+    Prog.StepDelay = keys.StepDelay;
+    Prog.ShowSunBefore = keys.ShowSunBefore;
+    DrawHeadline();
+    for (int32_t i = 0; i < steps; ++i) DrawStep();
+}
+
+void DrawStep() {
     // The step's numbers; the previous values are still those of the last
     // step, so the curves can be drawn from them.
     StepCompute(Prog.ShowSunBefore);
@@ -255,8 +277,6 @@ void TimeStep() {
     SetTextAlign(0, 0);
     OutTextAt(0, MaxY() - BottomGap - SpeedHintRow * Gfx.CharHeight, SpeedHintText(),
               Prog.SingleStep ? Gfx.White : Gfx.LightRed);
-
-    Delay(Prog.StepDelay);
 }
 
 void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {

@@ -121,5 +121,6 @@ int ProgramStart(int argc, char** argv) {
     InitScreen(false, false, "Courier", 10, 0);
     Win.StartHook = StartProcedure;
     Win.StepHook = StepProcedure;
+    Win.ResizeHook = ScreenResized;
     return RunMessageLoop();
 }

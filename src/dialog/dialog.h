@@ -8,6 +8,11 @@
 
 // Creates the dialog (once, right after the main window).
 void CreateInputDialog();
+// Places the dialog over the main window: centred, unless it would cover a
+// text on the screen (the kernel's TextExtent); then below the texts, or as
+// low as the screen allows, centred across. Each showing does it; a change
+// of the screen calls it again.
+void PlaceInputDialog();
 
 // "Abbruch" or Esc end the program; any other close returns the edit text.
 void InputString(const std::string& prompt, std::string& answer);

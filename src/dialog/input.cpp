@@ -1,6 +1,7 @@
 // Asking through the input dialog: a text, one character, a number. Each
 // showing fits the dialog to its prompt and default answer and centres it
-// over the main window.
+// over the main window, or moves it below the screen's texts where centred
+// it would hide some of them.
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -30,6 +31,8 @@ constexpr int32_t DialogMargin = 70;       // pixels left beside prompt and edit
 constexpr int32_t AnswerCharWidth = 15;    // pixels allowed per character of the answer
 constexpr int32_t MinEditWidth = 150;      // pixels
 constexpr char BellCharacter = 7;
+// Between the screen's texts and a dialog moved out of their way (pixels).
+constexpr int32_t DialogTextGap = 8;
 
 // The dialog's outer size, frame included, as far as the platform knows the
 // frame (a window manager's frame may only be known after the first
@@ -69,7 +72,35 @@ void ReactivateMainWindow() {
     });
 }
 
+// The screen's texts (the kernel's text extent) in screen coordinates;
+// empty when there are none.
+QRect TextArea(const QRect& client) {
+    const TextCell& t = Gfx.TextExtent;
+    if (t.Empty() || !Grundfenster) return {};
+    const qreal toWidget = Grundfenster->Ratio() / Grundfenster->devicePixelRatioF();
+    const QRectF area(QPointF(t.Left, t.Top) * toWidget, QPointF(t.Right + 1, t.Bottom + 1) * toWidget);
+    return area.toAlignedRect().translated(client.topLeft());
+}
+
 }  // namespace
+
+QPoint DialogPlace(const QRect& client, const QSize& outer, const QRect& texts) {
+    const int x = client.x() + (client.width() - outer.width()) / 2;
+    const QRect centred(QPoint(x, client.y() + (client.height() - outer.height()) / 2), outer);
+    if (texts.isEmpty() || !centred.intersects(texts)) return centred.topLeft();
+    // Below the texts, in the middle of the room left there; without room
+    // enough, as low as the screen allows.
+    const int top = texts.bottom() + 1 + DialogTextGap;
+    const int room = client.bottom() + 1 - top;
+    if (room >= outer.height()) return QPoint(x, top + (room - outer.height()) / 2);
+    return QPoint(x, std::max(client.y(), client.bottom() + 1 - outer.height()));
+}
+
+void PlaceInputDialog() {
+    if (!EingabeDialog) return;
+    const QRect client = ClientArea();
+    EingabeDialog->move(DialogPlace(client, OuterSize(*EingabeDialog), TextArea(client)));
+}
 
 DialogLayout ComputeDialogLayout(int32_t promptWidth, int32_t answerLength, int32_t editWidth) {
     using namespace DialogForm;
@@ -129,10 +160,7 @@ void InputString(const std::string& prompt, std::string& answer) {
         std::max(LabelHeight, int32_t(QFontMetrics(dialog.Label1->font()).height()));
     dialog.Label1->setGeometry(layout.LabelLeft, LabelTop, layout.LabelWidth, labelHeight);
 
-    const QRect client = ClientArea();
-    const QSize outer = OuterSize(dialog);
-    dialog.move(client.x() + (client.width() - outer.width()) / 2,
-                client.y() + (client.height() - outer.height()) / 2);
+    PlaceInputDialog();
     dialog.setWindowTitle(Gfx.Language == 1 ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
 
     FlushScreen();

@@ -17,6 +17,13 @@
 
 using DeviceColour = uint32_t;  // red + 256 green + 65536 blue
 
+// A text's cell as OutTextAt drew it: left..right, top..bottom (both
+// included), screen pixels.
+struct TextCell {
+    int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+    bool Empty() const { return Right < Left || Bottom < Top; }
+};
+
 struct KernelState {
     DeviceColour ColourTable[256] = {};
 
@@ -42,6 +49,13 @@ struct KernelState {
     std::string DialogHint;
     std::string RunStateText;
     int32_t CursorX = 0, CursorY = 0;
+
+    // The cells of all texts drawn since the screen was last cleared, as one
+    // rectangle (a dialog placed over the screen keeps clear of it).
+    TextCell TextExtent;
+    // Called with every text drawn, its cell and its colour (tests look at
+    // the layout through it); null: nobody is told.
+    void (*TextDrawn)(const TextCell& cell, const std::string& text, int32_t colour) = nullptr;
 
     // World coordinates.
     int32_t PenX = 0, PenY = 0;

@@ -92,6 +92,7 @@ void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colou
 
 void ClearScreen() {
     Gfx.StatusText.clear();
+    Gfx.TextExtent = TextCell{};
     if (!CanvasReady()) return;
     // The whole display, not only the window, in the window's colour.
     Canvas.Painter->fillRect(QRect(0, 0, Gfx.ScreenWidth, Gfx.ScreenHeight), Qt::white);
@@ -136,6 +137,19 @@ void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
     }
     const int64_t right = int64_t(left) + w;
     if (Far(top) || right < -CoordinateLimit || left > CoordinateLimit) return;  // off the screen
+    if (w > 0) {
+        const TextCell drawn{left, top, int32_t(right - 1), top + h - 1};
+        TextCell& all = Gfx.TextExtent;
+        if (all.Empty()) {
+            all = drawn;
+        } else {
+            all.Left = std::min(all.Left, drawn.Left);
+            all.Top = std::min(all.Top, drawn.Top);
+            all.Right = std::max(all.Right, drawn.Right);
+            all.Bottom = std::max(all.Bottom, drawn.Bottom);
+        }
+        if (Gfx.TextDrawn) Gfx.TextDrawn(drawn, text, colour);
+    }
     // A text that reaches far beyond the screen (a title line of a million
     // characters, centred) is cut to the characters that can be seen, with a
     // margin on both sides, so that Qt is given coordinates it can work with.

@@ -47,6 +47,13 @@ struct DialogLayout {
 // before the first).
 DialogLayout ComputeDialogLayout(int32_t promptWidth, int32_t answerLength, int32_t editWidth);
 
+// Where a dialog of the outer size goes over the client area (screen
+// coordinates) whose texts lie in texts (empty: none): centred, unless that
+// covers texts; then centred across, below the texts in the middle of the
+// room left there, or, without room enough, at the bottom edge (never above
+// the client area's top).
+QPoint DialogPlace(const QRect& client, const QSize& outer, const QRect& texts);
+
 // A push button with a picture left of its caption: with Margin -1 the
 // picture and the caption are centred together, Spacing pixels apart; with
 // Margin 0 or more the picture stands Margin pixels from the left edge and

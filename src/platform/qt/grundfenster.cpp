@@ -283,7 +283,7 @@ void TGrundfenster::SizeChanged() {
         Canvas.Painter->fillRect(QRect(0, 0, Gfx.ScreenWidth, Gfx.ScreenHeight), Qt::white);
         Dirty.MarkAll();
     }
-    if (Win.ResizeHook) Win.ResizeHook();
+    if (Win.HooksEnabled && Win.ResizeHook) Win.ResizeHook();
     Flush();
 }
 

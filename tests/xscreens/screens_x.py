@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""The program's screen under a real X server, through screens_probe (the
+program's start with a report of what it shows):
+
+  dialog WxH   on an Xvfb of that size, each question's dialog leaves the
+               title page's texts uncovered (by the probe's numbers, and by
+               the pixels of the X screen against the program's framebuffer)
+  held-key     a key held 3 s with the X server's auto-repeat steps the year
+               while it is held and stops within one step of its release
+  resize       a RandR change of the screen's size mid-run (Xephyr, nested in
+               Xvfb: Xvfb's RandR cannot change its size) leaves exactly one
+               picture on the screen, the program's picture for the new size
+
+usage: screens_x.py <screens_probe> dialog 1024x768 | held-key | resize
+"""
+
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+FAILURES = []
+
+
+def check(condition, what):
+    print(("ok    " if condition else "FAIL  ") + what, flush=True)
+    if not condition:
+        FAILURES.append(what)
+    return condition
+
+
+def free_display():
+    for _ in range(100):
+        n = random.randrange(200, 30000)
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return n
+    raise RuntimeError("no free display number")
+
+
+class Server:
+    """An X server on a display of its own: Xvfb, or Xephyr inside one."""
+
+    def __init__(self, size, nested=False):
+        self.procs = []
+        self.log = tempfile.NamedTemporaryFile(prefix="xscreens-", suffix=".log", delete=False)
+        host = self.start(["Xvfb"], "3840x2160" if nested else size, None)
+        self.display = host
+        if nested:
+            self.display = self.start(["Xephyr", "-resizeable", "-no-host-grab"], size, host)
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("QT_SCALE_FACTOR", None)
+
+    def start(self, command, size, host):
+        for _ in range(20):
+            n = free_display()
+            env = dict(os.environ)
+            if host:
+                env["DISPLAY"] = host
+            screen = ["-screen", size] if host else ["-screen", "0", f"{size}x24"]
+            proc = subprocess.Popen(command + [f":{n}"] + screen + ["-nolisten", "tcp"],
+                                    stdout=self.log, stderr=self.log, env=env)
+            self.procs.append(proc)
+            env["DISPLAY"] = f":{n}"
+            for _ in range(100):
+                if proc.poll() is not None:
+                    break
+                if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
+                    return f":{n}"
+                time.sleep(0.05)
+            proc.kill()
+            proc.wait()
+            self.procs.remove(proc)
+        raise RuntimeError("the X server did not start")
+
+    def run(self, *command):
+        return subprocess.run(list(command), env=self.env, capture_output=True, text=True)
+
+    def size(self):
+        out = self.run("xdpyinfo").stdout
+        dims = [l.split()[1] for l in out.splitlines() if "dimensions:" in l][0]
+        return tuple(int(v) for v in dims.split("x"))
+
+    def screenshot(self):
+        w, h = self.size()
+        raw = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth",
+                              "8", "rgb:-"], env=self.env, capture_output=True, check=True).stdout
+        return w, h, raw
+
+    def stop(self):
+        for p in reversed(self.procs):
+            p.terminate()
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        self.log.close()
+        os.unlink(self.log.name)
+
+
+def png_rgb(path):
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True).stdout
+
+
+def dark(raw, width, x1, y1, x2, y2):
+    """Pixels of columns x1..x2 and rows y1..y2 (included) darker than white."""
+    n = 0
+    for y in range(y1, y2 + 1):
+        row = raw[(y * width + x1) * 3:(y * width + x2 + 1) * 3]
+        n += sum(1 for i in range(0, len(row), 3) if row[i] + row[i + 1] + row[i + 2] < 600)
+    return n
+
+
+class Probe:
+    def __init__(self, server, binary):
+        self.server = server
+        self.folder = tempfile.mkdtemp(prefix="xscreens-probe-")
+        env = dict(server.env, PROBE_DIR=self.folder)
+        # The title page beside the program, as an installed program has it.
+        here = os.path.dirname(os.path.abspath(__file__))
+        shutil.copy(os.path.join(here, "..", "..", "data", "analemma.txt"),
+                    os.path.join(self.folder, "screens_probe.txt"))
+        self.out = open(os.path.join(self.folder, "out"), "w+")
+        self.proc = subprocess.Popen([binary], cwd=self.folder, env=env, stdout=self.out,
+                                     stderr=subprocess.STDOUT)
+
+    def lines(self, kind):
+        self.out.flush()
+        with open(self.out.name) as f:
+            return [l.split() for l in f if l.startswith(kind + " ")]
+
+    def wait_for(self, condition, what, timeout=20.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if self.proc.poll() is not None:
+                raise AssertionError(f"the probe ended while waiting for {what}:\n" +
+                                     open(self.out.name).read())
+            result = condition()
+            if result:
+                return result
+            time.sleep(0.05)
+        raise AssertionError(f"timed out waiting for {what}:\n" + open(self.out.name).read())
+
+    def key(self, *keys, pause=0.3):
+        for k in keys:
+            self.server.run("xdotool", "key", k)
+            time.sleep(pause)
+
+    def start_run(self):
+        """Takes the default answers of both questions; waits for the run."""
+        self.wait_for(lambda: len(self.lines("dialog")) >= 1, "the first question")
+        self.key("Return")
+        self.wait_for(lambda: len(self.lines("dialog")) >= 2, "the second question")
+        self.key("Return", pause=0.5)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def dialog_test(binary, size):
+    server = Server(size)
+    probe = Probe(server, binary)
+    try:
+        for n in (1, 2):
+            probe.wait_for(lambda: len(probe.lines("dialog")) >= n, f"question {n}")
+            line = probe.lines("dialog")[n - 1]
+            x, y, w, h = (int(v) for v in line[1:5])
+            tl, tt, tr, tb = (int(v) for v in line[6:10])
+            picture = line[10]
+            print(f"info  question {n}: dialog {w}x{h} at {x},{y}; texts {tl},{tt} .. {tr},{tb}")
+            sw, sh = server.size()
+            check(0 <= x and x + w <= sw and 0 <= y and y + h <= sh,
+                  f"{size}: question {n}'s dialog on the screen")
+            covers = x <= tr and tl < x + w and y <= tb and tt < y + h
+            check(not covers, f"{size}: question {n}'s dialog covers no text of the title page")
+            # The screen shows every dark pixel the title page has in the
+            # texts' rectangle: nothing lies over them.
+            time.sleep(0.5)
+            width, height, shot = server.screenshot()
+            page = png_rgb(picture)
+            check(dark(shot, width, tl, tt, tr, tb) == dark(page, width, tl, tt, tr, tb) > 0,
+                  f"{size}: the title page's texts all seen beside question {n}")
+            probe.key("Return")
+    finally:
+        probe.stop()
+        server.stop()
+
+
+def held_key_test(binary):
+    server = Server("1920x1080")
+    probe = Probe(server, binary)
+    try:
+        server.run("xset", "r", "on")
+        server.run("xset", "r", "rate", "660", "25")
+        probe.start_run()
+        probe.wait_for(lambda: "on" in server.run("xset", "q").stdout, "auto-repeat on")
+        time.sleep(1.0)
+        before = len(probe.lines("step"))
+        server.run("xdotool", "keydown", "x")
+        time.sleep(3.0)
+        released = time.monotonic() * 1000
+        server.run("xdotool", "keyup", "x")
+        time.sleep(4.0)
+        steps = probe.lines("step")[before:]
+        held = [s for s in steps if int(s[2]) <= released]
+        after = [s for s in steps if int(s[2]) > released]
+        print(f"info  {len(held)} steps while held, {len(after)} after the release")
+        check(len(held) >= 5, "a held key steps the year while it is held")
+        check(len(after) <= 1, "the year stops within one step of the key's release")
+        # The key queue is free: a single key steps once more.
+        probe.key("x", pause=1.0)
+        check(len(probe.lines("step")) == before + len(steps) + 1, "a key typed then steps once")
+    finally:
+        probe.stop()
+        server.stop()
+
+
+def resize_test(binary):
+    server = Server("1920x1080", nested=True)
+    probe = Probe(server, binary)
+    try:
+        probe.start_run()
+        for _ in range(20):
+            probe.key("x", pause=0.05)
+        probe.wait_for(lambda: len(probe.lines("step")) >= 20, "20 steps")
+        for size in ("1024x768", "1920x1080"):
+            done = len(probe.lines("resized"))
+            server.run("xrandr", "-s", size)
+            probe.wait_for(lambda: len(probe.lines("resized")) > done, f"the change to {size}")
+            time.sleep(1.0)
+            later = probe.lines("resized")[done:]
+            w, h = (int(v) for v in size.split("x"))
+            check(server.size() == (w, h), f"the X screen is {size}")
+            check((int(later[-1][1]), int(later[-1][2])) == (w, h),
+                  f"the program laid out for {size}")
+            width, height, shot = server.screenshot()
+            check(shot == png_rgb(later[-1][4]),
+                  f"{size}: the screen shows exactly the program's new picture")
+    finally:
+        probe.stop()
+        server.stop()
+
+
+def main():
+    binary, kind = sys.argv[1], sys.argv[2]
+    for tool in ("Xvfb", "xdotool", "import", "xset") + (("Xephyr", "xrandr") if kind == "resize" else ()):
+        if not shutil.which(tool):
+            print(f"{tool} is missing")
+            sys.exit(77)
+    if kind == "dialog":
+        dialog_test(binary, sys.argv[3])
+    elif kind == "held-key":
+        held_key_test(binary)
+    elif kind == "resize":
+        resize_test(binary)
+    else:
+        raise SystemExit(f"unknown test {kind}")
+    if FAILURES:
+        print(f"{len(FAILURES)} check(s) failed")
+        sys.exit(1)
+    print("all checks passed")
+
+
+if __name__ == "__main__":
+    main()
