@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t Regular = 0, Bold = 1;
-
 // The sphere's tilt: 55 degrees about the east-west axis, one way seen from
 // inside, the other from outside.
 constexpr Real ViewTilt = 0.9599310885968812673L;  // radians
