@@ -230,18 +230,18 @@ void ShowTitle(const std::string& fileName, const std::string& fontName,
     std::string line;
     while (file.ReadLine(line)) {
         if (i == 1) {
-            SetFont(fontName, 16, 1);
-            SetTextAlign(1, 0);
+            SetFont(fontName, 16, Bold);
+            SetTextAlign(AlignCentre, AlignBottom);
             y = Gfx.CharHeight + i * Gfx.CharHeight;
             OutTextAt(middle, y, line, colour);
         } else if (i == 2) {
             y += Gfx.CharHeight;
             OutTextAt(middle, y, line, colour);
-            SetFont(fontName, 12, 0);
+            SetFont(fontName, 12, Regular);
             y += Gfx.CharHeight;
             OutTextAt(middle, y, "(Version: " + version + ")", colour);
             SetCursor(0, y + Gfx.CharHeight);
-            SetTextAlign(0, 0);
+            SetTextAlign(AlignLeft, AlignBottom);
         } else {
             y += Gfx.CharHeight;
             OutTextAt(0, y, line, colour);
@@ -264,8 +264,8 @@ void ShowTextPage(const std::string& fileName, int32_t size) {
     TextFileReader file(fileName);
     SetFillColour(255, Gfx.White, Gfx.White);
     FillRect(0, 0, MaxX(), MaxY());
-    SetTextAlign(0, 0);
-    SetFont("Courier", size, fontBold ? 1 : 0);
+    SetTextAlign(AlignLeft, AlignBottom);
+    SetFont("Courier", size, fontBold ? Bold : Regular);
     WriteLine("");
     std::string line;
     while (file.ReadLine(line)) WriteLine(line);

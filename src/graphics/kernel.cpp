@@ -98,7 +98,7 @@ void SetFontPixels(const std::string& name, int32_t pixels, bool bold) {
 void SetFont(const std::string& name, int32_t size, int32_t bold) {
     Canvas.FontName = name;
     Canvas.FontSize = size;
-    Canvas.FontBold = bold == 1;
+    Canvas.FontBold = bold == Bold;
     SetFontPixels(name, PointsToPixels(size), Canvas.FontBold);
 }
 
