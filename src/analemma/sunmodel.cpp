@@ -122,17 +122,18 @@ Real UsedEccentricity() {
 
 Real UsedObliquity() { return Sun.ObliquityFactor * BaseObliquity; }
 
-Real KeplerFunction(Real E) {
-    Cache.kepler.Use(E);
-    return Sun.EccentricityUsed * Cache.kepler.sine + Sun.MeanAnomaly - E;
-}
-
-Real KeplerDerivative(Real E) {
-    Cache.kepler.Use(E);
-    return Sun.EccentricityUsed * Cache.kepler.cosine - 1;
-}
-
 namespace {
+
+// Kepler's function e sin E + M - E and its derivative.
+Real KeplerValue(Real e, Real M, Real E) {
+    Cache.kepler.Use(E);
+    return e * Cache.kepler.sine + M - E;
+}
+
+Real KeplerSlope(Real e, Real E) {
+    Cache.kepler.Use(E);
+    return e * Cache.kepler.cosine - 1;
+}
 
 // The Kepler equation the core is solving right now: Newton's method takes
 // plain functions.
@@ -141,15 +142,8 @@ struct KeplerProblem {
 };
 KeplerProblem Kepler;
 
-Real CoreKeplerFunction(Real E) {
-    Cache.kepler.Use(E);
-    return Kepler.e * Cache.kepler.sine + Kepler.M - E;
-}
-
-Real CoreKeplerDerivative(Real E) {
-    Cache.kepler.Use(E);
-    return Kepler.e * Cache.kepler.cosine - 1;
-}
+Real CoreKeplerFunction(Real E) { return KeplerValue(Kepler.e, Kepler.M, E); }
+Real CoreKeplerDerivative(Real E) { return KeplerSlope(Kepler.e, E); }
 
 // A daily motion over one time step from one angle to the next, degrees per
 // day, 0..360.
@@ -235,6 +229,9 @@ SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previou
     CheckFloat("der Berechnung des Sonnenorts");
     return place;
 }
+
+Real KeplerFunction(Real E) { return KeplerValue(Sun.EccentricityUsed, Sun.MeanAnomaly, E); }
+Real KeplerDerivative(Real E) { return KeplerSlope(Sun.EccentricityUsed, E); }
 
 SunOrbit ModelOrbit(Real e, Real eps) {
     SunOrbit orbit;
