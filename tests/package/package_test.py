@@ -15,31 +15,16 @@ usage: package_test.py <source dir> <build dir> <application id> <version>
 import gzip
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-FAILURES = []
-
-
-def check(condition, what, detail=""):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
-    if not condition:
-        if detail:
-            print("      " + detail.strip().replace("\n", "\n      "), flush=True)
-        FAILURES.append(what)
-    return condition
-
-
-def run(args, **kw):
-    return subprocess.run(args, capture_output=True, text=True, **kw)
-
-
-# The private Xvfb, the program under xdotool and the screenshots of the
-# end-to-end test.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+# The checks and commands of the install test, the private Xvfb, the
+# program under xdotool and the screenshots of the end-to-end test.
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "install"), os.path.join(HERE, "..", "e2e")]
+from install_test import check, run, FAILURES  # noqa: E402
 from e2e import XServer, Program, Screen, MAXX  # noqa: E402
 
 # Where the title screen draws its title line and its body text.
