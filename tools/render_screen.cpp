@@ -9,8 +9,6 @@
 //                 [--shift DAYS] [--setup FILE.png] [--out FILE.png]
 
 #include <QByteArray>
-#include <QImage>
-#include <QString>
 
 #include <sys/resource.h>
 
@@ -51,7 +49,7 @@ struct Options {
                  "         [--setup FILE.png] [--out FILE.png]\n"
                  "  --setup: the set-up screen; --out: the screen after --steps steps\n"
                  "  --size: the screen's pixels; --ratio: the desktop's device pixel\n"
-                 "  ratio (QT_SCALE_FACTOR), 1 to 4\n"
+                 "  ratio (QT_SCALE_FACTOR), 1 to 4; the pictures have the screen's pixels\n"
                  "  (default size 1920x1080; --all: equation of time, analemma, points\n"
                  "  and the Sun 30 days earlier, besides the day length and the sky)\n");
     std::exit(problem ? 2 : 0);
@@ -109,13 +107,17 @@ Real Number(const std::string& text, const char* what) {
     return v;
 }
 
+// Through the program's one save path: made whole in memory, then written
+// atomically.
 void Save(const std::string& file) {
     FlushScreen();
-    QImage picture = Grundfenster->Framebuffer.copy();
-    picture.setDevicePixelRatio(1);
-    const int width = picture.width(), height = picture.height();
-    if (!picture.save(QString::fromStdString(file), "PNG")) {
-        std::fprintf(stderr, "render_screen: cannot write %s\n", file.c_str());
+    const Platform::Surface screen = Platform::Framebuffer();
+    const int width = screen.Width, height = screen.Height;
+    try {
+        SavePictureAs(file, 0, 0, MaxX(), MaxY(), PictureFormat::Png);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "render_screen: cannot write %s: %s\n", file.c_str(),
+                     Utf8From1252(error.what()).c_str());
         std::exit(1);
     }
     std::printf("%s (%dx%d)\n", file.c_str(), width, height);

@@ -1,18 +1,15 @@
 // The kernel's state: start-up defaults, the colour table and the sixteen
-// colour variables, fill, frame and text settings, the screen font and pen,
-// and the painter on the framebuffer.
-
-#include <QFontInfo>
-#include <QGuiApplication>
-#include <QPen>
+// colour variables, fill, frame and text settings, the screen font and pen.
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstdio>
 #include <string>
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "platform/platform.h"
 #include "window/window.h"
 
 KernelState Gfx;
@@ -57,7 +54,6 @@ void ResetCanvasTools() {
     Canvas.FontName = "System";
     Canvas.FontSize = 10;
     Canvas.FontBold = false;
-    InvalidatePainterState();
 }
 
 }  // namespace
@@ -79,83 +75,10 @@ void InitKernel(const std::string& executablePath) {
     Gfx.DialogHint.clear();
     Gfx.Language = 1;
     ResetCanvasTools();
-}
-
-// ---------------------------------------------------------------- canvas
-
-void AttachCanvas(QImage& image) {
-    DetachCanvas();
-    Canvas.Image = &image;
-    Canvas.Pixels = reinterpret_cast<uint32_t*>(image.bits());
-    Canvas.Stride = int32_t(image.bytesPerLine() / 4);
-    Canvas.Ratio = image.devicePixelRatio();
-    Canvas.Painter = new QPainter(&image);
-    // Curves are erased by drawing them again in white: no antialiasing,
-    // so that no trace is left. Text may be smooth.
-    Canvas.Painter->setRenderHint(QPainter::Antialiasing, false);
-    Canvas.Painter->setRenderHint(QPainter::TextAntialiasing, true);
-    InvalidatePainterState();
-    if (!Canvas.Font) SetFontPixels(Canvas.FontName, PointsToPixels(Canvas.FontSize), Canvas.FontBold);
-}
-
-void DetachCanvas() {
-    if (Canvas.Painter) {
-        Canvas.Painter->end();
-        delete Canvas.Painter;
-    }
-    Canvas.Painter = nullptr;
-    Canvas.Image = nullptr;
-    Canvas.Pixels = nullptr;
-    Canvas.Stride = 0;
-    Canvas.Ratio = 1;
-    InvalidatePainterState();
-}
-
-void DevicePixels(int32_t& x1, int32_t& x2) {
-    if (x1 > x2) std::swap(x1, x2);
-    const double r = Canvas.Ratio;
-    x1 = int32_t(std::clamp(std::floor(x1 * r), -2147483648.0, 2147483647.0));
-    x2 = int32_t(std::clamp(std::ceil((x2 + 1.0) * r) - 1, -2147483648.0, 2147483647.0));
-}
-
-void SetPainterPen() {
-    QPen pen(ToQColor(Canvas.PenColour));
-    pen.setWidth(Canvas.PenWidth > 1 ? Canvas.PenWidth : 1);
-    // Wide pens have round ends and corners.
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    Canvas.Painter->setPen(pen);
-    Canvas.PainterPenColour = Canvas.PenColour;
-    Canvas.PainterPenWidth = Canvas.PenWidth;
-}
-
-void ApplyTextPen() {
-    // The text pen is a pen of its own: the next line sets the screen pen.
-    Canvas.Painter->setPen(ToQColor(Canvas.FontColour));
-    Canvas.PainterPenWidth = -1;
-    if (!Canvas.PainterFontSet) {
-        Canvas.Painter->setFont(*Canvas.Font);
-        Canvas.PainterFontSet = true;
-    }
-}
-
-void ApplyScreenBrush() {
-    if (Canvas.PainterBrushSet && Canvas.PainterBrushColour == Canvas.BrushColour) return;
-    Canvas.Painter->setBrush(ToQColor(Canvas.BrushColour));
-    Canvas.PainterBrushColour = Canvas.BrushColour;
-    Canvas.PainterBrushSet = true;
+    InstallEventHandlers();
 }
 
 // ---------------------------------------------------------------- fonts
-
-QString FontFamilyFor(const std::string& name) {
-    const QString n = QStringFrom1252(name).trimmed().toLower();
-    if (n == "courier" || n == "courier new") return QStringLiteral("Liberation Mono");
-    if (n == "ms sans serif" || n == "system" || n == "arial" || n == "helvetica")
-        return QStringLiteral("Liberation Sans");
-    if (n == "times new roman" || n == "times") return QStringLiteral("Liberation Serif");
-    return QStringFrom1252(name);
-}
 
 int32_t PointsToPixels(int32_t points) {
     // Rounded to the nearest pixel, halves away from zero.
@@ -165,33 +88,19 @@ int32_t PointsToPixels(int32_t points) {
 }
 
 void SetFontPixels(const std::string& name, int32_t pixels, bool bold) {
-    if (!QGuiApplication::instance()) return;  // no fonts before the application
     if (pixels < 0) pixels = -pixels;
     if (pixels < 1) pixels = 1;
-    QFont font(FontFamilyFor(name));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(false);
-    // Whole-pixel advances and no kerning: a text is as wide as the sum of
-    // its characters, as the program's layouts assume.
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setKerning(false);
-    font.setStyleStrategy(QFont::PreferMatch);
-    if (font.family() == QLatin1String("Liberation Mono")) font.setStyleHint(QFont::TypeWriter);
-    else font.setStyleHint(QFont::SansSerif);
-    if (!Canvas.Font) Canvas.Font = new QFont(font);
-    else *Canvas.Font = font;
-    delete Canvas.Metrics;
-    Canvas.Metrics = new QFontMetrics(*Canvas.Font);
-    Canvas.PainterFontSet = false;
-    Gfx.CharWidth = Canvas.Metrics->horizontalAdvance(QStringLiteral("T"));
-    Gfx.CharHeight = Canvas.Metrics->height();
+    if (!Platform::SetFont(name, pixels, bold)) return;  // no fonts before the application
+    Canvas.Font = Platform::CurrentFont();
+    const Platform::FontMetrics metrics = Platform::CurrentFontMetrics();
+    Gfx.CharWidth = metrics.CharWidth;
+    Gfx.CharHeight = metrics.Height;
 }
 
 void SetFont(const std::string& name, int32_t size, int32_t bold) {
     Canvas.FontName = name;
     Canvas.FontSize = size;
-    Canvas.FontBold = bold == 1;
+    Canvas.FontBold = bold == Bold;
     SetFontPixels(name, PointsToPixels(size), Canvas.FontBold);
 }
 
@@ -233,15 +142,14 @@ void SetPaletteEntry(int32_t index, int32_t multiplier, int32_t red, int32_t gre
     // 32-bit arithmetic without clamping; callers keep each product in 0..255.
     const uint32_t m = uint32_t(multiplier);
     const DeviceColour requested = Rgb(uint32_t(red) * m, uint32_t(green) * m, uint32_t(blue) * m);
-    if (!Canvas.Image) {
+    if (!CanvasReady()) {
         Gfx.ColourTable[index] = requested & 0xFFFFFFu;
         return;
     }
     // What the screen shows for the colour: set pixel (0, 0), read it back.
-    Canvas.Image->setPixel(0, 0, qRgb(int(requested & 0xFF), int((requested >> 8) & 0xFF),
-                                      int((requested >> 16) & 0xFF)));
+    Canvas.Screen.Pixels[0] = PixelOf(requested);
     MarkDirty(0, 0, 0, 0);
-    Gfx.ColourTable[index] = FromQRgb(Canvas.Image->pixel(0, 0));
+    Gfx.ColourTable[index] = ColourOfPixel(Canvas.Screen.Pixels[0]);
 }
 
 void SetStandardPalette() {
@@ -296,13 +204,21 @@ void SetCursor(int32_t x, int32_t y) {
     Gfx.CursorY = y;
 }
 
+void FramebufferSpan(int32_t& a, int32_t& b) {
+    if (a > b) std::swap(a, b);
+    const double r = Canvas.Ratio;
+    a = int32_t(std::clamp(std::floor(a * r), -2147483648.0, 2147483647.0));
+    b = int32_t(std::clamp(std::ceil((b + 1.0) * r) - 1, -2147483648.0, 2147483647.0));
+}
+
 DeviceColour GetPixel(int32_t x, int32_t y) {
-    if (!Canvas.Image) return 0xFFFFFFFFu;
+    const Platform::Surface& screen = Canvas.Screen;
     if (Canvas.Ratio != 1) {
-        // The framebuffer pixel under the program pixel's centre.
-        x = int32_t(std::floor((x + 0.5) * Canvas.Ratio));
-        y = int32_t(std::floor((y + 0.5) * Canvas.Ratio));
+        // The framebuffer pixel under the drawing coordinate's centre.
+        x = int32_t(std::clamp(std::floor((x + 0.5) * Canvas.Ratio), -1.0, 2147483647.0));
+        y = int32_t(std::clamp(std::floor((y + 0.5) * Canvas.Ratio), -1.0, 2147483647.0));
     }
-    if (!Canvas.Image->valid(x, y)) return 0xFFFFFFFFu;  // no such pixel
-    return FromQRgb(Canvas.Image->pixel(x, y));
+    if (!screen.Pixels || x < 0 || y < 0 || x >= screen.Width || y >= screen.Height)
+        return 0xFFFFFFFFu;  // no such pixel
+    return ColourOfPixel(screen.Pixels[int64_t(y) * screen.Stride + x]);
 }

@@ -105,15 +105,23 @@ int32_t ClientWidth();
 int32_t ClientHeight();
 
 // Framebuffer pixels per drawing coordinate, the same across and down, >= 1.
-// The platform makes its framebuffer of the screen's own pixels and takes as
-// ratio how many times the reference screen of 1920 x 1080 fits into them
-// both ways (at least 1), whatever scale the desktop asks for: drawing
-// coordinates (the rasteriser's, the text's,
-// MarkDirty's, the mouse's) span at least the reference screen, and on a
+// The platform makes its framebuffer of the screen's own pixels and takes
+// PixelRatioFor their number as the ratio, whatever scale the desktop asks
+// for: drawing coordinates (the rasteriser's, the text's, MarkDirty's, the
+// mouse's, ClientWidth's) span at least the reference screen, and on a
 // larger screen each of them is PixelRatio framebuffer pixels, drawn at full
 // resolution (a one-wide line is PixelRatio pixels wide, text as sharp as the
 // screen allows). Surface and direct pixel access stay in framebuffer pixels.
 double PixelRatio();
+// The reference screen the program is laid out for, and the ratio for a
+// framebuffer of width x height: how many times the reference screen fits
+// into it both ways, never below 1.
+constexpr int32_t ReferenceWidth = 1920, ReferenceHeight = 1080;
+inline double PixelRatioFor(int32_t width, int32_t height) {
+    const double across = double(width) / ReferenceWidth, down = double(height) / ReferenceHeight;
+    const double fits = across < down ? across : down;
+    return fits > 1 ? fits : 1;
+}
 
 // True while the main window is the active window (not while AskText's
 // dialog or the error box is open).
@@ -167,7 +175,8 @@ void Present();
 // Fills left..right x top..bottom (both included) with the colour.
 void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour);
 
-// A line of the given width (> 1) through the centres of the pixels (x1, y1)
+// A line of the given width (>= 1; the kernel draws one-wide lines itself
+// where PixelRatio is 1) through the centres of the pixels (x1, y1)
 // and (x2, y2), round caps and joins, not antialiased; a line whose ends are
 // the same pixel is a round dot of that width.
 void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, DeviceColour colour);
@@ -228,6 +237,11 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
              std::string& answer);
 // Creates the dialog of AskText ahead of its first use (optional).
 void PrepareAskText();
+// The part of the main window (drawing coordinates, both corners included;
+// right < left: none) that AskText's dialog keeps clear of: centred it would
+// cover that part, it goes below it, centred across, or as low as the screen
+// allows. Moves a dialog that is open at once.
+void KeepDialogsClearOf(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 // An error box over the main window with an OK button: caption title
 // (Windows-1252), message UTF-8. Blocks until it is closed; ticks go on

@@ -1,11 +1,13 @@
-// The window module: the main window Grundfenster, the 1 ms timer pump, the
-// two program hooks, the key queue and the mouse state. This header is free
-// of Qt so that the program proper can use it; the Qt side is in
-// grundfenster.h.
+// The window module: the main window, the 1 ms timer pump, the two program
+// hooks, the key queue and the mouse state, over the platform's window
+// (platform/platform.h). The kernel's handlers of the window's events fill
+// the key queue and the mouse state (graphics/events.cpp).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/platform.h"
 
 using Hook = void (*)();
 
@@ -43,15 +45,10 @@ int32_t MaxY();
 
 // The program draws for a logical screen: its pixels are PixelRatio() of the
 // screen's own pixels across and down, so that a large screen shows the
-// picture of the reference screen, every text and line as much larger and as
-// sharp. 1 for a screen no larger than the reference one.
+// picture of the reference screen (Platform::ReferenceWidth x
+// ReferenceHeight), every text and line as much larger and as sharp. 1 for a
+// screen no larger than the reference one.
 double PixelRatio();
-// The ratio for a screen (or fixed-size window) of width x height of its own
-// pixels: how many times the reference screen fits both ways, never below 1.
-// The desktop's own scale factor plays no part: the picture is laid out for
-// at least the reference screen whenever the screen has its pixels.
-double PixelRatioFor(int32_t width, int32_t height);
-constexpr int32_t ReferenceWidth = 1920, ReferenceHeight = 1080;
 
 // Waits ms milliseconds without handling any event (negative: at once).
 // What was drawn is on the screen before the wait begins.
@@ -79,16 +76,14 @@ void FlushScreen();
 // Ends the program at once with exit status 0 (clean-up runs, no more ticks).
 [[noreturn]] void EndProgram();
 
-// The virtual keys of the key-down handler (the platform's codes).
-namespace VK {
-constexpr uint16_t PageUp = 0x21, PageDown = 0x22, End = 0x23, Home = 0x24;
-constexpr uint16_t Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
-constexpr uint16_t Insert = 0x2D, Delete = 0x2E;
-constexpr uint16_t KeyC = 0x43;
-constexpr uint16_t F1 = 0x70;  // F1..F12 are 0x70..0x7B
-}  // namespace VK
+// The virtual keys (VK), the ShiftState set and the mouse buttons are the
+// platform's (platform/platform.h).
 
-// The Shift/Ctrl/Alt set of a key or mouse event, and the held buttons.
-enum ShiftState : uint32_t {
-    ssShift = 1, ssCtrl = 2, ssAlt = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32
-};
+// The most key codes waiting in the queue.
+constexpr std::size_t KeyBufferLimit = 255;
+// Puts a key code at the end of the queue, unless the queue is full. A held
+// key's repeats (Platform::KeyRepeats) are taken only while no key is
+// waiting, so that the run stops with the key and a key pressed meanwhile is
+// not kept behind a queue of repeats; keys pressed one by one all wait their
+// turn.
+void EnqueueKey(char code);
