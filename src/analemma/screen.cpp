@@ -3,6 +3,7 @@
 // analemma point. The numbers come from the year's computation (year.h);
 // this file only draws them.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -96,6 +97,16 @@ void SetDiagram(Real range) {
 }  // namespace
 
 int32_t AnalemmaBottom() { return MaxY() - AnalemmaBottomMargin; }
+
+AnalemmaFrame AnalemmaViewport() {
+    constexpr int32_t referenceHeight =
+        Platform::ReferenceHeight - 1 - AnalemmaBottomMargin - AnalemmaTop;
+    const int32_t height = std::min(AnalemmaBottom() - AnalemmaTop, referenceHeight);
+    if (height == referenceHeight)
+        return {AnalemmaLeft, AnalemmaRight, AnalemmaTop, AnalemmaTop + height};
+    const int32_t half = (AnalemmaRight - AnalemmaLeft) * height / referenceHeight / 2;
+    return {AnalemmaCentreX - half, AnalemmaCentreX + half, AnalemmaTop, AnalemmaTop + height};
+}
 int32_t DiagramRight() { return MaxX() - DiagramRightMargin; }
 int32_t DiagramBottom() { return MaxY() / 2 - DiagramTop; }
 
@@ -209,6 +220,11 @@ void RedrawYear() {
     // The switches as the keys left them: the set-up sets its own.
     const ProgramState keys = Prog;
     const int32_t steps = Year.StepIndex;
+    // The set-up's sky picture as at a start: no Sun's places of the old
+    // layout, no earlier Sun.
+    Prog.AnalemmaCount = 0;
+    Prog.DrawAnalemma = false;
+    Prog.ShowSunBefore = false;
     SetupScreen();
     Prog.SingleStep = keys.SingleStep;
     Prog.DrawEquationOfTime = keys.DrawEquationOfTime;
@@ -273,7 +289,8 @@ void DrawStep() {
 }
 
 void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
-    SetViewport(AnalemmaLeft, AnalemmaRight, AnalemmaTop, AnalemmaBottom());
+    const AnalemmaFrame box = AnalemmaViewport();
+    SetViewport(box.Left, box.Right, box.Top, box.Bottom);
     SetTextAlign(AlignCentre, AlignBottom);
     SetFont("Courier", 12, Bold);
     const int32_t title = Prog.DrawAnalemma ? Gfx.Black : Gfx.White;

@@ -28,6 +28,14 @@ constexpr int32_t AnalemmaLeft = 0, AnalemmaRight = 200, AnalemmaTop = 200;
 constexpr int32_t AnalemmaBottomMargin = 200;
 constexpr int32_t AnalemmaCentreX = (AnalemmaLeft + AnalemmaRight) / 2;
 int32_t AnalemmaBottom();  // MaxY() - 200
+// The diagram's viewport inside that box: the box itself as high as on the
+// reference screen; on a lower screen as much narrower as it is lower,
+// centred across, so that the figure of eight keeps its shape; never higher
+// than on the reference screen.
+struct AnalemmaFrame {
+    int32_t Left = 0, Right = 0, Top = 0, Bottom = 0;
+};
+AnalemmaFrame AnalemmaViewport();
 
 // The key help, the speed hint and the pause text stand on rows counted up
 // from BottomGap pixels above the bottom edge.

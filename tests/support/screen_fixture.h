@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,14 +36,18 @@ inline std::string ExecutablePath() {
 }
 
 // Creates the application and the main window on the first call; later
-// calls only resize the client area (MaxX and MaxY follow, the framebuffer
-// keeps the first size). Leaves the state of a freshly started program whose
+// calls resize the client area, and the framebuffer follows (a fixed-size
+// window is a screen of its own). Sizes are the screen's own pixels. Leaves the state of a freshly started program whose
 // window was just created (see FreshStart).
 inline void OpenScreen(int32_t width = 640, int32_t height = 480) {
     static bool open = false;
     if (open) {
-        if (Grundfenster->width() != width || Grundfenster->height() != height)
-            Grundfenster->resize(width, height);
+        // The size is the screen's own pixels, the widget's measures are the
+        // desktop's (smaller under a desktop scale factor).
+        if (Grundfenster->DeviceSize() != QSize(width, height)) {
+            const qreal scale = Grundfenster->devicePixelRatioF();
+            Grundfenster->resize(int(std::lround(width / scale)), int(std::lround(height / scale)));
+        }
         return;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

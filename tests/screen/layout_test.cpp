@@ -1,0 +1,231 @@
+// The screen's layout on the screens of classrooms, from a 1024 x 768
+// projector to a 3840 x 2160 monitor and a desktop scaled to 200 %: after the
+// set-up and a whole year with every drawing on, the texts that stand on the
+// screen (taken from the kernel's text calls) overlap nowhere, stay on the
+// screen and off the sphere, and the analemma keeps its shape. A change of
+// size redraws exactly the picture a start at the new size draws.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analemma/program.h"
+#include "analemma/screen.h"
+#include "analemma/sunmodel.h"
+#include "analemma/year.h"
+#include "graphics/graphics.h"
+#include "maths/maths.h"
+#include "sphere/sphere.h"
+#include "support/screen_fixture.h"
+#include "window/window.h"
+
+namespace {
+
+struct ShownText {
+    TextCell Cell;  // without leading and trailing blanks
+    std::string Text;
+    int32_t Colour;
+};
+
+// The texts standing on the screen: a text drawn in the window's colour
+// erases those inside its cell, one drawn where another began replaces it.
+std::vector<ShownText> Shown;
+
+void Record(const TextCell& cell, const std::string& text, int32_t colour) {
+    if (colour == Gfx.White) {
+        std::erase_if(Shown, [&](const ShownText& t) {
+            return t.Cell.Left >= cell.Left && t.Cell.Right <= cell.Right &&
+                   t.Cell.Top >= cell.Top && t.Cell.Bottom <= cell.Bottom;
+        });
+        return;
+    }
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return;
+    const std::size_t last = text.find_last_not_of(' ');
+    TextCell visible = cell;
+    visible.Left += TextWidth(text.substr(0, first));
+    visible.Right -= TextWidth(text.substr(last + 1));
+    std::erase_if(Shown, [&](const ShownText& t) {
+        return t.Cell.Left == visible.Left && t.Cell.Top == visible.Top;
+    });
+    Shown.push_back({visible, text.substr(first, last - first + 1), colour});
+}
+
+bool Overlap(const TextCell& a, const TextCell& b) {
+    return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+}
+
+// A tick label: a number. The year diagram's labels meet one another where
+// its two value axes cross the day axis ("360" with "-5"); that is mended
+// with the diagrams' labels, outside this layout.
+bool TickLabel(const ShownText& t) {
+    return t.Text.find_first_not_of("-0123456789.,") == std::string::npos;
+}
+
+std::string Describe(const ShownText& t) {
+    std::ostringstream s;
+    s << '"' << t.Text << "\" at " << t.Cell.Left << ".." << t.Cell.Right << " x " << t.Cell.Top
+      << ".." << t.Cell.Bottom;
+    return s.str();
+}
+
+// The screen as the start procedure leaves it, every drawing switched on,
+// then the given steps without waiting.
+void RunYear(int steps) {
+    screen_fixture::StandardScreen();
+    Shown.clear();
+    Gfx.TextDrawn = Record;
+    InitSphere();
+    ResetSunModel();
+    ResetYear();
+    ResetProgram();
+    SetDefaults();
+    ApplyOrbitAnswers(false, 1, 1, 0);
+    Prog.InsideView = false;
+    SetupScreen();
+    Prog.StepDelay = -1;
+    Prog.DrawEquationOfTime = true;
+    Prog.DrawAnalemma = true;
+    Prog.DiagramPoints = true;
+    Prog.ShowSunBefore = true;
+    Prog.SingleStep = false;
+    DrawHeadline();
+    for (int i = 0; i < steps; ++i) TimeStep();
+}
+
+// The analemma diagram's scales as the last step left the world window:
+// pixels per degree of declination over pixels per minute of time.
+Real AnalemmaAspect() { return Gfx.ScaleY / Gfx.ScaleX; }
+
+struct Size {
+    int32_t Width, Height;  // the screen's own pixels
+    double DesktopScale;    // QT_SCALE_FACTOR of the test process
+};
+
+std::string Name(const ::testing::TestParamInfo<Size>& info) {
+    const Size& s = info.param;
+    return std::to_string(s.Width) + "x" + std::to_string(s.Height) +
+           (s.DesktopScale != 1 ? "_desktop_scale_" + std::to_string(int(s.DesktopScale)) : "");
+}
+
+double DesktopScale() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+class ScreenSizes : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        screen_fixture::OpenScreen(GetParam().Width, GetParam().Height);
+        if (DesktopScale() != GetParam().DesktopScale)
+            GTEST_SKIP() << "runs in the test process of desktop scale " << GetParam().DesktopScale;
+    }
+    void TearDown() override { Gfx.TextDrawn = nullptr; }
+};
+
+TEST_P(ScreenSizes, AYearWithEveryDrawingLeavesEveryTextWholeAndApart) {
+    const Size s = GetParam();
+    // The logical screen: at least the reference screen where the screen has
+    // its pixels, the screen itself where it is smaller.
+    const double ratio = std::max(1.0, std::min(s.Width / 1920.0, s.Height / 1080.0));
+    EXPECT_DOUBLE_EQ(PixelRatio(), ratio);
+    EXPECT_EQ(MaxX() + 1, int32_t(std::lround(s.Width / ratio)));
+    EXPECT_EQ(MaxY() + 1, int32_t(std::lround(s.Height / ratio)));
+
+    RunYear(StepsPerPass);
+    ASSERT_GT(Shown.size(), 60u);
+    for (const ShownText& t : Shown) {
+        EXPECT_GE(t.Cell.Left, 0) << Describe(t);
+        EXPECT_GE(t.Cell.Top, 0) << Describe(t);
+        EXPECT_LE(t.Cell.Right, MaxX()) << Describe(t);
+        EXPECT_LE(t.Cell.Bottom, MaxY()) << Describe(t);
+    }
+    for (std::size_t i = 0; i < Shown.size(); ++i)
+        for (std::size_t j = i + 1; j < Shown.size(); ++j)
+            EXPECT_FALSE(Overlap(Shown[i].Cell, Shown[j].Cell) &&
+                         !(TickLabel(Shown[i]) && TickLabel(Shown[j])))
+                << Describe(Shown[i]) << " meets " << Describe(Shown[j]);
+
+    // No text on the sphere's disc (the upper half of a circle on the bottom
+    // row); the key help with it.
+    const SkySquare sky = SkyPlace();
+    const Real cx = sky.Left + sky.Side / 2.0L, cy = sky.Top + sky.Side / 2.0L;
+    const Real radius = sky.Side / 2.0L;
+    int keyHelp = 0;
+    for (const ShownText& t : Shown) {
+        const Real nx = std::clamp<Real>(cx, t.Cell.Left, t.Cell.Right);
+        const Real ny = std::clamp<Real>(cy, t.Cell.Top, t.Cell.Bottom);
+        EXPECT_GT(std::hypot(nx - cx, ny - cy), radius) << Describe(t) << " on the sphere";
+        if (t.Colour == Gfx.LightRed && t.Cell.Left < sky.Left && t.Cell.Top > MaxY() / 2)
+            ++keyHelp;
+    }
+    EXPECT_GE(keyHelp, KeyHelpRows - 1) << "the key help is not all there";
+
+    // The figure of eight keeps the proportions it has on the reference screen.
+    const Real aspect = AnalemmaAspect();
+    screen_fixture::OpenScreen(1920 * DesktopScale(), 1080 * DesktopScale());
+    RunYear(1);
+    EXPECT_NEAR(aspect / AnalemmaAspect(), 1.0, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classrooms, ScreenSizes,
+                         ::testing::Values(Size{1024, 768, 1}, Size{1280, 800, 1},
+                                           Size{1366, 768, 1}, Size{1920, 1080, 1},
+                                           Size{2560, 1440, 1}, Size{3840, 2160, 1},
+                                           Size{1920, 1080, 2}),
+                         Name);
+
+// The picture after a change of size is the one a start at the new size
+// draws after as many steps: nothing of the old picture is left.
+TEST(ScreenChange, RedrawsTheYearSoFarForTheNewSize) {
+    if (DesktopScale() != 1) GTEST_SKIP();
+    struct Change {
+        Size From, To;
+    };
+    for (const Change& c : {Change{{1920, 1080, 1}, {1024, 768, 1}},
+                            Change{{1024, 768, 1}, {3840, 2160, 1}},
+                            Change{{1366, 768, 1}, {1920, 1080, 1}}}) {
+        SCOPED_TRACE(std::to_string(c.To.Width) + "x" + std::to_string(c.To.Height));
+        constexpr int Steps = 60;
+        screen_fixture::OpenScreen(c.To.Width, c.To.Height);
+        RunYear(Steps);
+        FlushScreen();
+        const Platform::Surface fresh = Platform::Framebuffer();
+        const std::vector<uint32_t> expected(fresh.Pixels,
+                                             fresh.Pixels + int64_t(fresh.Stride) * fresh.Height);
+
+        screen_fixture::OpenScreen(c.From.Width, c.From.Height);
+        RunYear(Steps);
+        Win.ResizeHook = RedrawYear;
+        Win.Started = true;
+        screen_fixture::OpenScreen(c.To.Width, c.To.Height);  // the program redraws
+        Win.ResizeHook = [] {};
+        FlushScreen();
+        const Platform::Surface now = Platform::Framebuffer();
+        ASSERT_EQ(now.Width, fresh.Width);
+        ASSERT_EQ(now.Height, fresh.Height);
+        const std::vector<uint32_t> got(now.Pixels, now.Pixels + int64_t(now.Stride) * now.Height);
+        int64_t differ = 0;
+        int64_t x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (got[i] != expected[i]) {
+                ++differ;
+                const int64_t x = int64_t(i) % now.Stride, y = int64_t(i) / now.Stride;
+                x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+            }
+        EXPECT_EQ(differ, 0) << "pixels unlike a fresh start's, in " << x1 << ".." << x2 << " x "
+                             << y1 << ".." << y2;
+        EXPECT_EQ(Year.StepIndex, Steps);
+        EXPECT_TRUE(Prog.DrawAnalemma && Prog.DrawEquationOfTime && Prog.DiagramPoints &&
+                    Prog.ShowSunBefore && !Prog.SingleStep);
+    }
+}
+
+}  // namespace
