@@ -148,10 +148,15 @@ std::string DateText(int32_t day, int32_t month) {
 }
 
 void DrawHeadline() {
-    SetFont("Courier", 16, Bold);
+    SetFont("Courier", HeadlinePoints, Bold);
     SetTextAlign(AlignCentre, AlignBottom);
     static const std::string longest = LongestHeadline();
     const int32_t x = MaxX() / 2, y = 2 * Gfx.CharHeight;
+    // A screen too narrow for the longest headline (800 pixels) gets it in a
+    // smaller size, on the same line.
+    for (int32_t points = HeadlinePoints;
+         points > MinHeadlinePoints && TextWidth(longest) > MaxX() + 1;)
+        SetFont("Courier", --points, Bold);
     OutTextAt(x, y, longest, Gfx.White);
     OutTextAt(x, y,
               HeadlineText(Prog.DrawEquationOfTime, Prog.DrawDayLength, Sun.WithEccentricity,

@@ -51,6 +51,9 @@ std::string HeadlineText(bool equationOfTime, bool dayLength, bool withEccentric
                          bool withObliquity);
 // The longest headline: its box is painted white before a new one is drawn.
 std::string LongestHeadline();
+// The headline's size in points, and the least it shrinks to on a narrow
+// screen.
+constexpr int32_t HeadlinePoints = 16, MinHeadlinePoints = 8;
 
 // The key help: the text of row k (0 at the bottom, 11 at the top; row 2 is
 // left free for the speed hint, its text is empty), Windows-1252.

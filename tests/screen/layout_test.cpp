@@ -182,6 +182,21 @@ INSTANTIATE_TEST_SUITE_P(Classrooms, ScreenSizes,
                                            Size{1920, 1080, 2}),
                          Name);
 
+// The smallest screens: nothing is cut off at the screen's edges.
+TEST(SmallScreen, At800x600NoTextIsCutOff) {
+    if (DesktopScale() != 1) GTEST_SKIP();
+    screen_fixture::OpenScreen(800, 600);
+    RunYear(StepsPerPass);
+    ASSERT_GT(Shown.size(), 60u);
+    for (const ShownText& t : Shown) {
+        EXPECT_GE(t.Cell.Left, 0) << Describe(t);
+        EXPECT_GE(t.Cell.Top, 0) << Describe(t);
+        EXPECT_LE(t.Cell.Right, MaxX()) << Describe(t);
+        EXPECT_LE(t.Cell.Bottom, MaxY()) << Describe(t);
+    }
+    Gfx.TextDrawn = nullptr;
+}
+
 // The picture after a change of size is the one a start at the new size
 // draws after as many steps: nothing of the old picture is left.
 TEST(ScreenChange, RedrawsTheYearSoFarForTheNewSize) {
