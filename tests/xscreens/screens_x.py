@@ -7,9 +7,11 @@ program's start with a report of what it shows):
                the pixels of the X screen against the program's framebuffer)
   held-key     a key held 3 s with the X server's auto-repeat steps the year
                while it is held and stops within one step of its release
-  resize       a RandR change of the screen's size mid-run (Xephyr, nested in
-               Xvfb: Xvfb's RandR cannot change its size) leaves exactly one
-               picture on the screen, the program's picture for the new size
+  resize       a RandR change of the screen's size (Xephyr, nested in Xvfb:
+               Xvfb's RandR cannot change its size) during the questions shows
+               the title page anew beside the dialog; mid-run it leaves
+               exactly one picture on the screen, the program's for the new
+               size
 
 usage: screens_x.py <screens_probe> dialog 1024x768 | held-key | resize
 """
@@ -116,6 +118,22 @@ def dark(raw, width, x1, y1, x2, y2):
     return n
 
 
+def shot_matches_outside(shot, picture, width, box):
+    """Whether the screenshot equals the picture everywhere outside the box
+    (x, y, w, h), where a dialog stands."""
+    x, y, w, h = box
+    height = len(shot) // (3 * width)
+    for row in range(height):
+        a, b = row * width * 3, (row + 1) * width * 3
+        if y <= row < y + h:
+            left, right = a + max(x, 0) * 3, a + min(x + w, width) * 3
+            if shot[a:left] != picture[a:left] or shot[right:b] != picture[right:b]:
+                return False
+        elif shot[a:b] != picture[a:b]:
+            return False
+    return True
+
+
 class Probe:
     def __init__(self, server, binary):
         self.server = server
@@ -153,9 +171,10 @@ class Probe:
 
     def start_run(self):
         """Takes the default answers of both questions; waits for the run."""
-        self.wait_for(lambda: len(self.lines("dialog")) >= 1, "the first question")
+        self.wait_for(lambda: self.lines("dialog"), "the first question")
+        first = len(self.lines("dialog"))
         self.key("Return")
-        self.wait_for(lambda: len(self.lines("dialog")) >= 2, "the second question")
+        self.wait_for(lambda: len(self.lines("dialog")) > first, "the second question")
         self.key("Return", pause=0.5)
 
     def stop(self):
@@ -224,26 +243,45 @@ def held_key_test(binary):
         server.stop()
 
 
+def change_size(server, probe, size):
+    """Changes the X screen's size; the program's report of its new screen."""
+    done = len(probe.lines("resized"))
+    server.run("xrandr", "-s", size)
+    probe.wait_for(lambda: len(probe.lines("resized")) > done, f"the change to {size}")
+    time.sleep(1.0)
+    return probe.lines("resized")[-1]
+
+
 def resize_test(binary):
     server = Server("1920x1080", nested=True)
     probe = Probe(server, binary)
     try:
+        # During the first question: the title page anew, the dialog beside it.
+        probe.wait_for(lambda: len(probe.lines("dialog")) >= 1, "the first question")
+        report = change_size(server, probe, "1024x768")
+        check((int(report[1]), int(report[2])) == (1024, 768), "the title page laid out anew")
+        probe.wait_for(lambda: len(probe.lines("dialog")) >= 2, "the dialog placed anew")
+        line = probe.lines("dialog")[-1]
+        x, y, w, h = (int(v) for v in line[1:5])
+        tl, tt, tr, tb = (int(v) for v in line[6:10])
+        check(not (x <= tr and tl < x + w and y <= tb and tt < y + h) and y + h <= 768,
+              "after the change the dialog covers no text of the title page")
+        width, height, shot = server.screenshot()
+        page = png_rgb(report[4])
+        check(shot_matches_outside(shot, page, width, (x, y, w, h)),
+              "the screen shows the new title page beside the dialog")
+        change_size(server, probe, "1920x1080")
         probe.start_run()
         for _ in range(20):
             probe.key("x", pause=0.05)
         probe.wait_for(lambda: len(probe.lines("step")) >= 20, "20 steps")
         for size in ("1024x768", "1920x1080"):
-            done = len(probe.lines("resized"))
-            server.run("xrandr", "-s", size)
-            probe.wait_for(lambda: len(probe.lines("resized")) > done, f"the change to {size}")
-            time.sleep(1.0)
-            later = probe.lines("resized")[done:]
+            report = change_size(server, probe, size)
             w, h = (int(v) for v in size.split("x"))
             check(server.size() == (w, h), f"the X screen is {size}")
-            check((int(later[-1][1]), int(later[-1][2])) == (w, h),
-                  f"the program laid out for {size}")
+            check((int(report[1]), int(report[2])) == (w, h), f"the program laid out for {size}")
             width, height, shot = server.screenshot()
-            check(shot == png_rgb(later[-1][4]),
+            check(shot == png_rgb(report[4]),
                   f"{size}: the screen shows exactly the program's new picture")
     finally:
         probe.stop()
