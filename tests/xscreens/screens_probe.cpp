@@ -3,8 +3,9 @@
 //   dialog X Y W H texts L T R B   a question's dialog is shown (its frame)
 //                                  over the title page, whose texts lie in
 //                                  L..R x T..B (both in X screen pixels)
-//   step N MS                      time step N of the pass was drawn, MS the
-//                                  monotonic clock in milliseconds
+//   step N START END               time step N of the pass was made: the
+//                                  monotonic clock in milliseconds when its
+//                                  tick began and when it ended
 //   resized W H RATIO FILE         the screen changed; the program's screen
 //                                  is W x H at RATIO, FILE its framebuffer
 // The framebuffer is saved (PNG) into the folder PROBE_DIR at every dialog
@@ -76,9 +77,10 @@ void Step() {
     LastDialog = QRect();
     const bool running = Win.Started && !Prog.Aborted;
     const int32_t before = Year.StepIndex;
+    const long long start = NowMs();
     StepProcedure();
     if (running && Year.StepIndex != before) {
-        std::printf("step %d %lld\n", int(Year.StepIndex), NowMs());
+        std::printf("step %d %lld %lld\n", int(Year.StepIndex), start, NowMs());
         std::fflush(stdout);
     }
 }

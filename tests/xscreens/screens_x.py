@@ -230,14 +230,19 @@ def held_key_test(binary):
         server.run("xdotool", "keyup", "x")
         time.sleep(4.0)
         steps = probe.lines("step")[before:]
+        # A step under way at the release ends after it; steps begun later
+        # are the run-on.
         held = [s for s in steps if int(s[2]) <= released]
         after = [s for s in steps if int(s[2]) > released]
-        print(f"info  {len(held)} steps while held, {len(after)} after the release")
+        print(f"info  {len(held)} steps begun while held, {len(after)} after the release")
         check(len(held) >= 5, "a held key steps the year while it is held")
         check(len(after) <= 1, "the year stops within one step of the key's release")
         # The key queue is free: a single key steps once more.
-        probe.key("x", pause=1.0)
-        check(len(probe.lines("step")) == before + len(steps) + 1, "a key typed then steps once")
+        total = before + len(steps)
+        probe.key("x", pause=0.1)
+        probe.wait_for(lambda: len(probe.lines("step")) > total, "the step of a key typed")
+        time.sleep(1.5)
+        check(len(probe.lines("step")) == total + 1, "a key typed then steps once")
     finally:
         probe.stop()
         server.stop()
