@@ -59,11 +59,15 @@ inline constexpr const char* VersionText = "25. Februar 2015";
 
 // Sky scene, set-up screen and time step.
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);
+// Only what the sky picture keeps of a step: the Sun's place for the
+// analemma on the sky (a redraw draws the sky of its last step only).
+void KeepSunOnSky(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 void DrawHeadline();
 void SetupScreen();
 void TimeStep();  // DrawStep, then the step delay
-// A time step's numbers and drawing, without the wait.
-void DrawStep();
+// A time step's numbers and drawing, without the wait; without the sky's
+// picture (its Sun's place kept) when skyPicture is false.
+void DrawStep(bool skyPicture = true);
 // The set-up screen and the steps of the year so far drawn anew (the numbers
 // computed again), with the switches as they are: after a change of the
 // screen's size, in the new layout.

@@ -52,6 +52,48 @@ SkySquare SkyPlace() {
     return s;
 }
 
+namespace {
+
+// The sphere's turn for day J of a run that started on day J0 with the mean
+// Sun at alpha0, seen as the view matrix has it: the matrix S that takes the
+// sphere's points to the picture's.
+void SkyTurn(Real J0, Real J, Real alpha0, Matrix& S) {
+    // The sphere turns about its pole with the mean Sun, so that the Sun
+    // stands on the meridian line when the plotted equation of time is 0.
+    Real theta = Pi / 2 - alpha0 - (J - J0) * FullTurnDegrees / SkyDaysPerTurn * DegToRad +
+                 Sun.TimeOffset / MinutesPerHour * DegreesPerHour * DegToRad;  // radians
+    if (!Prog.InsideView) theta += Pi;
+    Matrix turn;
+    RotationZ(theta, turn);
+    MatrixProduct(Prog.ViewMatrix, turn, S);
+}
+
+// The viewport and world window of the sky's square.
+void SetSkyWindow(const SkySquare& sky) {
+    SetViewport(sky.Left, sky.Right, sky.Top, sky.Bottom);
+    SetWorldWindow(-1, 1, -1, 1);
+}
+
+// Keeps the Sun's place on the picture for the analemma on the sky.
+void KeepSunPlace(const Vector& sun) {
+    const int32_t n = Prog.AnalemmaCount;
+    Prog.AnalemmaX[n] = WorldToScreenX(sun.X);
+    Prog.AnalemmaY[n] = WorldToScreenY(sun.Z);
+    if (Prog.AnalemmaCount < MaxAnalemmaCount) ++Prog.AnalemmaCount;
+}
+
+}  // namespace
+
+void KeepSunOnSky(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
+    SetSkyWindow(SkyPlace());
+    Matrix S;
+    SkyTurn(J0, J, alpha0, S);
+    Vector sun;
+    SphericalToVector(Spherical{1, alpha, delta}, sun);
+    MatrixTimesVector(S, sun);
+    KeepSunPlace(sun);
+}
+
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     static const std::string titleInside = Win1252("Himmelskugel von innen");
     static const std::string titleOutside = Win1252("Himmelskugel von außen");
@@ -65,8 +107,7 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     SetFillColour(255, Gfx.White, Gfx.White);
     FillRect(sky.Left, sky.Top, sky.Side, MaxY() + 1 - sky.Top);
 
-    SetViewport(sky.Left, sky.Right, sky.Top, sky.Bottom);
-    SetWorldWindow(-1, 1, -1, 1);
+    SetSkyWindow(sky);
     auto WX = [](Real x) { return WorldToScreenX(x); };
     auto WY = [](Real y) { return WorldToScreenY(y); };
 
@@ -80,14 +121,8 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     Sph.ThickFront = false;
     Sph.ThickBack = false;
 
-    // The sphere turns about its pole with the mean Sun, so that the Sun
-    // stands on the meridian line when the plotted equation of time is 0.
-    Real theta = Pi / 2 - alpha0 - (J - J0) * FullTurnDegrees / SkyDaysPerTurn * DegToRad +
-                 Sun.TimeOffset / MinutesPerHour * DegreesPerHour * DegToRad;  // radians
-    if (!inside) theta += Pi;
-    Matrix turn, S;
-    RotationZ(theta, turn);
-    MatrixProduct(Prog.ViewMatrix, turn, S);
+    Matrix S;
+    SkyTurn(J0, J, alpha0, S);
 
     // The ground: under everything seen from outside, over everything seen
     // from inside.
@@ -113,10 +148,7 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
 
     // The Sun, whatever its depth; its place is kept for the analemma.
     SetFillColour(255, Gfx.LightRed, Gfx.LightRed);
-    const int32_t n = Prog.AnalemmaCount;
-    Prog.AnalemmaX[n] = WX(sun.X);
-    Prog.AnalemmaY[n] = WY(sun.Z);
-    DrawEllipse(Prog.AnalemmaX[n], Prog.AnalemmaY[n], SunRadius, SunRadius);
+    DrawEllipse(WX(sun.X), WY(sun.Z), SunRadius, SunRadius);
 
     if (Prog.ShowSunBefore) {
         SetFillColour(255, Gfx.Red, Gfx.Red);
@@ -124,7 +156,7 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
         SetFillColour(255, Gfx.LightRed, Gfx.LightRed);
     }
 
-    if (Prog.AnalemmaCount < MaxAnalemmaCount) ++Prog.AnalemmaCount;
+    KeepSunPlace(sun);
 
     SetPenWidth(1);
     if (Prog.DrawAnalemma)

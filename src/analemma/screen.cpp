@@ -240,10 +240,11 @@ void RedrawYear() {
     Prog.StepDelay = keys.StepDelay;
     Prog.ShowSunBefore = keys.ShowSunBefore;
     DrawHeadline();
-    for (int32_t i = 0; i < steps; ++i) DrawStep();
+    // Each step's sky picture covers the last one's: only the last is drawn.
+    for (int32_t i = 0; i < steps; ++i) DrawStep(i == steps - 1);
 }
 
-void DrawStep() {
+void DrawStep(bool skyPicture) {
     // The step's numbers; the previous values are still those of the last
     // step, so the curves can be drawn from them.
     StepCompute(Prog.ShowSunBefore);
@@ -282,9 +283,12 @@ void DrawStep() {
     StepCommit();
 
     DrawTextBlock();
-    if (Prog.DrawSky)
+    if (Prog.DrawSky && skyPicture)
         DrawSphereScene(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
                         Sun.SunDeclination);
+    else if (Prog.DrawSky)
+        KeepSunOnSky(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
+                     Sun.SunDeclination);
     DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z);
 
     SetFont("Courier", 10, Regular);

@@ -63,18 +63,28 @@ bool ClipSegment(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t mar
 
 // A one-pixel line from (x1, y1) to (x2, y2): every pixel of the straight
 // line but the last, so that connected lines meet without painting their
-// common point twice (the rule the program's curves are drawn by).
-void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colour) {
+// common point twice (the rule the program's curves are drawn by). At a
+// whole pixel ratio k each of its pixels is k x k framebuffer pixels.
+void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colour, int32_t k) {
     const uint32_t pixel = PixelOf(colour);
-    const int32_t w = Canvas.Screen.Width, h = Canvas.Screen.Height;
+    const int32_t w = Gfx.ScreenWidth, h = Gfx.ScreenHeight;
     uint32_t* const pixels = Canvas.Screen.Pixels;
     const int64_t stride = Canvas.Screen.Stride;
+    const auto put = [&](int32_t x, int32_t y) {
+        if (k == 1) {
+            pixels[y * stride + x] = pixel;
+            return;
+        }
+        uint32_t* row = pixels + int64_t(y) * k * stride + int64_t(x) * k;
+        for (int32_t j = 0; j < k; ++j, row += stride)
+            for (int32_t i = 0; i < k; ++i) row[i] = pixel;
+    };
     const int64_t dx = std::llabs(int64_t(x2) - x1), dy = -std::llabs(int64_t(y2) - y1);
     const int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int64_t err = dx + dy;
     int32_t x = x1, y = y1;
     while (x != x2 || y != y2) {
-        if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) pixels[y * stride + x] = pixel;
+        if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) put(x, y);
         const int64_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -103,10 +113,13 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     if (!CanvasReady()) return;
     const int32_t margin = Canvas.PenWidth / 2 + 1;
     if ((Far(x1) || Far(y1) || Far(x2) || Far(y2)) && !ClipSegment(x1, y1, x2, y2, margin)) return;
-    if (Canvas.PenWidth <= 1 && Canvas.Ratio == 1) {
-        ThinLine(x1, y1, x2, y2, Canvas.PenColour);
+    // A whole pixel ratio draws one-wide lines pixel by pixel as well; another
+    // has them drawn as wide as one of its pixels.
+    const int32_t whole = int32_t(Canvas.Ratio);
+    if (Canvas.PenWidth <= 1 && whole == Canvas.Ratio && whole * Gfx.ScreenWidth <= Canvas.Screen.Width &&
+        whole * Gfx.ScreenHeight <= Canvas.Screen.Height) {
+        ThinLine(x1, y1, x2, y2, Canvas.PenColour, whole);
     } else {
-        // On a screen of larger pixels a one-wide line is as wide as one.
         Platform::WideLine(x1, y1, x2, y2, Canvas.PenWidth, Canvas.PenColour);
     }
     MarkDirty(std::min(x1, x2) - margin, std::min(y1, y2) - margin, std::max(x1, x2) + margin,

@@ -6,6 +6,8 @@
 //   step N START END               time step N of the pass was made: the
 //                                  monotonic clock in milliseconds when its
 //                                  tick began and when it ended
+//   screen W H RATIO FW FH         the program's screen at the first tick: W x
+//                                  H at RATIO, the framebuffer FW x FH
 //   resized W H RATIO FILE         the screen changed; the program's screen
 //                                  is W x H at RATIO, FILE its framebuffer
 // The framebuffer is saved (PNG) into the folder PROBE_DIR at every dialog
@@ -26,6 +28,7 @@
 #include "analemma/year.h"
 #include "dialog/dialog.h"
 #include "graphics/graphics.h"
+#include "platform/platform.h"
 #include "platform/qt/eingabedialog.h"
 #include "platform/qt/grundfenster.h"
 #include "window/window.h"
@@ -70,6 +73,14 @@ void ReportDialog() {
 }
 
 void Step() {
+    static bool told = false;
+    if (!told) {
+        told = true;
+        const Platform::Surface screen = Platform::Framebuffer();
+        std::printf("screen %d %d %.4f %d %d\n", int(MaxX() + 1), int(MaxY() + 1), PixelRatio(),
+                    int(screen.Width), int(screen.Height));
+        std::fflush(stdout);
+    }
     if (Grundfenster->TickDepth() > 1) {  // inside a question's dialog
         ReportDialog();
         return;

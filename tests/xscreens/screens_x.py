@@ -189,6 +189,13 @@ def dialog_test(binary, size):
     server = Server(size)
     probe = Probe(server, binary)
     try:
+        probe.wait_for(lambda: probe.lines("screen"), "the first tick")
+        w, h = (int(v) for v in size.split("x"))
+        ratio = max(1.0, min(w / 1920, h / 1080))
+        _, lw, lh, r, fw, fh = probe.lines("screen")[0]
+        check((int(lw), int(lh), round(float(r), 3), int(fw), int(fh)) ==
+              (round(w / ratio), round(h / ratio), round(ratio, 3), w, h),
+              f"{size}: the program's screen {lw}x{lh} at {r}, its framebuffer {fw}x{fh}")
         for n in (1, 2):
             probe.wait_for(lambda: len(probe.lines("dialog")) >= n, f"question {n}")
             line = probe.lines("dialog")[n - 1]
@@ -201,6 +208,8 @@ def dialog_test(binary, size):
                   f"{size}: question {n}'s dialog on the screen")
             covers = x <= tr and tl < x + w and y <= tb and tt < y + h
             check(not covers, f"{size}: question {n}'s dialog covers no text of the title page")
+            if h * 2 < sh - tb:  # room enough to be centred below the texts
+                check(abs((x + w / 2) - sw / 2) <= 1, f"{size}: question {n}'s dialog centred across")
             # The screen shows every dark pixel the title page has in the
             # texts' rectangle: nothing lies over them.
             time.sleep(0.5)

@@ -161,6 +161,9 @@ TGrundfenster::TGrundfenster(int32_t width, int32_t height) : QWidget(nullptr) {
         if (screen)
             connect(screen, &QScreen::geometryChanged, this, [this] { FollowScreen(); });
     }
+    // The platform's answers (PixelRatio, ClientWidth) are this window's
+    // from the creation handler on.
+    Grundfenster = this;
     OnCreate();
 }
 

@@ -1,0 +1,103 @@
+// The picture on screens of other sizes, on Qt's offscreen platform:
+//   RedrawWholeYear: the whole year drawn anew after a change of the screen's
+//     size (the set-up and 122 steps, every drawing on), as the program does
+//     it, with the flush of the picture.
+//   TimeStepAtRatio: one time step with every drawing on, at a pixel ratio
+//     of 1 (1920 x 1080) and of 2 (3840 x 2160: the same picture, four times
+//     the pixels).
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+
+#include <filesystem>
+#include <string>
+
+#include "analemma/program.h"
+#include "analemma/sunmodel.h"
+#include "analemma/year.h"
+#include "graphics/graphics.h"
+#include "maths/maths.h"
+#include "platform/platform.h"
+#include "platform/qt/grundfenster.h"
+#include "sphere/sphere.h"
+#include "window/window.h"
+
+namespace {
+
+// The screen at a size of its own pixels: the window made on the first call,
+// resized (with a new framebuffer) on later ones.
+void OpenScreen(int32_t width, int32_t height) {
+    static bool open = false;
+    if (!open) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_screens";
+        static char* argv[] = {name, nullptr};
+        InitApplication(argc, argv);
+        std::error_code error;
+        InitModules(std::filesystem::read_symlink("/proc/self/exe", error).string());
+        CreateMainWindowSized(width, height);
+        Grundfenster->show();  // a hidden window takes a new size only when shown
+        open = true;
+    }
+    if (Grundfenster->width() != width || Grundfenster->height() != height)
+        Grundfenster->resize(width, height);
+}
+
+// A start with the orbit unchanged, every drawing switched on, no waiting.
+void StartYear() {
+    InitSphere();
+    ResetSunModel();
+    ResetYear();
+    ResetProgram();
+    InitScreen(false, false, "Courier", 10, 0);
+    SetDefaults();
+    ApplyOrbitAnswers(false, 1, 1, 0);
+    SetupScreen();
+    Prog.DrawEquationOfTime = true;
+    Prog.DrawAnalemma = true;
+    Prog.DiagramPoints = true;
+    Prog.ShowSunBefore = true;
+    Prog.SingleStep = false;
+    Prog.StepDelay = -1;
+    DrawHeadline();
+}
+
+void RedrawWholeYear(benchmark::State& state) {
+    OpenScreen(int32_t(state.range(0)), int32_t(state.range(1)));
+    StartYear();
+    for (int i = 0; i < StepsPerPass - 1; ++i) TimeStep();
+    for (auto _ : state) {
+        ::RedrawYear();
+        FlushScreen();
+    }
+    state.counters["steps"] = double(Year.StepIndex);
+    state.counters["ratio"] = PixelRatio();
+}
+BENCHMARK(RedrawWholeYear)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void TimeStepAtRatio(benchmark::State& state) {
+    OpenScreen(int32_t(1920 * state.range(0)), int32_t(1080 * state.range(0)));
+    StartYear();
+    for (auto _ : state) {
+        TimeStep();
+        FlushScreen();
+    }
+    state.counters["ratio"] = PixelRatio();
+}
+BENCHMARK(TimeStepAtRatio)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
