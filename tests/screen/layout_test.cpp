@@ -77,6 +77,17 @@ std::string Describe(const ShownText& t) {
     return s.str();
 }
 
+// The texts shown are many, and each lies whole on the screen.
+void ExpectAllOnTheScreen() {
+    ASSERT_GT(Shown.size(), 60u);
+    for (const ShownText& t : Shown) {
+        EXPECT_GE(t.Cell.Left, 0) << Describe(t);
+        EXPECT_GE(t.Cell.Top, 0) << Describe(t);
+        EXPECT_LE(t.Cell.Right, MaxX()) << Describe(t);
+        EXPECT_LE(t.Cell.Bottom, MaxY()) << Describe(t);
+    }
+}
+
 // The screen as the start procedure leaves it, every drawing switched on,
 // then the given steps without waiting.
 void RunYear(int steps) {
@@ -141,13 +152,7 @@ TEST_P(ScreenSizes, AYearWithEveryDrawingLeavesEveryTextWholeAndApart) {
     EXPECT_EQ(MaxY() + 1, int32_t(std::lround(s.Height / ratio)));
 
     RunYear(StepsPerPass);
-    ASSERT_GT(Shown.size(), 60u);
-    for (const ShownText& t : Shown) {
-        EXPECT_GE(t.Cell.Left, 0) << Describe(t);
-        EXPECT_GE(t.Cell.Top, 0) << Describe(t);
-        EXPECT_LE(t.Cell.Right, MaxX()) << Describe(t);
-        EXPECT_LE(t.Cell.Bottom, MaxY()) << Describe(t);
-    }
+    ExpectAllOnTheScreen();
     for (std::size_t i = 0; i < Shown.size(); ++i)
         for (std::size_t j = i + 1; j < Shown.size(); ++j)
             EXPECT_FALSE(Overlap(Shown[i].Cell, Shown[j].Cell) &&
@@ -188,13 +193,7 @@ TEST(SmallScreen, At800x600NoTextIsCutOff) {
     if (DesktopScale() != 1) GTEST_SKIP();
     screen_fixture::OpenScreen(800, 600);
     RunYear(StepsPerPass);
-    ASSERT_GT(Shown.size(), 60u);
-    for (const ShownText& t : Shown) {
-        EXPECT_GE(t.Cell.Left, 0) << Describe(t);
-        EXPECT_GE(t.Cell.Top, 0) << Describe(t);
-        EXPECT_LE(t.Cell.Right, MaxX()) << Describe(t);
-        EXPECT_LE(t.Cell.Bottom, MaxY()) << Describe(t);
-    }
+    ExpectAllOnTheScreen();
     Gfx.TextDrawn = nullptr;
 }
 

@@ -24,14 +24,8 @@ import sys
 import tempfile
 import time
 
-FAILURES = []
-
-
-def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
-    if not condition:
-        FAILURES.append(what)
-    return condition
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from e2e import FAILURES, check  # noqa: E402
 
 
 def free_display():
