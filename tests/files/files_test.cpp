@@ -395,6 +395,41 @@ TEST_F(PictureTest, SavedPixelsEqualTheScreen) {
     EXPECT_EQ(differing, 0);
 }
 
+// On a large screen the picture has the screen's own pixels, twice the
+// program's both ways at 3840 x 2160, and comes back at its size.
+TEST_F(PictureTest, OnALargeScreenTheScreensOwnPixels) {
+    screen_fixture::OpenScreen(3840, 2160);
+    screen_fixture::StandardScreen();
+    ASSERT_EQ(PixelRatio(), 2.0);
+    DrawScene();
+    const std::string name = dir / "gross.bmp";
+    SavePicture(name, 0, 0, MaxX(), MaxY());
+    const Picture whole = ReadWithPython(name, dir);
+    ASSERT_EQ(whole.width, 3840);
+    ASSERT_EQ(whole.height, 2160);
+    const Platform::Surface screen = Platform::Framebuffer();
+    int64_t differing = 0;
+    for (int y = 0; y < 2160; ++y)
+        for (int x = 0; x < 3840; ++x)
+            differing += whole.At(x, y) != ColourOfPixel(screen.Pixels[int64_t(y) * screen.Stride + x]);
+    EXPECT_EQ(differing, 0);
+    // A rectangle of the program's pixels is twice as many of the picture's.
+    SavePicture(name, 10, 20, 109, 69);
+    const Picture part = ReadWithPython(name, dir);
+    EXPECT_EQ(part.width, 200);
+    EXPECT_EQ(part.height, 100);
+    // Drawn back at (0, 0), the whole picture covers the whole screen again.
+    SavePicture(name, 0, 0, MaxX(), MaxY());
+    ClearScreen();
+    DrawPicture(name, 0, 0);
+    differing = 0;
+    for (int y = 0; y < 2160; ++y)
+        for (int x = 0; x < 3840; ++x)
+            differing += whole.At(x, y) != ColourOfPixel(screen.Pixels[int64_t(y) * screen.Stride + x]);
+    EXPECT_EQ(differing, 0);
+    screen_fixture::OpenScreen(Width, Height);
+}
+
 TEST_F(PictureTest, MonochromeModeWritesOneBit) {
     DrawScene();
     Gfx.ColourMode = 0;
