@@ -258,6 +258,20 @@ TEST_F(MouseTest, PositionAndButtons) {
     EXPECT_EQ(Win.MouseButtons, 2);
 }
 
+// On a screen of twice the reference size the mouse is told in the
+// program's pixels, as everything it draws.
+TEST_F(MouseTest, PositionInTheProgramsPixelsOnALargeScreen) {
+    screen_fixture::OpenScreen(3840, 2160);
+    ASSERT_EQ(PixelRatio(), 2.0);
+    Mouse(QEvent::MouseMove, {3001, 2001}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Win.MouseX, 1500);
+    EXPECT_EQ(Win.MouseY, 1000);
+    screen_fixture::OpenScreen(Width, Height);
+    Mouse(QEvent::MouseMove, {301, 201}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Win.MouseX, 301);
+    EXPECT_EQ(Win.MouseY, 201);
+}
+
 TEST_F(MouseTest, ReleaseDismissesTextPage) {
     SetFillColour(255, Gfx.Blue, Gfx.Blue);
     FillRect(0, 0, 50, 50);

@@ -399,8 +399,12 @@ void TGrundfenster::OnMouseUp(MouseButton button, uint32_t shift, int32_t x, int
 namespace {
 // A mouse position in drawing coordinates.
 QPoint DrawingPoint(const TGrundfenster& window, const QMouseEvent& event) {
-    const qreal toDrawing = window.devicePixelRatioF() / window.Ratio();
-    return (event.position() * toDrawing).toPoint();
+    // The pixel the pointer is on: device pixels, then the drawing
+    // coordinate that holds it.
+    const qreal scale = window.devicePixelRatioF(), ratio = window.Ratio();
+    const QPointF device = event.position() * scale;
+    return QPoint(int(std::floor(std::floor(device.x()) / ratio)),
+                  int(std::floor(std::floor(device.y()) / ratio)));
 }
 }  // namespace
 
