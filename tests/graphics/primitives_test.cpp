@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -289,3 +290,60 @@ TEST_F(PrimitivesTest, ColourIndexOutsideTableStaysInside) {
 }
 
 }  // namespace
+
+// On screens larger than the reference screen the same drawing, each program
+// pixel a block of the screen's pixels: a one-wide line is as wide as the
+// ratio, a curve drawn again in white leaves no trace among the screen's own
+// pixels, and lines far outside are still cut at the screen.
+TEST(LargeScreenPrimitives, RatioWideLinesErasedWithoutTraceAndClipped) {
+    struct Screen {
+        int32_t width, height;
+        double ratio;
+    };
+    for (const Screen s : {Screen{3840, 2160, 2.0}, Screen{2560, 1440, 4.0 / 3}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        screen_fixture::OpenScreen(s.width, s.height);
+        screen_fixture::StandardScreen();
+        ASSERT_DOUBLE_EQ(PixelRatio(), s.ratio);
+        const Platform::Surface fb = Platform::Framebuffer();
+        auto count = [&](DeviceColour colour) {
+            int64_t n = 0;
+            for (int32_t y = 0; y < fb.Height; ++y)
+                for (int32_t x = 0; x < fb.Width; ++x)
+                    n += ColourOfPixel(fb.Pixels[int64_t(y) * fb.Stride + x]) == colour;
+            return n;
+        };
+        const DeviceColour red = Gfx.ColourTable[Gfx.LightRed];
+        // A level line of 100 program pixels (its last one left out).
+        DrawLine(100, 300, 200, 300, Gfx.LightRed);
+        const int64_t block = int64_t(std::lround(s.ratio)) * int64_t(std::lround(s.ratio));
+        if (s.ratio == 2.0) EXPECT_EQ(count(red), 100 * block);
+        else EXPECT_GT(count(red), 100);
+        struct Shape { int32_t x1, y1, x2, y2, pen; };
+        const std::vector<Shape> shapes = {{10, 10, 300, 37, 1}, {15, 200, 40, 20, 1},
+                                           {300, 300, 301, 100, 2}, {600, 20, 20, 460, 3}};
+        for (const Shape& sh : shapes) {
+            SetPenWidth(sh.pen);
+            DrawLine(sh.x1, sh.y1, sh.x2, sh.y2, Gfx.LightRed);
+            SetFillColour(255, Gfx.Magenta, Gfx.Magenta);
+            DrawEllipse(sh.x1, sh.y2, sh.pen * 7, -sh.pen * 5);
+        }
+        DrawLine(100, 300, 200, 300, Gfx.White);
+        for (const Shape& sh : shapes) {
+            SetPenWidth(sh.pen);
+            DrawLine(sh.x1, sh.y1, sh.x2, sh.y2, Gfx.White);
+            SetFillColour(255, Gfx.White, Gfx.White);
+            DrawEllipse(sh.x1, sh.y2, sh.pen * 7, -sh.pen * 5);
+        }
+        EXPECT_EQ(count(WhitePixel), int64_t(fb.Width) * fb.Height);
+        SetPenWidth(3);
+        DrawLine(320, -100000, 320, 100000, Gfx.Green);
+        DrawLine(-2000000000, 240, 2147483647, 240, Gfx.Blue);
+        SetPenWidth(1);
+        EXPECT_GE(count(Gfx.ColourTable[Gfx.Green]), int64_t(fb.Height));
+        EXPECT_GE(count(Gfx.ColourTable[Gfx.Blue]), int64_t(fb.Width) - 3 * 2);
+        EXPECT_EQ(GetPixel(320, 0), Gfx.ColourTable[Gfx.Green]);
+        EXPECT_EQ(GetPixel(320, MaxY()), Gfx.ColourTable[Gfx.Green]);
+    }
+    screen_fixture::OpenScreen(640, 480);
+}
