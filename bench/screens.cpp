@@ -3,8 +3,8 @@
 //     size (the set-up and 122 steps, every drawing on), as the program does
 //     it, with the flush of the picture.
 //   TimeStepAtRatio: one time step with every drawing on, at a pixel ratio
-//     of 1 (1920 x 1080) and of 2 (3840 x 2160: the same picture, four times
-//     the pixels).
+//     of 1 (1920 x 1080), 4/3 (2560 x 1440) and 2 (3840 x 2160: the same
+//     picture, four times the pixels).
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +83,7 @@ BENCHMARK(RedrawWholeYear)
     ->ReportAggregatesOnly(true);
 
 void TimeStepAtRatio(benchmark::State& state) {
-    OpenScreen(int32_t(1920 * state.range(0)), int32_t(1080 * state.range(0)));
+    OpenScreen(int32_t(state.range(0)), int32_t(state.range(1)));
     StartYear();
     for (auto _ : state) {
         TimeStep();
@@ -92,8 +92,9 @@ void TimeStepAtRatio(benchmark::State& state) {
     state.counters["ratio"] = PixelRatio();
 }
 BENCHMARK(TimeStepAtRatio)
-    ->Arg(1)
-    ->Arg(2)
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
