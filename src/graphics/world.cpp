@@ -74,18 +74,32 @@ void SetViewport(int32_t left, int32_t right, int32_t top, int32_t bottom) {
 }
 
 void SetWorldWindow(Real x1, Real x2, Real y1, Real y2) {
-    Gfx.WorldX1 = x1;
-    Gfx.WorldX2 = x2;
-    Gfx.WorldY1 = y1;
-    Gfx.WorldY2 = y2;
-    const Real width = x2 - x1, height = y2 - y1;  // world units
-    // Equal bounds divide by zero: the floating-point error.
-    ClearFloatFlags();
-    Gfx.ScaleX = Real(int64_t(Gfx.ViewRight) - Gfx.ViewLeft) / width;
-    Gfx.ScaleY = Real(int64_t(Gfx.ViewBottom) - Gfx.ViewTop) / height;
-    CheckFloat("der Festlegung des Weltfensters");
-    if (!(width != 0) || !(height != 0))
-        throw FloatError("Rechenfehler bei der Festlegung des Weltfensters: Division durch null.");
+    // A window that fails leaves the one before in force, scales and all.
+    const Real previous[] = {Gfx.WorldX1, Gfx.WorldX2, Gfx.WorldY1, Gfx.WorldY2,
+                             Gfx.ScaleX,  Gfx.ScaleY};
+    try {
+        Gfx.WorldX1 = x1;
+        Gfx.WorldX2 = x2;
+        Gfx.WorldY1 = y1;
+        Gfx.WorldY2 = y2;
+        const Real width = x2 - x1, height = y2 - y1;  // world units
+        // Equal bounds divide by zero: the floating-point error.
+        ClearFloatFlags();
+        Gfx.ScaleX = Real(int64_t(Gfx.ViewRight) - Gfx.ViewLeft) / width;
+        Gfx.ScaleY = Real(int64_t(Gfx.ViewBottom) - Gfx.ViewTop) / height;
+        CheckFloat("der Festlegung des Weltfensters");
+        if (!(width != 0) || !(height != 0))
+            throw FloatError(
+                "Rechenfehler bei der Festlegung des Weltfensters: Division durch null.");
+    } catch (...) {
+        Gfx.WorldX1 = previous[0];
+        Gfx.WorldX2 = previous[1];
+        Gfx.WorldY1 = previous[2];
+        Gfx.WorldY2 = previous[3];
+        Gfx.ScaleX = previous[4];
+        Gfx.ScaleY = previous[5];
+        throw;
+    }
 }
 
 std::string FormatReal(Real value, Real code) {

@@ -59,6 +59,28 @@ TEST(Mapping, EqualBoundsRaiseFloatError) {
     EXPECT_NO_THROW(SetWorldWindow(0, 1, 0, 1));
 }
 
+// A window that fails leaves the previous one and its scales in force.
+TEST(Mapping, FailedWorldWindowKeepsThePreviousOne) {
+    SetViewport(250, 590, 50, 190);
+    SetWorldWindow(0, 366, -20, 20);
+    const Real bounds[] = {Gfx.WorldX1, Gfx.WorldX2, Gfx.WorldY1, Gfx.WorldY2};
+    const Real scales[] = {Gfx.ScaleX, Gfx.ScaleY};
+    const struct {
+        Real x1, x2, y1, y2;
+    } failing[] = {{5, 5, 0, 1}, {0, 1, -3, -3}, {0, 0, 0, 0}};
+    for (const auto& f : failing) {
+        EXPECT_THROW(SetWorldWindow(f.x1, f.x2, f.y1, f.y2), FloatError) << double(f.x1);
+        EXPECT_EQ(Gfx.WorldX1, bounds[0]);
+        EXPECT_EQ(Gfx.WorldX2, bounds[1]);
+        EXPECT_EQ(Gfx.WorldY1, bounds[2]);
+        EXPECT_EQ(Gfx.WorldY2, bounds[3]);
+        EXPECT_EQ(Gfx.ScaleX, scales[0]);
+        EXPECT_EQ(Gfx.ScaleY, scales[1]);
+        EXPECT_EQ(WorldToScreenX(366), 590);
+        EXPECT_EQ(WorldToScreenY(0), 120);
+    }
+}
+
 TEST(Mapping, MoveToLineTo) {
     MoveTo(3, 4);
     EXPECT_EQ(Gfx.PenX, 3);
