@@ -2,9 +2,11 @@
 // labelled axes.
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "graphics/graphics.h"
 #include "window/window.h"
@@ -107,16 +109,23 @@ std::string FormatReal(Real value, Real code) {
     SplitFormat(code, w, d);
     // Fields and decimals beyond these say nothing more on a screen.
     constexpr int MaxField = 200, MaxDecimals = 30;
-    char text[512];
+    int field = 0, decimals = 0;
     if (d > 0) {
-        d = std::min(d, MaxDecimals);
-        const int field = std::clamp(w + d + 2, 0, MaxField);
-        std::snprintf(text, sizeof text, "%*.*Lf", field, d, value);
+        decimals = std::min(d, MaxDecimals);
+        field = std::clamp(w + d + 2, 0, MaxField);
     } else {
-        const int field = std::clamp(w, 0, MaxField);
+        field = std::clamp(w, 0, MaxField);
         // + 0 turns a rounded -0 into 0.
-        std::snprintf(text, sizeof text, "%*.0Lf", field, std::nearbyint(value) + 0.0L);
+        value = std::nearbyint(value) + 0.0L;
     }
+    // std::to_chars writes a decimal point whatever the user's locale. Room
+    // for every digit of the largest extended real, the decimals, the sign
+    // and the point.
+    char digits[LDBL_MAX_10_EXP + 1 + MaxDecimals + 2];
+    const std::to_chars_result written = std::to_chars(
+        digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    std::string text(digits, written.ec == std::errc() ? written.ptr : digits);
+    if (int(text.size()) < field) text.insert(0, std::size_t(field) - text.size(), ' ');
     return text;
 }
 

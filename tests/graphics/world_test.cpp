@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "support/locale_scope.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -101,8 +104,30 @@ TEST(FormatRealTest, WidthDecimalsCodes) {
         {0.25L, 1.3L, " 0.250"}, {2.5L, 1.0L, "2"},  {3.5L, 1.0L, "4"},
         {-0.3L, 2.0L, " 0"}, {360, 3.0L, "360"},    {-17.5L, 2.1L, "-17.5"},
         {5, 0, "5"},          {1234.5L, 2.1L, "1234.5"}};
-    for (const FormatCase& c : cases)
-        EXPECT_EQ(FormatReal(c.value, c.code), c.text) << double(c.value) << " " << double(c.code);
+    // The same texts whatever the user's locale: a German one would write a
+    // decimal comma.
+    for (const char* locale : {"C", GermanLocale}) {
+        const LocaleScope scope(locale);
+        ASSERT_TRUE(scope.Set()) << locale << " is not installed (./dev generates it)";
+        for (const FormatCase& c : cases)
+            EXPECT_EQ(FormatReal(c.value, c.code), c.text)
+                << locale << " " << double(c.value) << " " << double(c.code);
+    }
+}
+
+// A long text comes whole: every digit of a large number and its decimal,
+// as the C library prints it in the C locale.
+TEST(FormatRealTest, LongTextsAreNotCut) {
+    const LocaleScope scope("C");
+    for (const Real value : {1e600L, -1e4000L, LDBL_MAX}) {
+        const int length = std::snprintf(nullptr, 0, "%.1Lf", value);
+        std::string printed(std::size_t(length) + 1, '\0');
+        std::snprintf(printed.data(), printed.size(), "%.1Lf", value);
+        printed.pop_back();
+        EXPECT_GT(printed.size(), 600u);
+        EXPECT_EQ(FormatReal(value, 2.1L), printed) << double(value);
+    }
+    EXPECT_EQ(FormatReal(1, 300), std::string(199, ' ') + "1");   // the widest field
 }
 
 // Axes on a 640 x 480 screen (MaxX 639: ticks of 5 pixels). The axis is

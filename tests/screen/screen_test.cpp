@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,7 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
+#include "support/locale_scope.h"
 #include "support/screen_fixture.h"
 #include "window/window.h"
 
@@ -116,7 +118,12 @@ struct Orbit {
     std::string obliquity = "1.0", eccentricity = "1.0", shift = "0.0";
 };
 
-Real Parse(const std::string& s) { return std::strtold(s.c_str(), nullptr); }
+// In every locale, as the dialog reads the answers.
+Real Parse(const std::string& s) {
+    Real value = 0;
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    return value;
+}
 
 int32_t SetupDelay = 0;  // the step delay as the set-up left it
 
@@ -378,6 +385,31 @@ TEST_F(YearScreen, FactorLinesAppearOnlyForAChangedOrbit) {
         else
             EXPECT_TRUE(AllWhite(BlockX(), BlockY(3) - h, lineW, h));
     }
+}
+
+// The screen, and so the saved pictures, are the same in every locale: a
+// German one must not turn the text block's decimal points into commas.
+TEST_F(YearScreen, TextBlockIsTheSameInEveryLocale) {
+    const auto draw = [](const char* locale) {
+        const LocaleScope scope(locale);
+        EXPECT_TRUE(scope.Set()) << locale << " is not installed (./dev generates it)";
+        StartRun({true, "0.5", "2", "-10"});
+        Prog.DrawEquationOfTime = true;
+        Prog.DrawAnalemma = true;
+        for (int i = 0; i < 10; ++i) TimeStep();
+        return Grab(0, 0, MaxX() + 1, MaxY() + 1);
+    };
+    const auto c = draw("C");
+    const auto german = draw(GermanLocale);
+    // The text block, then the whole screen.
+    const int32_t width = MaxX() + 1;
+    const int32_t top = BlockY(0) - 2 * Gfx.CharHeight, bottom = BlockY(8) + 4;
+    int differing = 0;
+    for (int32_t y = top; y <= bottom; ++y)
+        for (int32_t x = 0; x < SkyPlace().Left; ++x)
+            differing += c[std::size_t(y) * width + x] != german[std::size_t(y) * width + x];
+    EXPECT_EQ(differing, 0) << "pixels of the text block";
+    EXPECT_TRUE(c == german) << "the whole screen";
 }
 
 TEST_F(YearScreen, AnalemmaFromTheStartFormsAFigureOfEightAboutTheMeridian) {
