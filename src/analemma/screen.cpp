@@ -159,7 +159,6 @@ void DrawHeadline() {
 void SetupScreen() {
     YearStart();
     ClearScreen();
-    DrawHeadline();
     SetPenWidth(1);
 
     if (Prog.InsideView) {
@@ -205,6 +204,9 @@ void SetupScreen() {
     Prog.StepDelay = 256;
     Prog.AnalemmaCount = 0;
     Prog.ShowSunBefore = false;
+    // Named after the toggles are set: after a restart the previous run's
+    // curves are no longer drawn.
+    DrawHeadline();
 }
 
 void TimeStep() {

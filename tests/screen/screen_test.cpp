@@ -240,6 +240,21 @@ TEST_F(YearScreen, SetupScreenDrawsHeadlineKeyHelpAndSetsTheToggles) {
     ExpectSunAt(ExpectedSun(0, Sun.SunDeclination, 0, false));
 }
 
+// A restart sets the curves back to the day length alone; the headline says
+// so, whatever the run before showed.
+TEST_F(YearScreen, AfterARestartTheHeadlineNamesTheCurvesDrawn) {
+    StartRun();
+    Prog.DrawEquationOfTime = true;  // "z"
+    DrawHeadline();
+    for (int i = 0; i < 5; ++i) TimeStep();
+    SetupScreen();  // the restart's set-up, after the questions
+    EXPECT_FALSE(Prog.DrawEquationOfTime);
+    EXPECT_TRUE(Prog.DrawDayLength);
+    SetFont("Courier", 16, 1);
+    const std::string head = HeadlineText(false, true, true, true);
+    EXPECT_TRUE(TextAt(MaxX() / 2 - TextWidth(head) / 2, 2 * Gfx.CharHeight, head, Gfx.Black));
+}
+
 TEST_F(YearScreen, AYearOfStepsPutsSunAndCurvesWhereTheNumbersAre) {
     for (bool inside : {false, true}) {
         SCOPED_TRACE(inside ? "inside view" : "outside view");
