@@ -43,6 +43,11 @@ struct KernelState {
     std::string RunStateText;
     int32_t CursorX = 0, CursorY = 0;
 
+    // The clip area: while Clipping is set, lines, ellipses, filled
+    // rectangles and texts draw only inside it (edges included).
+    bool Clipping = false;
+    int32_t ClipLeft = 0, ClipTop = 0, ClipRight = 0, ClipBottom = 0;
+
     // World coordinates.
     int32_t PenX = 0, PenY = 0;
     int32_t ViewLeft = 0, ViewRight = 0, ViewTop = 0, ViewBottom = 0;
@@ -79,6 +84,11 @@ void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry);
 void WriteText(const std::string& text);
 void WriteLine(const std::string& text);
 int32_t TextWidth(const std::string& text);  // in the current font
+// Confines the drawing to the rectangle from (left, top) to (right,
+// bottom), edges included, until EndClipArea. ClearScreen still clears the
+// whole display.
+void SetClipArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
+void EndClipArea();
 
 // World coordinates and axes.
 void MoveTo(int32_t x, int32_t y);

@@ -67,7 +67,14 @@ bool ClipSegment(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t mar
 void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colour) {
     const uint32_t pixel = 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) |
                            ((colour >> 16) & 0xFF);
-    const int32_t w = Canvas.Image->width(), h = Canvas.Image->height();
+    // The pixels it may set: the framebuffer's, or the clip area's.
+    int32_t xMin = 0, yMin = 0, xMax = Canvas.Image->width() - 1, yMax = Canvas.Image->height() - 1;
+    if (Gfx.Clipping) {
+        xMin = std::max(xMin, Gfx.ClipLeft);
+        yMin = std::max(yMin, Gfx.ClipTop);
+        xMax = std::min(xMax, Gfx.ClipRight);
+        yMax = std::min(yMax, Gfx.ClipBottom);
+    }
     uint32_t* const pixels = Canvas.Pixels;
     const int64_t stride = Canvas.Stride;
     const int64_t dx = std::llabs(int64_t(x2) - x1), dy = -std::llabs(int64_t(y2) - y1);
@@ -75,7 +82,7 @@ void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colou
     int64_t err = dx + dy;
     int32_t x = x1, y = y1;
     while (x != x2 || y != y2) {
-        if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) pixels[y * stride + x] = pixel;
+        if (x >= xMin && x <= xMax && y >= yMin && y <= yMax) pixels[y * stride + x] = pixel;
         const int64_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -94,7 +101,9 @@ void ClearScreen() {
     Gfx.StatusText.clear();
     if (!CanvasReady()) return;
     // The whole display, not only the window, in the window's colour.
+    Canvas.Painter->setClipping(false);
     Canvas.Painter->fillRect(QRect(0, 0, Gfx.ScreenWidth, Gfx.ScreenHeight), Qt::white);
+    ApplyClipArea();
     MarkDirty(0, 0, Gfx.ScreenWidth - 1, Gfx.ScreenHeight - 1);
 }
 
@@ -198,6 +207,20 @@ void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     const int32_t margin = Canvas.PenWidth / 2 + 1;
     MarkDirty(int32_t(cx - ax - margin), int32_t(cy - ay - margin), int32_t(cx + ax + margin),
               int32_t(cy + ay + margin));
+}
+
+void SetClipArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    Gfx.Clipping = true;
+    Gfx.ClipLeft = left;
+    Gfx.ClipTop = top;
+    Gfx.ClipRight = right;
+    Gfx.ClipBottom = bottom;
+    if (CanvasReady()) ApplyClipArea();
+}
+
+void EndClipArea() {
+    Gfx.Clipping = false;
+    if (CanvasReady()) ApplyClipArea();
 }
 
 int32_t TextWidth(const std::string& text) {

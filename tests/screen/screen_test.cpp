@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QRect>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -425,6 +429,44 @@ TEST_F(YearScreen, TextBlockIsTheSameInEveryLocale) {
             differing += c[std::size_t(y) * width + x] != german[std::size_t(y) * width + x];
     EXPECT_EQ(differing, 0) << "pixels of the text block";
     EXPECT_TRUE(c == german) << "the whole screen";
+}
+
+// Large factors drive the curves out of their world windows: they are cut
+// at the edges of their diagrams. Outside the year diagram and the analemma
+// box (and the sky, which has its own red Sun) a year of steps adds no pixel
+// of the curves' colours to the set-up screen.
+TEST_F(YearScreen, CurvesAndDotsStayInsideTheirDiagrams) {
+    const Orbit orbits[] = {{true, "1", "2", "0"}, {true, "2", "2", "0"}};
+    for (const Orbit& orbit : orbits) {
+        SCOPED_TRACE(orbit.obliquity + " " + orbit.eccentricity);
+        StartRun(orbit);
+        const auto setup = Grab(0, 0, MaxX() + 1, MaxY() + 1);
+        Prog.DrawEquationOfTime = true;
+        Prog.DrawAnalemma = true;
+        Prog.DiagramPoints = true;
+        Prog.AnalemmaCount = 0;
+        Real highest = 0;
+        for (int i = 0; i < StepsPerPass; ++i) {
+            TimeStep();
+            highest = std::max({highest, Year.EquationOfTime / 20, Year.DayLength / 30});
+        }
+        ASSERT_GT(highest, 1.2L) << "a curve must leave its window for the test to mean much";
+
+        const QRect year(QPoint(250, 50), QPoint(DiagramRight(), DiagramBottom()));
+        const QRect analemma(QPoint(0, 200), QPoint(200, MaxY() - 200));
+        const SkySquare sky = SkyPlace();
+        const QRect skyArea(QPoint(sky.Left - 2, sky.Top - 50), QPoint(sky.Right + 2, MaxY()));
+        int astray = 0;
+        for (int32_t y = 0; y <= MaxY(); ++y)
+            for (int32_t x = 0; x <= MaxX(); ++x) {
+                const QPoint p(x, y);
+                if (year.contains(p) || analemma.contains(p) || skyArea.contains(p)) continue;
+                const DeviceColour now = GetPixel(x, y);
+                const bool curveColour = now == Rgb(Gfx.LightRed) || now == Rgb(Gfx.Blue);
+                astray += curveColour && now != setup[std::size_t(y) * (MaxX() + 1) + x];
+            }
+        EXPECT_EQ(astray, 0) << "curve pixels outside the diagrams";
+    }
 }
 
 TEST_F(YearScreen, AnalemmaFromTheStartFormsAFigureOfEightAboutTheMeridian) {
