@@ -95,10 +95,28 @@ void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colou
     }
 }
 
+// The top left corner of a text cell w wide and h high placed at (x, y)
+// by the current alignment.
+void AlignCell(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& left, int32_t& top) {
+    left = x;
+    top = y;
+    switch (Gfx.HorizAlign) {
+        case 1: left = x - w / 2; break;
+        case 2: left = x - w; break;
+        default: break;
+    }
+    switch (Gfx.VertAlign) {
+        case 0: top = y - h; break;
+        case 1: top = y - h / 2; break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 void ClearScreen() {
     Gfx.StatusText.clear();
+    Gfx.AxisLabels.clear();
     if (!CanvasReady()) return;
     // The whole display, not only the window, in the window's colour.
     Canvas.Painter->setClipping(false);
@@ -133,16 +151,7 @@ void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
     const int32_t w = Canvas.Metrics->horizontalAdvance(s);
     const int32_t h = Canvas.Metrics->height();
     int32_t left = x, top = y;
-    switch (Gfx.HorizAlign) {
-        case 1: left = x - w / 2; break;
-        case 2: left = x - w; break;
-        default: break;
-    }
-    switch (Gfx.VertAlign) {
-        case 0: top = y - h; break;
-        case 1: top = y - h / 2; break;
-        default: break;
-    }
+    AlignCell(x, y, w, h, left, top);
     const int64_t right = int64_t(left) + w;
     if (Far(top) || right < -CoordinateLimit || left > CoordinateLimit) return;  // off the screen
     // A text that reaches far beyond the screen (a title line of a million
@@ -221,6 +230,15 @@ void SetClipArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 void EndClipArea() {
     Gfx.Clipping = false;
     if (CanvasReady()) ApplyClipArea();
+}
+
+PixelBox TextCellAt(int32_t x, int32_t y, const std::string& text) {
+    const int32_t w = TextWidth(text), h = Canvas.Metrics ? Canvas.Metrics->height() : 0;
+    PixelBox cell;
+    AlignCell(x, y, w, h, cell.Left, cell.Top);
+    cell.Right = int32_t(std::clamp<int64_t>(int64_t(cell.Left) + w - 1, INT32_MIN, INT32_MAX));
+    cell.Bottom = int32_t(std::clamp<int64_t>(int64_t(cell.Top) + h - 1, INT32_MIN, INT32_MAX));
+    return cell;
 }
 
 int32_t TextWidth(const std::string& text) {

@@ -66,9 +66,51 @@ void ForEachTick(Real origin, Real start, Real end, Real step, Real dir, Tick ti
 // Every second tick counted from the origin carries a label, the origin none.
 bool Labelled(Real format, int n) { return format != 0 && n % 2 == 0 && n != 0; }
 
+// The part of a label's cell that shows ink: its cell without the blanks
+// at either end. Empty for a text of blanks.
+PixelBox InkOf(const PixelBox& cell, const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return PixelBox{};
+    PixelBox ink = cell;
+    ink.Left += TextWidth(text.substr(0, first));
+    ink.Right -= TextWidth(text.substr(text.find_last_not_of(' ') + 1));
+    return ink;
+}
+
+// Notes the ink of a label for the labels after it. Only ink on the screen
+// is kept (the rest is not seen), each once.
+void NoteLabel(const PixelBox& ink) {
+    const PixelBox screen{0, 0, Gfx.ScreenWidth - 1, Gfx.ScreenHeight - 1};
+    if (!ink.Meets(screen)) return;
+    if (std::find(Gfx.AxisLabels.begin(), Gfx.AxisLabels.end(), ink) == Gfx.AxisLabels.end())
+        Gfx.AxisLabels.push_back(ink);
+}
+
+// Writes a tick label unless what it paints (its cell on an opaque text
+// background, else its ink) would meet the ink of a label or title of the
+// diagram's axes written before: the day axis's last label ran into the
+// first label below zero of the axis at its end. The same label written
+// again at its place is no overlap.
+void WriteLabel(int32_t x, int32_t y, const std::string& text, int32_t colour) {
+    const PixelBox cell = TextCellAt(x, y, text);
+    const PixelBox ink = InkOf(cell, text);
+    const PixelBox& painted = Gfx.TextBackground != -1 ? cell : ink;
+    for (const PixelBox& other : Gfx.AxisLabels)
+        if (other != ink && other.Meets(painted)) return;
+    NoteLabel(ink);
+    OutTextAt(x, y, text, colour);
+}
+
+// Writes an axis title, which is always written; later labels keep clear of it.
+void WriteTitle(int32_t x, int32_t y, const std::string& title, int32_t colour) {
+    NoteLabel(InkOf(TextCellAt(x, y, title), title));
+    OutTextAt(x, y, title, colour);
+}
+
 }  // namespace
 
 void SetViewport(int32_t left, int32_t right, int32_t top, int32_t bottom) {
+    Gfx.AxisLabels.clear();  // a new diagram
     Gfx.ViewLeft = left;
     Gfx.ViewRight = right;
     Gfx.ViewTop = top;
@@ -142,10 +184,10 @@ void DrawXAxis(const std::string& title, int32_t axisColour, int32_t labelColour
         const int32_t x = WorldToScreenX(t);
         DrawLine(x, axisY, x, axisY + tick, axisColour);
         if (Labelled(format, n))
-            OutTextAt(x, axisY + tick + Gfx.CharHeight, FormatReal(t, format), labelColour);
+            WriteLabel(x, axisY + tick + Gfx.CharHeight, FormatReal(t, format), labelColour);
     });
     SetTextAlign(2, 2);
-    OutTextAt(WorldToScreenX(end), axisY + 2 * tick + 2 * Gfx.CharHeight, title, labelColour);
+    WriteTitle(WorldToScreenX(end), axisY + 2 * tick + 2 * Gfx.CharHeight, title, labelColour);
 }
 
 void DrawYAxis(const std::string& title, int32_t axisColour, int32_t labelColour,
@@ -162,8 +204,8 @@ void DrawYAxis(const std::string& title, int32_t axisColour, int32_t labelColour
     ForEachTick(y0, start, end, step, dir, [&](Real t, int n) {
         const int32_t y = WorldToScreenY(t);
         DrawLine(axisX - tick, y, axisX, y, axisColour);
-        if (Labelled(format, n)) OutTextAt(axisX - 2 * tick, y, FormatReal(t, format), labelColour);
+        if (Labelled(format, n)) WriteLabel(axisX - 2 * tick, y, FormatReal(t, format), labelColour);
     });
     SetTextAlign(2, 2);
-    OutTextAt(axisX - tick - (w + d + 2) * Gfx.CharWidth, WorldToScreenY(end), title, labelColour);
+    WriteTitle(axisX - tick - (w + d + 2) * Gfx.CharWidth, WorldToScreenY(end), title, labelColour);
 }

@@ -159,6 +159,12 @@ protected:
         return xs;
     }
     static std::size_t RunRowCount(int y) { return RunAlongRow(y, C(Gfx.Blue)).size(); }
+    static int Count(DeviceColour colour, QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) n += GetPixel(x, y) == colour;
+        return n;
+    }
     static std::vector<int> RunAlongColumn(int x, DeviceColour colour) {
         std::vector<int> ys;
         for (int y = 0; y < Height; ++y)
@@ -195,6 +201,34 @@ TEST_F(AxisTest, DayAxisTicksAndLabels) {
     const int titleTop = axisY + 10 + 2 * Gfx.CharHeight;
     EXPECT_TRUE(Ink(QRect(466 - 9 * 8, titleTop, 9 * 8, Gfx.CharHeight)));
     EXPECT_FALSE(Ink(QRect(466, titleTop, Width - 466, Gfx.CharHeight)));
+}
+
+// Within one viewport a label that would overlap one written before is left
+// out; the same label written again is no overlap, and a new viewport is a
+// new diagram.
+TEST_F(AxisTest, LabelsOfOneViewportDoNotOverlap) {
+    SetViewport(100, 466, 100, 400);
+    SetWorldWindow(0, 366, -20, 20);
+    const QRect dayLabels(0, 250, Width, 5 + 2 * Gfx.CharHeight);
+    const auto drawDays = [] { DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, 0, 366, 15, 3.0L); };
+    drawDays();
+    ASSERT_TRUE(Ink(dayLabels));
+    SetFillColour(255, Gfx.White, Gfx.White);
+    FillRect(0, 0, Width, Height);
+    drawDays();  // again in its place: all its labels
+    for (int t = 30; t <= 360; t += 30)
+        EXPECT_TRUE(Ink(QRect(100 + t - 2, 255 + Gfx.CharHeight, 5, Gfx.CharHeight))) << t;
+    // A y axis at x 480 whose label "-2", 2.5 units down, would run into
+    // "360"; its labels in green.
+    const auto drawRight = [] { DrawYAxis("", Gfx.Blue, Gfx.Green, 380, 0, -20, 20, 1.25L, 1.0L); };
+    const QRect label(QPoint(450, WorldToScreenY(-2.5L) - 4), QPoint(470, WorldToScreenY(-2.5L) + 4));
+    const QRect other(QPoint(450, WorldToScreenY(10) - 4), QPoint(470, WorldToScreenY(10) + 4));
+    drawRight();
+    EXPECT_EQ(Count(C(Gfx.Green), label), 0) << "left out";
+    EXPECT_GT(Count(C(Gfx.Green), other), 0) << "the label 10 is clear of the day axis";
+    SetViewport(100, 466, 100, 400);
+    drawRight();
+    EXPECT_GT(Count(C(Gfx.Green), label), 0) << "written in a new diagram";
 }
 
 TEST_F(AxisTest, YAxisFromBelowTheOrigin) {
