@@ -6,7 +6,7 @@
 //   render_screen [--size WxH] [--steps N] [--all] [--eot] [--analemma]
 //                 [--points] [--no-sky] [--no-daylength] [--before]
 //                 [--running] [--inside] [--obliquity F] [--eccentricity F]
-//                 [--shift DAYS] [--setup FILE.png] [--out FILE.png]
+//                 [--shift DAYS] [--keys KEYS] [--setup FILE.png] [--out FILE.png]
 
 #include <QByteArray>
 #include <QImage>
@@ -36,6 +36,7 @@ struct Options {
     bool eot = false, analemma = false, points = false, noSky = false, noDayLength = false;
     bool before = false, running = false, inside = false;
     std::string obliquity, eccentricity, shift;  // empty: the orbit unchanged
+    std::string keys;  // pressed one by one after the steps
     std::string setupFile, outFile;
 };
 
@@ -46,8 +47,10 @@ struct Options {
                  "usage: render_screen [--size WxH] [--steps N] [--all] [--eot] [--analemma]\n"
                  "         [--points] [--no-sky] [--no-daylength] [--before] [--running]\n"
                  "         [--inside] [--obliquity F] [--eccentricity F] [--shift DAYS]\n"
-                 "         [--setup FILE.png] [--out FILE.png]\n"
+                 "         [--keys KEYS] [--setup FILE.png] [--out FILE.png]\n"
                  "  --setup: the set-up screen; --out: the screen after --steps steps\n"
+                 "  and then the command keys KEYS, each with its step (\"h\" hides the\n"
+                 "  sky; Esc and \"s\" are not taken)\n"
                  "  (default size 1920x1080; --all: equation of time, analemma, points\n"
                  "  and the Sun 30 days earlier, besides the day length and the sky)\n");
     std::exit(problem ? 2 : 0);
@@ -84,6 +87,11 @@ Options ParseOptions(int argc, char** argv) {
         else if (a == "--obliquity") o.obliquity = value();
         else if (a == "--eccentricity") o.eccentricity = value();
         else if (a == "--shift") o.shift = value();
+        else if (a == "--keys") {
+            o.keys = value();
+            if (o.keys.find_first_of("\x1bs") != std::string::npos)
+                Usage("--keys takes neither Esc nor \"s\"");
+        }
         else if (a == "--setup") o.setupFile = value();
         else if (a == "--out") o.outFile = value();
         else Usage(("unknown option " + a).c_str());
@@ -156,6 +164,12 @@ int main(int argc, char** argv) {
     DrawHeadline();
 
     for (int i = 0; i < o.steps; ++i) TimeStep();
+    // The keys as the run takes them: command, headline, step.
+    Win.Started = true;
+    for (const char key : o.keys) {
+        Win.KeyBuffer += key;
+        StepProcedure();
+    }
     if (!o.outFile.empty()) Save(o.outFile, o.width, o.height);
 
     rusage usage{};

@@ -90,11 +90,8 @@ void CarryOut(int32_t key) {
     case KeySky:
         Prog.DrawSky = !Prog.DrawSky;
         if (!Prog.DrawSky) {
-            // The sky's square with its titles above it, down to the bottom row.
-            const SkySquare sky = SkyPlace();
-            const int32_t top = sky.Top - SkyTitleRoom;
-            SetFillColour(255, Gfx.White, Gfx.White);
-            FillRect(sky.Left, top, sky.Side, MaxY() + 1 - top);
+            // The sky with its titles above it, down to the bottom row.
+            ClearSky(SkyPlace().Top - SkyTitleRoom);
         }
         break;
     case KeyPause:

@@ -56,6 +56,14 @@ SkySquare SkyPlace() {
     return s;
 }
 
+void ClearSky(int32_t top) {
+    const SkySquare sky = SkyPlace();
+    // The square's right edge is a column of its own, and FillRect leaves
+    // out the right edge it is given.
+    SetFillColour(255, Gfx.White, Gfx.White);
+    FillRect(sky.Left - SkyInkReach, top, sky.Side + 2 * SkyInkReach + 1, MaxY() + 1 - top);
+}
+
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     static const std::string titleInside = Win1252("Himmelskugel von innen");
     static const std::string titleOutside = Win1252("Himmelskugel von außen");
@@ -66,8 +74,7 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     // Only the upper half of the square is on the screen; clear it down to
     // the bottom row.
     const SkySquare sky = SkyPlace();
-    SetFillColour(255, Gfx.White, Gfx.White);
-    FillRect(sky.Left, sky.Top, sky.Side, MaxY() + 1 - sky.Top);
+    ClearSky(sky.Top);
 
     SetViewport(sky.Left, sky.Right, sky.Top, sky.Bottom);
     SetWorldWindow(-1, 1, -1, 1);

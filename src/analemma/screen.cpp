@@ -96,6 +96,24 @@ void DrawTextBlock() {
               valphamLabel + DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad), black);
 }
 
+// Keeps the drawing inside the current viewport, edges included, until End
+// or the end of its scope: a curve whose values leave its world window is
+// cut at the edges of its diagram.
+class ClipToViewport {
+public:
+    ClipToViewport() { SetClipArea(Gfx.ViewLeft, Gfx.ViewTop, Gfx.ViewRight, Gfx.ViewBottom); }
+    ~ClipToViewport() { End(); }
+    ClipToViewport(const ClipToViewport&) = delete;
+    ClipToViewport& operator=(const ClipToViewport&) = delete;
+    void End() {
+        if (active_) EndClipArea();
+        active_ = false;
+    }
+
+private:
+    bool active_ = true;
+};
+
 void SetDiagram(Real range) {
     SetViewport(DiagramLeft, DiagramRight(), DiagramTop, DiagramBottom());
     SetWorldWindow(0, DiagramDays, -range, range);
@@ -159,7 +177,6 @@ void DrawHeadline() {
 void SetupScreen() {
     YearStart();
     ClearScreen();
-    DrawHeadline();
     SetPenWidth(1);
 
     if (Prog.InsideView) {
@@ -205,6 +222,9 @@ void SetupScreen() {
     Prog.StepDelay = 256;
     Prog.AnalemmaCount = 0;
     Prog.ShowSunBefore = false;
+    // Named after the toggles are set: after a restart the previous run's
+    // curves are no longer drawn.
+    DrawHeadline();
 }
 
 void TimeStep() {
@@ -218,6 +238,7 @@ void TimeStep() {
     SetDiagram(EquationOfTimeRange);
     SetPenWidth(3);
     const int32_t cz = Prog.DrawEquationOfTime ? Gfx.LightRed : Gfx.White;
+    ClipToViewport clip;  // until the curves are drawn
     if (step > 0) {
         DrawLine(WorldToScreenX(xPrev), WorldToScreenY(Year.PrevEquationOfTime),
                  WorldToScreenX(xNow), WorldToScreenY(Z), cz);
@@ -242,6 +263,7 @@ void TimeStep() {
                         CurvePointRadius);
         }
     }
+    clip.End();
 
     StepCommit();
 
@@ -281,6 +303,7 @@ void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
     const int32_t x = WorldToScreenX(Z);
     const int32_t y = WorldToScreenY(delta / DegToRad);
     SetPenWidth(2);
+    const ClipToViewport clip;
     // A new pass starts a new line.
     if (Year.CurrentJD == Year.StartJD) {
         Prog.AnalemmaLastX = x;

@@ -29,7 +29,6 @@ constexpr int32_t MinDialogWidth = 344;    // pixels, frame included
 constexpr int32_t DialogMargin = 70;       // pixels left beside prompt and edit field
 constexpr int32_t AnswerCharWidth = 15;    // pixels allowed per character of the answer
 constexpr int32_t MinEditWidth = 150;      // pixels
-constexpr char BellCharacter = 7;
 
 // The dialog's outer size, frame included, as far as the platform knows the
 // frame (a window manager's frame may only be known after the first
@@ -155,7 +154,8 @@ void InputReal(const std::string& prompt, std::string& answerText, Real& value) 
         int32_t errorPos = 0;
         ParseReal(number, value, errorPos);
         if (errorPos == 0) return;
-        WriteText(std::string(1, BellCharacter));
+        // Only heard: the bell character drawn on the screen would stay
+        // there as a box.
         QApplication::beep();
     }
 }

@@ -97,6 +97,8 @@ inline void ApplyScreenPen() {
 void ApplyTextPen();
 // Sets the painter's brush to the screen brush (ellipse interiors).
 void ApplyScreenBrush();
+// Sets the painter's clip to the kernel's clip area, or none.
+void ApplyClipArea();
 
 // Fonts. The program's names map onto the fonts installed here: "Courier"
 // onto Liberation Mono, "MS Sans Serif" and "System" onto Liberation Sans.

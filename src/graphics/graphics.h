@@ -17,6 +17,17 @@
 
 using DeviceColour = uint32_t;  // red + 256 green + 65536 blue
 
+// A rectangle of screen pixels, edges included.
+struct PixelBox {
+    int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+    bool Empty() const { return Right < Left || Bottom < Top; }
+    bool Meets(const PixelBox& o) const {
+        return !Empty() && !o.Empty() && Left <= o.Right && o.Left <= Right &&
+               Top <= o.Bottom && o.Top <= Bottom;
+    }
+    bool operator==(const PixelBox&) const = default;
+};
+
 struct KernelState {
     DeviceColour ColourTable[256] = {};
 
@@ -42,6 +53,15 @@ struct KernelState {
     std::string DialogHint;
     std::string RunStateText;
     int32_t CursorX = 0, CursorY = 0;
+
+    // The clip area: while Clipping is set, lines, ellipses, filled
+    // rectangles and texts draw only inside it (edges included).
+    bool Clipping = false;
+    int32_t ClipLeft = 0, ClipTop = 0, ClipRight = 0, ClipBottom = 0;
+
+    // The ink of the labels and titles the axes wrote since the last
+    // SetViewport (or ClearScreen): the labels of one diagram never overlap.
+    std::vector<PixelBox> AxisLabels;
 
     // World coordinates.
     int32_t PenX = 0, PenY = 0;
@@ -74,11 +94,19 @@ void SetCursor(int32_t x, int32_t y);
 void ClearScreen();
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
 void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour);
+// The cell OutTextAt paints for the text at (x, y), in the current font
+// and alignment.
+PixelBox TextCellAt(int32_t x, int32_t y, const std::string& text);
 void FillRect(int32_t x, int32_t y, int32_t width, int32_t height);
 void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry);
 void WriteText(const std::string& text);
 void WriteLine(const std::string& text);
 int32_t TextWidth(const std::string& text);  // in the current font
+// Confines the drawing to the rectangle from (left, top) to (right,
+// bottom), edges included, until EndClipArea. ClearScreen still clears the
+// whole display.
+void SetClipArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
+void EndClipArea();
 
 // World coordinates and axes.
 void MoveTo(int32_t x, int32_t y);

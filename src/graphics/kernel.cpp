@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -78,6 +79,7 @@ void InitKernel(const std::string& executablePath) {
     Gfx.DialogHint.clear();
     Gfx.Language = 1;
     ResetCanvasTools();
+    if (CanvasReady()) ApplyClipArea();  // no clip area any more
 }
 
 // ---------------------------------------------------------------- canvas
@@ -93,6 +95,7 @@ void AttachCanvas(QImage& image) {
     Canvas.Painter->setRenderHint(QPainter::Antialiasing, false);
     Canvas.Painter->setRenderHint(QPainter::TextAntialiasing, true);
     InvalidatePainterState();
+    ApplyClipArea();
     if (!Canvas.Font) SetFontPixels(Canvas.FontName, PointsToPixels(Canvas.FontSize), Canvas.FontBold);
 }
 
@@ -134,6 +137,24 @@ void ApplyScreenBrush() {
     Canvas.Painter->setBrush(ToQColor(Canvas.BrushColour));
     Canvas.PainterBrushColour = Canvas.BrushColour;
     Canvas.PainterBrushSet = true;
+}
+
+void ApplyClipArea() {
+    if (!Gfx.Clipping) {
+        Canvas.Painter->setClipping(false);
+        return;
+    }
+    // An empty area (right left of left) clips everything away.
+    const int64_t width = int64_t(Gfx.ClipRight) - Gfx.ClipLeft + 1;
+    const int64_t height = int64_t(Gfx.ClipBottom) - Gfx.ClipTop + 1;
+    const QRect image = Canvas.Image->rect();
+    const QRect area = width > 0 && height > 0
+        ? QRect(QPoint(std::clamp(Gfx.ClipLeft, -1, image.width()),
+                       std::clamp(Gfx.ClipTop, -1, image.height())),
+                QPoint(std::clamp(Gfx.ClipRight, -1, image.width()),
+                       std::clamp(Gfx.ClipBottom, -1, image.height())))
+        : QRect();
+    Canvas.Painter->setClipRect(area);
 }
 
 // ---------------------------------------------------------------- fonts

@@ -67,7 +67,14 @@ bool ClipSegment(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t mar
 void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colour) {
     const uint32_t pixel = 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) |
                            ((colour >> 16) & 0xFF);
-    const int32_t w = Canvas.Image->width(), h = Canvas.Image->height();
+    // The pixels it may set: the framebuffer's, or the clip area's.
+    int32_t xMin = 0, yMin = 0, xMax = Canvas.Image->width() - 1, yMax = Canvas.Image->height() - 1;
+    if (Gfx.Clipping) {
+        xMin = std::max(xMin, Gfx.ClipLeft);
+        yMin = std::max(yMin, Gfx.ClipTop);
+        xMax = std::min(xMax, Gfx.ClipRight);
+        yMax = std::min(yMax, Gfx.ClipBottom);
+    }
     uint32_t* const pixels = Canvas.Pixels;
     const int64_t stride = Canvas.Stride;
     const int64_t dx = std::llabs(int64_t(x2) - x1), dy = -std::llabs(int64_t(y2) - y1);
@@ -75,7 +82,7 @@ void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colou
     int64_t err = dx + dy;
     int32_t x = x1, y = y1;
     while (x != x2 || y != y2) {
-        if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) pixels[y * stride + x] = pixel;
+        if (x >= xMin && x <= xMax && y >= yMin && y <= yMax) pixels[y * stride + x] = pixel;
         const int64_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -88,13 +95,33 @@ void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colou
     }
 }
 
+// The top left corner of a text cell w wide and h high placed at (x, y)
+// by the current alignment.
+void AlignCell(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& left, int32_t& top) {
+    left = x;
+    top = y;
+    switch (Gfx.HorizAlign) {
+        case 1: left = x - w / 2; break;
+        case 2: left = x - w; break;
+        default: break;
+    }
+    switch (Gfx.VertAlign) {
+        case 0: top = y - h; break;
+        case 1: top = y - h / 2; break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 void ClearScreen() {
     Gfx.StatusText.clear();
+    Gfx.AxisLabels.clear();
     if (!CanvasReady()) return;
     // The whole display, not only the window, in the window's colour.
+    Canvas.Painter->setClipping(false);
     Canvas.Painter->fillRect(QRect(0, 0, Gfx.ScreenWidth, Gfx.ScreenHeight), Qt::white);
+    ApplyClipArea();
     MarkDirty(0, 0, Gfx.ScreenWidth - 1, Gfx.ScreenHeight - 1);
 }
 
@@ -124,16 +151,7 @@ void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
     const int32_t w = Canvas.Metrics->horizontalAdvance(s);
     const int32_t h = Canvas.Metrics->height();
     int32_t left = x, top = y;
-    switch (Gfx.HorizAlign) {
-        case 1: left = x - w / 2; break;
-        case 2: left = x - w; break;
-        default: break;
-    }
-    switch (Gfx.VertAlign) {
-        case 0: top = y - h; break;
-        case 1: top = y - h / 2; break;
-        default: break;
-    }
+    AlignCell(x, y, w, h, left, top);
     const int64_t right = int64_t(left) + w;
     if (Far(top) || right < -CoordinateLimit || left > CoordinateLimit) return;  // off the screen
     // A text that reaches far beyond the screen (a title line of a million
@@ -198,6 +216,29 @@ void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     const int32_t margin = Canvas.PenWidth / 2 + 1;
     MarkDirty(int32_t(cx - ax - margin), int32_t(cy - ay - margin), int32_t(cx + ax + margin),
               int32_t(cy + ay + margin));
+}
+
+void SetClipArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    Gfx.Clipping = true;
+    Gfx.ClipLeft = left;
+    Gfx.ClipTop = top;
+    Gfx.ClipRight = right;
+    Gfx.ClipBottom = bottom;
+    if (CanvasReady()) ApplyClipArea();
+}
+
+void EndClipArea() {
+    Gfx.Clipping = false;
+    if (CanvasReady()) ApplyClipArea();
+}
+
+PixelBox TextCellAt(int32_t x, int32_t y, const std::string& text) {
+    const int32_t w = TextWidth(text), h = Canvas.Metrics ? Canvas.Metrics->height() : 0;
+    PixelBox cell;
+    AlignCell(x, y, w, h, cell.Left, cell.Top);
+    cell.Right = int32_t(std::clamp<int64_t>(int64_t(cell.Left) + w - 1, INT32_MIN, INT32_MAX));
+    cell.Bottom = int32_t(std::clamp<int64_t>(int64_t(cell.Top) + h - 1, INT32_MIN, INT32_MAX));
+    return cell;
 }
 
 int32_t TextWidth(const std::string& text) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analemma/program.h"
+#include "analemma/screen.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
 #include "dialog/dialog.h"
@@ -150,6 +151,27 @@ TEST_F(RunTest, AnalemmaStartsAgainFromNoPointsWhenSwitchedOn) {
     Tick();
     for (int y = 200; y < MaxY() - 200; y += 7)
         for (int x = 0; x < 200; x += 7) ASSERT_EQ(GetPixel(x, y), 0xFFFFFFu) << x << "," << y;
+}
+
+// "h" clears all the sky drew: its wide lines and the ground reach past the
+// sphere's square at its left and right edges.
+TEST_F(RunTest, SkySwitchedOffLeavesNothingOfIt) {
+    for (const bool inside : {true, false}) {
+        Prog.InsideView = inside;
+        SetupScreen();
+        Prog.StepDelay = -1;
+        Queue("xxxh");
+        Tick(), Tick(), Tick(), Tick();
+        ASSERT_FALSE(Prog.DrawSky);
+        const SkySquare sky = SkyPlace();
+        constexpr int32_t Around = 20;      // pixels searched beyond the square
+        constexpr int32_t TitleRoom = 50;   // the titles above it
+        int left = 0;
+        for (int32_t y = sky.Top - TitleRoom; y <= MaxY(); ++y)
+            for (int32_t x = sky.Left - Around; x <= sky.Right + Around; ++x)
+                left += GetPixel(x, y) != 0xFFFFFFu;
+        EXPECT_EQ(left, 0) << (inside ? "inside" : "outside") << " view: pixels of the sky left";
+    }
 }
 
 TEST_F(RunTest, PauseIsEndedOnlyByTheNextKeyWhichIsNotCarriedOut) {
