@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "texts/encoding.h"
 
 using DeviceColour = uint32_t;  // red + 256 green + 65536 blue
 
@@ -55,8 +56,6 @@ extern KernelState Gfx;
 // executable's path.
 void InitKernel(const std::string& executablePath);
 
-std::string Win1252(std::string_view utf8);
-std::string Utf8From1252(std::string_view text);
 
 // Colour palette and drawing state.
 void InitWindowColours();
