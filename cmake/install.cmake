@@ -19,7 +19,8 @@ if(TARGET analemma)
   install(TARGETS analemma RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-install(FILES ${CMAKE_SOURCE_DIR}/data/analemma.txt
+# The title files: German, and one for each further language.
+install(FILES ${CMAKE_SOURCE_DIR}/data/analemma.txt ${CMAKE_SOURCE_DIR}/data/analemma.en.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/analemma)
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/${ANALEMMA_APP_ID}.desktop

@@ -38,7 +38,7 @@ def run(args, **kw):
 
 # A private Xvfb of WIDTH x HEIGHT, shared with the end-to-end test.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from e2e import XServer  # noqa: E402
+from e2e import XServer, german_environment  # noqa: E402
 
 
 def dark_pixels_at_top_centre(display, env):
@@ -71,8 +71,8 @@ def start_and_look(x, prefix, folder):
     """Starts the installed program by name, as the desktop entry does, and
     returns the dark pixels at the top centre once its first question is
     open and the main window's class (None, None when no question came)."""
-    env = dict(os.environ, DISPLAY=x.display,
-               PATH=os.path.join(prefix, "bin") + os.pathsep + os.environ.get("PATH", ""))
+    env = german_environment(dict(os.environ, DISPLAY=x.display,
+               PATH=os.path.join(prefix, "bin") + os.pathsep + os.environ.get("PATH", "")))
     env.pop("QT_QPA_PLATFORM", None)
     proc = subprocess.Popen(["analemma"], cwd=folder, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
