@@ -18,6 +18,17 @@
 
 using DeviceColour = uint32_t;  // red + 256 green + 65536 blue
 
+// A text as it is drawn: its cell on the screen (pixels; it may reach beyond
+// the screen), its palette colour and the text itself.
+struct TextCell {
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    int32_t Colour = 0;
+    std::string Text;
+};
+// Sees every text drawn with OutTextAt, when set: the tests and the picture
+// tool check with it where the texts stand.
+using TextWatcher = void (*)(const TextCell& cell);
+
 struct KernelState {
     DeviceColour ColourTable[256] = {};
 
@@ -43,6 +54,7 @@ struct KernelState {
     std::string DialogHint;
     std::string RunStateText;
     int32_t CursorX = 0, CursorY = 0;
+    TextWatcher WatchText = nullptr;
 
     // World coordinates.
     int32_t PenX = 0, PenY = 0;

@@ -134,6 +134,7 @@ void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
         case 1: top = y - h / 2; break;
         default: break;
     }
+    if (Gfx.WatchText) Gfx.WatchText(TextCell{left, top, w, h, colour, text});
     const int64_t right = int64_t(left) + w;
     if (Far(top) || right < -CoordinateLimit || left > CoordinateLimit) return;  // off the screen
     // A text that reaches far beyond the screen (a title line of a million
