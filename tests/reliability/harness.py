@@ -70,10 +70,11 @@ class Program(e2e.Program):
     spy: the dialog_spy library to preload; texts: the spy also writes down
     every text drawn on the screen; locale: the locale variables to start
     with (LANG="en_US.UTF-8"; none: the program's own German), caption: the
-    input dialog's caption in that language."""
+    input dialog's caption in that language; args: the command line after
+    the program's name."""
 
     def __init__(self, x, binary, folder, spy=None, user=None, file_size_limit=None,
-                 texts=False, locale=None, caption="Eingabe"):
+                 texts=False, locale=None, caption="Eingabe", args=()):
         self.x = x
         self.folder = folder
         # The records are kept out of the program's folder, which may be
@@ -118,7 +119,7 @@ class Program(e2e.Program):
         for attempt in range(3):
             self.stderr = open(self.stderr_path, "wb")
             self.started = time.monotonic()
-            self.proc = subprocess.Popen([binary], cwd=folder, env=environment,
+            self.proc = subprocess.Popen([binary, *args], cwd=folder, env=environment,
                                          stdout=subprocess.DEVNULL, stderr=self.stderr,
                                          preexec_fn=preexec)
             if not self.refused_by_x_server():

@@ -34,11 +34,12 @@ def drawn(prog, text):
     return text in visible(prog)
 
 
-def start(x, binary, spy, locale, caption):
+def start(x, binary, spy, locale, caption, args=()):
     folder = tempfile.mkdtemp(prefix="language-")
     for name in ("analemma.txt", "analemma.en.txt"):
         shutil.copy(os.path.join(os.path.dirname(binary), name), folder)
-    prog = h.Program(x, binary, folder, spy=spy, texts=True, locale=locale, caption=caption)
+    prog = h.Program(x, binary, folder, spy=spy, texts=True, locale=locale, caption=caption,
+                     args=args)
     return prog, folder
 
 
@@ -122,6 +123,27 @@ def english(x, binary, spy):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def by_option(x, binary, spy):
+    """--language en over a German locale: the window program in English."""
+    prog, folder = start(x, binary, spy, {"LANG": "de_DE.UTF-8"}, "Input", ("--language", "en"))
+    try:
+        prog.wait_for(prog.question_open, "the first question with the caption Input")
+        check(drawn(prog, "The equation of time and the Sun's figure of eight"),
+              "--language en: the English title page")
+        ask(prog, "", "Change the parameters of the Earth's orbit (y/n)?", default="n")
+        ask(prog, "n", "Show the celestial sphere seen from inside (y/n)?", default="y")
+        prog.wait_for(lambda: not prog.question_open(), "the questions to close")
+        prog.wait_for(lambda: drawn(prog, "True solar day, with eccentricity, with axial tilt"),
+                      "the English headline")
+        check(drawn(prog, "Celestial sphere seen from outside"),
+              "--language en: \"n\" gives the sphere seen from outside")
+        status = prog.end_with_ctrl_c()
+        check(status == 0, f"--language en: Ctrl+C ends the program (status {status})")
+    finally:
+        prog.kill()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def german(x, binary, spy, name, locale):
     prog, folder = start(x, binary, spy, locale, "Eingabe")
     try:
@@ -137,7 +159,7 @@ def german(x, binary, spy, name, locale):
                       f"{name}: the German headline")
         check(drawn(prog, "  weiter mit Tastendruck:"), f"{name}: the German key help")
         check(not prog.windows("^Input$"), f"{name}: no dialog with the English caption")
-        caption, buttons = prog.records("dialog")[0][:2]
+        caption, buttons = (prog.records("dialog") or [["", ""]])[0][:2]
         check(caption == "Eingabe" and buttons == "OK|Abbruch",
               f"{name}: the dialog: caption Eingabe, buttons OK and Abbruch "
               f"(got {caption!r}, {buttons!r})")
@@ -155,6 +177,7 @@ def main():
     try:
         cases = [
             ("English", lambda: english(x, binary, spy)),
+            ("English by --language en over LANG=de_DE", lambda: by_option(x, binary, spy)),
             ("German without a locale", lambda: german(x, binary, spy, "no locale", None)),
             ("German by de_AT", lambda: german(x, binary, spy, "de_AT",
                                                {"LANG": "de_AT.UTF-8"})),
