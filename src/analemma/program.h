@@ -49,9 +49,6 @@ struct ProgramState {
 extern ProgramState Prog;
 void ResetProgram();
 
-// Version text shown on the title screen.
-inline constexpr const char* VersionText = "25. Februar 2015";
-
 // Sky scene, set-up screen and time step.
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 void DrawHeadline();
@@ -74,8 +71,10 @@ void InitModules(const std::string& executablePath);
 // hooks, the message loop. Returns the exit status.
 int ProgramStart(int argc, char** argv);
 
-// The title file to show: TitleFileName in the current folder, or else the
-// installed copy in <executable's folder>/../share/analemma/.
+// The title file to show: TitleFileName (the language's: analemma.txt,
+// analemma.en.txt) in the current folder, or else the installed copy in
+// <executable's folder>/../share/analemma/; a language whose file is in
+// neither place shows the German one, found the same way.
 std::string TitleFileToShow();
 
 // The name of the n-th saved picture: the base name, the number in two

@@ -9,6 +9,7 @@
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "graphics/graphics.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -28,8 +29,6 @@ enum KeyCode : int32_t {
     KeyEquationOfTime = 'z',
 };
 
-const char* const PauseText = "Pausenanfang";
-
 // Height above the sky's square that holds its two title lines, in pixels.
 constexpr int32_t SkyTitleRoom = 50;
 
@@ -39,7 +38,8 @@ constexpr int32_t SkyTitleRoom = 50;
 void ShowPauseOnScreen(bool shown) {
     SetFont("Courier", 10, 0);
     SetTextAlign(0, 0);
-    OutTextAt(36 * Gfx.CharWidth, MaxY() - 5, PauseText, shown ? Gfx.LightRed : Gfx.White);
+    OutTextAt(36 * Gfx.CharWidth, MaxY() - 5, Text(TextKey::PauseText),
+              shown ? Gfx.LightRed : Gfx.White);
 }
 
 // Anything at that path, a file or a folder, keeps its name: a saved picture
@@ -69,7 +69,7 @@ void CarryOut(int32_t key) {
         break;
     case KeyRestart:
         Prog.Aborted = true;
-        Gfx.RunStateText = "Abbruch";
+        Gfx.RunStateText = Text(TextKey::RunStateAborted);
         Win.StartHook();
         break;
     case KeyAnalemma:
@@ -130,16 +130,16 @@ std::string PictureName(const std::string& baseName, int32_t number) {
 }
 
 void PauseOn() {
-    Gfx.RunStateText = PauseText;
+    Gfx.RunStateText = Text(TextKey::PauseText);
     Prog.Paused = true;
     Gfx.StatusText = Gfx.RunStateText;
     ShowPauseOnScreen(true);
 }
 
 void PauseOff() {
-    Gfx.RunStateText = " \"p\": Pause, \"Esc\": Abbruch";
+    Gfx.RunStateText = Text(TextKey::RunStateRunning);
     Prog.Paused = false;
-    if (Gfx.StatusText == PauseText) Gfx.StatusText.clear();
+    if (Gfx.StatusText == Text(TextKey::PauseText)) Gfx.StatusText.clear();
     ShowPauseOnScreen(false);
 }
 

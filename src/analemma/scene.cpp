@@ -13,6 +13,7 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -65,10 +66,6 @@ void ClearSky(int32_t top) {
 }
 
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
-    static const std::string titleInside = Win1252("Himmelskugel von innen");
-    static const std::string titleOutside = Win1252("Himmelskugel von außen");
-    static const std::string viewInside = Win1252("(Mittagsblick nach Sueden)");
-    static const std::string viewOutside = Win1252("(Mittagsblick von Sueden)");
     const bool inside = Prog.InsideView;
 
     // Only the upper half of the square is on the screen; clear it down to
@@ -83,9 +80,10 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
 
     SetTextAlign(1, 0);
     SetFont("Courier", 12, 1);
-    OutTextAt(WX(0), WY(1) - TitleGap - Gfx.CharHeight, inside ? titleInside : titleOutside,
+    OutTextAt(WX(0), WY(1) - TitleGap - Gfx.CharHeight,
+              Text(inside ? TextKey::SkyInside : TextKey::SkyOutside), Gfx.Black);
+    OutTextAt(WX(0), WY(1) - TitleGap, Text(inside ? TextKey::ViewInside : TextKey::ViewOutside),
               Gfx.Black);
-    OutTextAt(WX(0), WY(1) - TitleGap, inside ? viewInside : viewOutside, Gfx.Black);
 
     SetFont("Courier", 12, 0);
     Sph.ThickFront = false;

@@ -111,9 +111,8 @@ void ApplyOrbitAnswers(bool changeOrbit, Real obliquityFactor,
     // Days of shift to radians of mean anomaly: 365.25 days are one turn.
     const Real shift = perihelionShiftDays * TwoPi / ShiftDaysPerTurn;
     if (!std::isfinite(shift))
-        throw FloatError("Die Verschiebung des Periheldurchgangs ist zu groß, um damit "
-                         "zu rechnen; verwendet wurden " +
-                         FormatForMessage(perihelionShiftDays) + " Tage.");
+        throw FloatError(FillIn(TextUtf8(TextKey::PerihelionShiftTooLarge),
+                                {FormatForMessage(perihelionShiftDays)}));
     Sun.ObliquityFactor = obliquityFactor;
     Sun.WithObliquity = obliquityFactor != 0;
     Sun.EccentricityFactor = eccentricityFactor;
@@ -153,14 +152,9 @@ Real SunPosition(Real JD, Real e, Real eps) {
     // An orbit with eccentricity 1 or more is no longer an ellipse: Kepler's
     // equation has no solution the model could use.
     if (!(std::fabs(ec) < 1))
-        throw FloatError(
-            "Die Exzentrizität der Erdbahn muss (dem Betrag nach) kleiner als 1 bleiben; "
-            "verwendet wurde " + FormatForMessage(ec) +
-            ". Bitte einen Exzentrizitäts-Faktor zwischen -59,8 und 59,8 wählen.");
+        throw FloatError(FillIn(TextUtf8(TextKey::EccentricityTooLarge), {FormatForMessage(ec)}));
     if (!std::isfinite(Sun.MeanAnomaly))
-        throw FloatError("Die mittlere Anomalie der Sonne ist zu groß geworden, um "
-                         "damit zu rechnen; bitte eine kleinere Verschiebung des "
-                         "Periheldurchgangs wählen.");
+        throw FloatError(TextUtf8(TextKey::MeanAnomalyTooLarge));
     Sun.OrbitElements.SemiLatusRectum = (1 - ec * ec) * o.SemiMajorAxis;
     Sun.MeanAnomaly = ReduceTurns(Sun.MeanAnomaly);
 
@@ -208,7 +202,7 @@ Real SunPosition(Real JD, Real e, Real eps) {
     Sun.SunRightAscension = alpha;
     Sun.SunDeclination = -Bq;
 
-    CheckFloat("der Berechnung des Sonnenorts");
+    CheckFloat(TextKey::WhatSunPosition);
     return alpha;
 }
 

@@ -18,12 +18,10 @@
 #include "analemma/year.h"
 #include "dialog/parsereal.h"
 #include "maths/maths.h"
+#include "texts/language.h"
+#include "texts/texts.h"
 
 namespace {
-
-constexpr const char* Usage =
-    "Aufruf: analemma --table [--obliquity-factor F] [--eccentricity-factor F] "
-    "[--perihelion-shift TAGE]   (mehr mit --help)\n";
 
 constexpr const char* Header =
     "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
@@ -34,7 +32,7 @@ constexpr int TableDigits = 21;
 
 int BadCommandLine(const std::string& message) {
     std::fprintf(stderr, "analemma: %s\n", message.c_str());
-    std::fputs(Usage, stderr);
+    std::fprintf(stderr, "%s\n", TextUtf8(TextKey::CommandUsage).c_str());
     return 2;
 }
 
@@ -97,59 +95,55 @@ int RunCommandLine(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(ANALEMMA_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(
-        "Zeitgleichung und Analemma. Ohne Optionen startet das Programm im Fenster; "
-        "mit --table gibt es die Zahlen eines Jahres (31.12.2001 bis 1.1.2003 in "
-        "Schritten von 3 Tagen) als CSV-Tabelle aus, ohne Fenster."));
+    auto utf8 = [](TextKey key) { return QString::fromStdString(TextUtf8(key)); };
+    parser.setApplicationDescription(utf8(TextKey::CommandDescription));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QString::fromUtf8("Diese Hilfe anzeigen."));
+                                  utf8(TextKey::OptionHelp));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QString::fromUtf8("Die Versionsnummer anzeigen."));
-    const QCommandLineOption table(QStringLiteral("table"),
-                                   QString::fromUtf8("Die Jahrestabelle ausgeben."));
-    const QCommandLineOption obliquity(
-        QStringLiteral("obliquity-factor"),
-        QString::fromUtf8("Faktor für die Ekliptikschiefe (Vorgabe 1, 0: ohne Achsneigung)."),
-        QStringLiteral("F"));
-    const QCommandLineOption eccentricity(
-        QStringLiteral("eccentricity-factor"),
-        QString::fromUtf8("Faktor für die Exzentrizität (Vorgabe 1, 0: Kreisbahn)."),
-        QStringLiteral("F"));
-    const QCommandLineOption shift(
-        QStringLiteral("perihelion-shift"),
-        QString::fromUtf8("Verschiebung des Periheldurchgangs in Tagen (Vorgabe 0)."),
-        QStringLiteral("TAGE"));
-    parser.addOptions({help, version, table, obliquity, eccentricity, shift});
+                                     utf8(TextKey::OptionVersion));
+    const QCommandLineOption table(QStringLiteral("table"), utf8(TextKey::OptionTable));
+    const QCommandLineOption obliquity(QStringLiteral("obliquity-factor"),
+                                       utf8(TextKey::OptionObliquity), QStringLiteral("F"));
+    const QCommandLineOption eccentricity(QStringLiteral("eccentricity-factor"),
+                                          utf8(TextKey::OptionEccentricity), QStringLiteral("F"));
+    const QCommandLineOption shift(QStringLiteral("perihelion-shift"), utf8(TextKey::OptionShift),
+                                   utf8(TextKey::ValueNameDays));
+    // The language was chosen before (main); here it is only checked.
+    const QCommandLineOption language(QStringLiteral("language"), utf8(TextKey::OptionLanguage),
+                                      utf8(TextKey::ValueNameLanguage));
+    parser.addOptions({help, version, table, obliquity, eccentricity, shift, language});
 
     if (!parser.parse(QCoreApplication::arguments())) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             const QString name = unknown.first();
-            return BadCommandLine("unbekannte Option " +
-                                  std::string(name.size() == 1 ? "-" : "--") +
-                                  name.toStdString());
+            return BadCommandLine(
+                FillIn(TextUtf8(TextKey::CommandUnknownOption),
+                       {std::string(name.size() == 1 ? "-" : "--") + name.toStdString()}));
         }
         // The only other failure: an option given without its value. The
         // parser names it between single quotes.
         const QRegularExpressionMatch quoted =
             QRegularExpression(QStringLiteral("'([^']*)'")).match(parser.errorText());
         if (quoted.hasMatch())
-            return BadCommandLine("zur Option " + quoted.captured(1).toStdString() +
-                                  " fehlt der Wert");
+            return BadCommandLine(FillIn(TextUtf8(TextKey::CommandMissingValue),
+                                         {quoted.captured(1).toStdString()}));
         return BadCommandLine(parser.errorText().toStdString());
     }
+    if (parser.isSet(language) && !LanguageOfCode(parser.value(language).toStdString()))
+        return BadCommandLine(FillIn(TextUtf8(TextKey::CommandUnknownLanguage),
+                                     {Quoted(parser.value(language)), KnownLanguageCodes()}));
     if (parser.isSet(version)) parser.showVersion();  // exits
     if (parser.isSet(help)) parser.showHelp(0);       // exits
     if (!parser.positionalArguments().isEmpty())
-        return BadCommandLine("unerwartetes Argument " +
-                              Quoted(parser.positionalArguments().first()));
+        return BadCommandLine(FillIn(TextUtf8(TextKey::CommandUnexpectedArgument),
+                                     {Quoted(parser.positionalArguments().first())}));
 
     const bool anyOrbitOption =
         parser.isSet(obliquity) || parser.isSet(eccentricity) || parser.isSet(shift);
     if (!parser.isSet(table))
-        return BadCommandLine(anyOrbitOption
-                                  ? "die Optionen zur Erdbahn gelten nur zusammen mit --table"
-                                  : "ohne Fenster gibt es nur --table, --help und --version");
+        return BadCommandLine(TextUtf8(anyOrbitOption ? TextKey::CommandOrbitOnlyWithTable
+                                                      : TextKey::CommandOnlyTable));
 
     // The answers of a program start: factors 1 and 1, shift 0 when the orbit
     // is kept; any orbit option means the orbit is changed.
@@ -165,9 +159,9 @@ int RunCommandLine(int argc, char** argv) {
         const QString text = parser.value(o.option);
         int32_t errorPos = 0;
         if (!ReadNumber(text, o.value, errorPos))
-            return BadCommandLine("--" + o.option.names().first().toStdString() + ": " +
-                                  Quoted(text) + " ist keine Zahl (Fehler an Stelle " +
-                                  std::to_string(errorPos) + ")");
+            return BadCommandLine(FillIn(TextUtf8(TextKey::CommandNotANumber),
+                                         {"--" + o.option.names().first().toStdString(),
+                                          Quoted(text), std::to_string(errorPos)}));
     }
 
     static YearRow rows[StepsPerPass];
@@ -185,7 +179,7 @@ int RunCommandLine(int argc, char** argv) {
     const std::string text = TableText(rows);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
-        std::fputs("analemma: Die Tabelle konnte nicht geschrieben werden.\n", stderr);
+        std::fprintf(stderr, "analemma: %s\n", TextUtf8(TextKey::CommandTableNotWritten).c_str());
         return 1;
     }
     return 0;

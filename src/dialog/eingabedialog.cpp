@@ -18,6 +18,8 @@
 #include <QStyleOptionFocusRect>
 
 #include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
@@ -155,7 +157,8 @@ QFont FormFont(int32_t characterHeight) {
 TEingabeDialog::TEingabeDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     using namespace DialogForm;
-    setWindowTitle(QStringLiteral("Eingabe"));
+    const Language language = LanguageOfKernelCode(Gfx.Language);
+    setWindowTitle(QStringFrom1252(TextIn(language, TextKey::DialogCaption)));
     setFixedSize(ClientWidth, ClientHeight);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
@@ -171,7 +174,8 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(LabelLeft, LabelTop, LabelWidth, LabelHeight);
 
-    OKBtn = new TGlyphButton(QStringLiteral("OK"), OKPicture(), this);
+    OKBtn = new TGlyphButton(QStringFrom1252(TextIn(language, TextKey::DialogOK)), OKPicture(),
+                             this);
     OKBtn->setGeometry(OKLeft, ButtonTop, OKWidth, ButtonHeight);
     OKBtn->setDefault(true);
     OKBtn->Margin = 2;
@@ -182,9 +186,10 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
     Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
     Edit->setGeometry(EditLeft, EditTop, EditWidth, EditHeight);
 
-    EscBtn = new TGlyphButton(QStringLiteral("Abbruch"), AbortPicture(), this);
+    EscBtn = new TGlyphButton(QStringFrom1252(TextIn(language, TextKey::DialogCancel)),
+                              AbortPicture(), this);
     EscBtn->setGeometry(EscLeft, ButtonTop, EscWidth, ButtonHeight);
-    EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+    EscBtn->setToolTip(QStringFrom1252(TextIn(language, TextKey::DialogCancelHint)));
     connect(EscBtn, &QPushButton::clicked, this, &TEingabeDialog::EscBtnClick);
 
     setTabOrder(Edit, OKBtn);

@@ -20,6 +20,7 @@
 #include "dialog/parsereal.h"
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "texts/texts.h"
 #include "window/grundfenster.h"
 #include "window/window.h"
 
@@ -132,7 +133,12 @@ void InputString(const std::string& prompt, std::string& answer) {
     const QSize outer = OuterSize(dialog);
     dialog.move(client.x() + (client.width() - outer.width()) / 2,
                 client.y() + (client.height() - outer.height()) / 2);
-    dialog.setWindowTitle(Gfx.Language == 1 ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
+    // The caption and the buttons speak the kernel's language.
+    const Language language = LanguageOfKernelCode(Gfx.Language);
+    dialog.setWindowTitle(QStringFrom1252(TextIn(language, TextKey::DialogCaption)));
+    dialog.OKBtn->setText(QStringFrom1252(TextIn(language, TextKey::DialogOK)));
+    dialog.EscBtn->setText(QStringFrom1252(TextIn(language, TextKey::DialogCancel)));
+    dialog.EscBtn->setToolTip(QStringFrom1252(TextIn(language, TextKey::DialogCancelHint)));
 
     FlushScreen();
     dialog.exec();

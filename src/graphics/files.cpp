@@ -21,6 +21,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -33,7 +34,7 @@ QString SystemName(const std::string& name) {
 
 // A file name quoted inside one of the program's (Windows-1252) messages.
 std::string Quoted(const QString& name) {
-    return Win1252("„") + Win1252FromQString(name) + Win1252("“");
+    return Text(TextKey::QuoteOpen) + Win1252FromQString(name) + Text(TextKey::QuoteClose);
 }
 std::string Quoted(const std::string& name) { return Quoted(SystemName(name)); }
 
@@ -41,25 +42,25 @@ std::string Quoted(const std::string& name) { return Quoted(SystemName(name)); }
 std::string ReasonForErrno(int error) {
     switch (error) {
     case EACCES:
-    case EPERM: return Win1252("keine Zugriffsberechtigung");
-    case ENOENT: return Win1252("die Datei oder ihr Ordner existiert nicht");
-    case ENOTDIR: return Win1252("ein Teil des Pfades ist kein Ordner");
-    case EISDIR: return Win1252("es ist ein Ordner");
-    case EROFS: return Win1252("der Datenträger ist schreibgeschützt");
+    case EPERM: return Text(TextKey::ReasonNoPermission);
+    case ENOENT: return Text(TextKey::ReasonNotFound);
+    case ENOTDIR: return Text(TextKey::ReasonPathNotFolder);
+    case EISDIR: return Text(TextKey::ReasonIsFolder);
+    case EROFS: return Text(TextKey::ReasonReadOnlyMedium);
     case ENOSPC:
-    case EDQUOT: return Win1252("der Datenträger ist voll");
-    case EFBIG: return Win1252("die Datei würde zu groß werden");
-    case ENAMETOOLONG: return Win1252("der Name ist zu lang");
-    case EIO: return Win1252("Ein-/Ausgabefehler des Datenträgers");
+    case EDQUOT: return Text(TextKey::ReasonMediumFull);
+    case EFBIG: return Text(TextKey::ReasonFileTooLarge);
+    case ENAMETOOLONG: return Text(TextKey::ReasonNameTooLong);
+    case EIO: return Text(TextKey::ReasonInputOutput);
     default: return {};
     }
 }
 
 // The reason of a failure: the one the system call left in errno when it
 // names one, otherwise the given words.
-std::string Reason(int error, const char* fallbackUtf8) {
+std::string Reason(int error, TextKey fallback) {
     std::string reason = ReasonForErrno(error);
-    return reason.empty() ? Win1252(fallbackUtf8) : reason;
+    return reason.empty() ? Text(fallback) : reason;
 }
 
 // --- Text files -------------------------------------------------------------
@@ -75,9 +76,8 @@ public:
     explicit TextFileReader(const std::string& name) : name_(name), file_(SystemName(name)) {
         if (!file_.open(QIODevice::ReadOnly)) {
             const int error = errno;
-            throw FileError(Win1252("Die Datei ") + Quoted(name_) +
-                            Win1252(" kann nicht geöffnet werden: ") +
-                            Reason(error, "sie ist nicht lesbar") + ".");
+            throw FileError(FillIn(Text(TextKey::FileCannotOpen),
+                                   {Quoted(name_), Reason(error, TextKey::ReasonUnreadable)}));
         }
     }
 
@@ -110,9 +110,8 @@ private:
         const qint64 got = file_.read(buffer_.data(), ReadChunkBytes);
         if (got < 0) {
             const int error = errno;
-            throw FileError(Win1252("Die Datei ") + Quoted(name_) +
-                            Win1252(" kann nicht gelesen werden: ") +
-                            Reason(error, "Lesefehler") + ".");
+            throw FileError(FillIn(Text(TextKey::FileCannotRead),
+                                   {Quoted(name_), Reason(error, TextKey::ReasonReadError)}));
         }
         buffer_.resize(got);
         pos_ = 0;
@@ -132,8 +131,7 @@ private:
 constexpr QRgb WindowWhite = 0xFFFFFFFFu;  // the window's colour, opaque white
 
 [[noreturn]] void SaveFailed(const std::string& fileName, const std::string& reason) {
-    throw FileError(Win1252("Das Bild kann nicht in der Datei ") + Quoted(fileName) +
-                    Win1252(" gespeichert werden: ") + reason + ".");
+    throw FileError(FillIn(Text(TextKey::PictureCannotSave), {Quoted(fileName), reason}));
 }
 
 // Why a file could not be created under that name: looked up in the file
@@ -141,9 +139,8 @@ constexpr QRgb WindowWhite = 0xFFFFFFFFu;  // the window's colour, opaque white
 // overwritten by the checks that followed it inside Qt.
 std::string CreateFailureReason(const QString& name, int error) {
     const QFileInfo file(name);
-    if (file.isDir()) return Win1252("es gibt dort einen Ordner dieses Namens");
-    if (file.exists() && !file.isWritable())
-        return Win1252("die vorhandene Datei ist schreibgeschützt");
+    if (file.isDir()) return Text(TextKey::ReasonFolderOfThatName);
+    if (file.exists() && !file.isWritable()) return Text(TextKey::ReasonFileReadOnly);
     QFileInfo folder(file.absolutePath());
     if (!folder.exists()) {
         // The nearest part of the path that does exist tells whether a
@@ -151,14 +148,14 @@ std::string CreateFailureReason(const QString& name, int error) {
         QFileInfo part = folder;
         while (!part.exists() && !part.isRoot()) part = QFileInfo(part.absolutePath());
         if (part.exists() && !part.isDir())
-            return Quoted(part.absoluteFilePath()) + Win1252(" ist kein Ordner");
-        return Win1252("der Ordner ") + Quoted(folder.absoluteFilePath()) +
-               Win1252(" existiert nicht");
+            return FillIn(Text(TextKey::ReasonNotAFolder), {Quoted(part.absoluteFilePath())});
+        return FillIn(Text(TextKey::ReasonFolderMissing), {Quoted(folder.absoluteFilePath())});
     }
-    if (!folder.isDir()) return Quoted(folder.absoluteFilePath()) + Win1252(" ist kein Ordner");
+    if (!folder.isDir())
+        return FillIn(Text(TextKey::ReasonNotAFolder), {Quoted(folder.absoluteFilePath())});
     if (!folder.isWritable())
-        return Win1252("keine Schreibberechtigung im Ordner ") + Quoted(folder.absoluteFilePath());
-    return Reason(error, "sie kann nicht angelegt werden");
+        return FillIn(Text(TextKey::ReasonNoWritePermission), {Quoted(folder.absoluteFilePath())});
+    return Reason(error, TextKey::ReasonCannotCreate);
 }
 
 // The framebuffer's rectangle as a one-bit picture: the window's white stays
@@ -257,7 +254,7 @@ void ShowTitle(const std::string& fileName, const std::string& fontName,
             OutTextAt(middle, y, line, colour);
             SetFont(fontName, 12, 0);
             y += Gfx.CharHeight;
-            OutTextAt(middle, y, "(Version: " + version + ")", colour);
+            OutTextAt(middle, y, FillIn(Text(TextKey::TitleVersionLine), {version}), colour);
             SetCursor(0, y + Gfx.CharHeight);
             SetTextAlign(0, 0);
         } else {
@@ -300,13 +297,13 @@ void ShowTextPage(const std::string& fileName, int32_t size) {
 void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const int32_t width = x2 - x1 + 1, height = y2 - y1 + 1;
     if (width <= 0 || height <= 0)
-        SaveFailed(fileName, Win1252("der Bildausschnitt ist leer"));
-    if (!CanvasReady()) SaveFailed(fileName, Win1252("es gibt noch keinen Bildschirm"));
+        SaveFailed(fileName, Text(TextKey::ReasonEmptyPicture));
+    if (!CanvasReady()) SaveFailed(fileName, Text(TextKey::ReasonNoScreen));
 
     // Pixels outside the framebuffer come out black.
     QImage picture = Canvas.Image->copy(x1, y1, width, height)
                          .convertToFormat(QImage::Format_RGB32);
-    if (picture.isNull()) SaveFailed(fileName, Win1252("zu wenig Speicher für das Bild"));
+    if (picture.isNull()) SaveFailed(fileName, Text(TextKey::ReasonNoMemory));
     if (Gfx.ColourMode == 0) picture = Monochrome(picture);
 
     // The whole file is made in memory first, then written to a file of its
@@ -318,7 +315,7 @@ void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "bmp");
         if (!writer.write(picture))
-            SaveFailed(fileName, Win1252("das Bild lässt sich nicht als BMP-Datei darstellen"));
+            SaveFailed(fileName, Text(TextKey::ReasonNoBitmap));
     }
     const QString name = SystemName(fileName);
     QSaveFile out(name);
@@ -333,12 +330,12 @@ void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2
     if (out.write(bytes) != bytes.size() || !out.flush()) {
         const int error = errno;
         out.cancelWriting();
-        SaveFailed(fileName, Reason(error, "Schreibfehler"));
+        SaveFailed(fileName, Reason(error, TextKey::ReasonWriteError));
     }
     errno = 0;
     if (!out.commit()) {
         const int error = errno;
-        SaveFailed(fileName, Reason(error, "Schreibfehler"));
+        SaveFailed(fileName, Reason(error, TextKey::ReasonWriteError));
     }
 }
 
@@ -348,16 +345,15 @@ void DrawPicture(const std::string& fileName, int32_t x, int32_t y) {
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         const int error = errno;
-        throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
-                        Win1252(" kann nicht geöffnet werden: ") +
-                        Reason(error, "sie ist nicht lesbar") + ".");
+        throw FileError(FillIn(Text(TextKey::FileCannotOpen),
+                               {Quoted(fileName), Reason(error, TextKey::ReasonUnreadable)}));
     }
     errno = 0;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         const int error = errno;
-        throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
-                        Win1252(" kann nicht gelesen werden: ") + Reason(error, "Lesefehler") + ".");
+        throw FileError(FillIn(Text(TextKey::FileCannotRead),
+                               {Quoted(fileName), Reason(error, TextKey::ReasonReadError)}));
     }
     QImage picture;
     if (BitmapComplete(bytes)) {
@@ -370,8 +366,7 @@ void DrawPicture(const std::string& fileName, int32_t x, int32_t y) {
         picture = reader.read();
     }
     if (picture.isNull())
-        throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
-                        Win1252(" ist kein gültiges Bitmap-Bild."));
+        throw FileError(FillIn(Text(TextKey::FileNotBitmap), {Quoted(fileName)}));
     if (fileName == Win.PictureFileName) {
         x = (MaxX() - picture.width()) / 2;
         y = (MaxY() - picture.height()) / 2;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "texts/encoding.h"
 
 using DeviceColour = uint32_t;  // red + 256 green + 65536 blue
 
@@ -27,6 +28,16 @@ struct PixelBox {
     }
     bool operator==(const PixelBox&) const = default;
 };
+// A text as it is drawn: its cell on the screen (pixels; it may reach beyond
+// the screen), its palette colour and the text itself.
+struct TextCell {
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    int32_t Colour = 0;
+    std::string Text;
+};
+// Sees every text drawn with OutTextAt, when set: the tests and the picture
+// tool check with it where the texts stand.
+using TextWatcher = void (*)(const TextCell& cell);
 
 struct KernelState {
     DeviceColour ColourTable[256] = {};
@@ -53,6 +64,7 @@ struct KernelState {
     std::string DialogHint;
     std::string RunStateText;
     int32_t CursorX = 0, CursorY = 0;
+    TextWatcher WatchText = nullptr;
 
     // The clip area: while Clipping is set, lines, ellipses, filled
     // rectangles and texts draw only inside it (edges included).
@@ -75,8 +87,6 @@ extern KernelState Gfx;
 // executable's path.
 void InitKernel(const std::string& executablePath);
 
-std::string Win1252(std::string_view utf8);
-std::string Utf8From1252(std::string_view text);
 
 // Colour palette and drawing state.
 void InitWindowColours();

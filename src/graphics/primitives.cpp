@@ -152,6 +152,7 @@ void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
     const int32_t h = Canvas.Metrics->height();
     int32_t left = x, top = y;
     AlignCell(x, y, w, h, left, top);
+    if (Gfx.WatchText) Gfx.WatchText(TextCell{left, top, w, h, colour, text});
     const int64_t right = int64_t(left) + w;
     if (Far(top) || right < -CoordinateLimit || left > CoordinateLimit) return;  // off the screen
     // A text that reaches far beyond the screen (a title line of a million

@@ -131,10 +131,10 @@ void SetWorldWindow(Real x1, Real x2, Real y1, Real y2) {
         ClearFloatFlags();
         Gfx.ScaleX = Real(int64_t(Gfx.ViewRight) - Gfx.ViewLeft) / width;
         Gfx.ScaleY = Real(int64_t(Gfx.ViewBottom) - Gfx.ViewTop) / height;
-        CheckFloat("der Festlegung des Weltfensters");
+        CheckFloat(TextKey::WhatWorldWindow);
         if (!(width != 0) || !(height != 0))
-            throw FloatError(
-                "Rechenfehler bei der Festlegung des Weltfensters: Division durch null.");
+            throw FloatError(FillIn(TextUtf8(TextKey::FloatDivisionByZero),
+                                    {TextUtf8(TextKey::WhatWorldWindow)}));
     } catch (...) {
         Gfx.WorldX1 = previous[0];
         Gfx.WorldX2 = previous[1];

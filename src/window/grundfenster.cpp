@@ -18,6 +18,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "texts/texts.h"
 
 TGrundfenster* Grundfenster = nullptr;
 
@@ -251,7 +252,7 @@ void TGrundfenster::OnTimer() {
             error = e.what();
         } catch (...) {
             failed = true;
-            error = "Unbekannter Fehler";
+            error = TextUtf8(TextKey::UnknownError);
         }
         if (failed) {
             FlushScreen();

@@ -37,6 +37,25 @@ def check(condition, what):
     return condition
 
 
+LOCALE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
+
+
+def german_environment(env):
+    """The environment without the variables that choose the program's
+    language: it speaks its own German, whatever the machine's locale."""
+    for name in LOCALE_VARIABLES:
+        env.pop(name, None)
+    return env
+
+
+def locale_environment(env, **variables):
+    """The environment with the given locale variables (LANG="en_US.UTF-8")
+    in place of the machine's."""
+    env = german_environment(dict(env))
+    env.update(variables)
+    return env
+
+
 class XServer:
     """A private Xvfb on a display number of its own.
 
@@ -69,7 +88,7 @@ class XServer:
             os.close(read_fd)
             if answer.strip() == str(number).encode():
                 self.display = f":{number}"
-                self.env = dict(os.environ, DISPLAY=self.display)
+                self.env = german_environment(dict(os.environ, DISPLAY=self.display))
                 self.env.pop("QT_QPA_PLATFORM", None)
                 return
             self.proc.wait(timeout=10)  # that display was taken after all

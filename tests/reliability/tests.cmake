@@ -15,6 +15,7 @@ if(TARGET analemma)
 
   reliability_test(answers 900 answers_test.py)
   reliability_test(title_files 300 titles_test.py)
+  reliability_test(languages 300 language_test.py)
   reliability_test(save_faults 300 save_faults_test.py)
   reliability_test(restarts 900 load_test.py restarts)
   reliability_test(pictures 300 load_test.py pictures)
