@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,51 @@ TEST_F(RunTest, AFailedSaveRaisesMakesNoStepAndTheNextSaveTakesTheNextNumber) {
     Queue("s");
     Tick();
     EXPECT_TRUE(fs::exists("bild02.bmp"));
+}
+
+// A name that cannot be looked up ends the search for a free one: the save
+// fails as any failed save does, and the run goes on.
+TEST_F(RunTest, ANameThatCannotBeLookedUpFailsTheSaveAtOnce) {
+    // 250 characters and "01.bmp" exceed the file system's 255 bytes.
+    Prog.PictureBaseName = std::string(250, 'a');
+    Queue("s");
+    const int32_t index = Year.StepIndex;
+    try {
+        StepProcedure();
+        ADD_FAILURE() << "the save went through";
+    } catch (const FileError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find(PictureName(Prog.PictureBaseName, 1)), std::string::npos) << text;
+        EXPECT_NE(text.find("zu lang"), std::string::npos) << text;
+    }
+    EXPECT_EQ(Year.StepIndex, index);
+    EXPECT_EQ(Prog.PictureCount, 1) << "one number per save, not a search through them";
+    Prog.PictureBaseName = "bild";
+    Queue("s");
+    EXPECT_EQ(Tick(), 1);
+    EXPECT_TRUE(fs::exists("bild02.bmp"));
+}
+
+TEST_F(RunTest, ThePictureNumberStopsAtItsHighestValue) {
+    const int32_t highest = std::numeric_limits<int32_t>::max();
+    Prog.PictureBaseName = "bild";
+    Prog.PictureCount = highest - 1;
+    { std::ofstream(PictureName("bild", highest)) << "the last one"; }
+    for (int press = 0; press < 2; ++press) {
+        Queue("s");
+        try {
+            StepProcedure();
+            ADD_FAILURE() << "a picture was saved";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find("keine Bildnummer mehr frei"),
+                      std::string::npos) << error.what();
+        }
+        EXPECT_EQ(Prog.PictureCount, highest);
+    }
+    std::ifstream last(PictureName("bild", highest));
+    std::string text;
+    std::getline(last, text);
+    EXPECT_EQ(text, "the last one");
 }
 
 TEST_F(RunTest, EscRestartsWithTheLastAnswersAndStepsAtOnce) {
