@@ -67,9 +67,11 @@ class Program(e2e.Program):
 
     user: (uid, gid) to run as; file_size_limit: bytes (RLIMIT_FSIZE, with
     SIGXFSZ ignored, so that a write past the limit fails with EFBIG);
-    spy: the dialog_spy library to preload."""
+    spy: the dialog_spy library to preload; program_name: the file name of a copy
+    of the program to run in its place."""
 
-    def __init__(self, x, binary, folder, spy=None, user=None, file_size_limit=None):
+    def __init__(self, x, binary, folder, spy=None, user=None, file_size_limit=None,
+                 program_name=None):
         self.x = x
         self.folder = folder
         # The records are kept out of the program's folder, which may be
@@ -94,9 +96,11 @@ class Program(e2e.Program):
             environment["XDG_RUNTIME_DIR"] = self.log_folder
             # The build folder may lie where that user cannot go (a home
             # folder): the program and the spy are run from copies.
-            binary = shutil.copy(binary, os.path.join(self.log_folder, os.path.basename(binary)))
             if spy:
                 environment["LD_PRELOAD"] = shutil.copy(spy, self.log_folder)
+        if user or program_name:
+            binary = shutil.copy(binary, os.path.join(self.log_folder,
+                                                      program_name or os.path.basename(binary)))
         preexec = None
         if user or file_size_limit is not None:
             def preexec():
