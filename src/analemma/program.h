@@ -75,7 +75,8 @@ void InitModules(const std::string& executablePath);
 int ProgramStart(int argc, char** argv);
 
 // The title file to show: TitleFileName in the current folder, or else the
-// installed copy in <executable's folder>/../share/analemma/.
+// one beside the executable, or else the installed copy in
+// <executable's folder>/../share/analemma/.
 std::string TitleFileToShow();
 
 // The name of the n-th saved picture: the base name, the number in two

@@ -26,6 +26,14 @@ std::string ExecutablePath(const char* argv0) {
     return error ? std::string(argv0 ? argv0 : "analemma") : exe.string();
 }
 
+// The title file beside the executable, for a program started by its path
+// from another folder.
+std::string TitleFileBesideProgram() {
+    if (Prog.ExecutablePath.empty()) return {};
+    return (std::filesystem::path(Prog.ExecutablePath).parent_path() / Prog.TitleFileName)
+        .string();
+}
+
 // The installed title file, for a program started from the desktop menu in a
 // folder of its own.
 std::string InstalledTitleFile() {
@@ -40,8 +48,8 @@ bool IsYes(char answer) { return answer == 'J' || answer == 'j'; }
 
 std::string TitleFileToShow() {
     if (FileExists(Prog.TitleFileName)) return Prog.TitleFileName;
-    const std::string installed = InstalledTitleFile();
-    if (!installed.empty() && FileExists(installed)) return installed;
+    for (const std::string& other : {TitleFileBesideProgram(), InstalledTitleFile()})
+        if (!other.empty() && FileExists(other)) return other;
     return Prog.TitleFileName;
 }
 

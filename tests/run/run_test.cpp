@@ -378,4 +378,41 @@ TEST_F(RunTest, EscTypedAheadWhileAnotherWindowIsActiveRestartsOnceTheWindowIsBa
     EXPECT_FALSE(Prog.Aborted);
 }
 
+// The title file is looked for in the current folder, then beside the
+// executable, then in the installed share folder; with none of them the
+// name in the current folder stays (and the title page stays empty).
+TEST(TitleFile, CurrentFolderThenBesideTheProgramThenInstalled) {
+    const fs::path root =
+        fs::temp_directory_path() / ("analemma-title-" + std::to_string(::getpid()));
+    const fs::path current = root / "lesson", bin = root / "prefix" / "bin",
+                   share = root / "prefix" / "share" / "analemma";
+    const fs::path previous = fs::current_path();
+    struct Case {
+        bool inCurrent, beside, installed;
+        std::string expected;  // "current", "beside", "installed"
+    };
+    for (const Case& c : std::vector<Case>{{true, true, true, "current"},
+                                           {false, true, true, "beside"},
+                                           {false, false, true, "installed"},
+                                           {false, false, false, "current"}}) {
+        fs::remove_all(root);
+        for (const fs::path& folder : {current, bin, share}) fs::create_directories(folder);
+        if (c.inCurrent) std::ofstream(current / "analemma.txt") << "Titel";
+        if (c.beside) std::ofstream(bin / "analemma.txt") << "Titel";
+        if (c.installed) std::ofstream(share / "analemma.txt") << "Titel";
+        fs::current_path(current);
+        ResetProgram();
+        Prog.ExecutablePath = (bin / "analemma").string();
+        Prog.TitleFileName = "analemma.txt";
+        const std::string shown = TitleFileToShow();
+        const std::string expected =
+            c.expected == "current" ? "analemma.txt"
+            : c.expected == "beside" ? (bin / "analemma.txt").string()
+                                     : (bin / ".." / "share" / "analemma" / "analemma.txt").string();
+        EXPECT_EQ(shown, expected) << "expected the one " << c.expected;
+    }
+    fs::current_path(previous);
+    fs::remove_all(root);
+}
+
 }  // namespace
