@@ -120,7 +120,7 @@ void InitModules(const std::string& executablePath) {
 }
 
 int ProgramStart(int argc, char** argv) {
-    InitApplication(argc, argv);
+    if (!InitApplicationOnScreen(argc, argv)) return 1;
     InitModules(ExecutablePath(argc > 0 ? argv[0] : nullptr));
 
     Prog.DefaultsSet = false;

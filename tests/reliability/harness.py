@@ -133,7 +133,7 @@ class Program(e2e.Program):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             if self.proc.poll() is not None:
-                return "could not connect to display" in self.stderr_text()
+                return "antwortet kein X-Server" in self.stderr_text()
             time.sleep(0.05)
         return False
 
