@@ -72,9 +72,10 @@ void InitModules(const std::string& executablePath);
 int ProgramStart(int argc, char** argv);
 
 // The title file to show: TitleFileName (the language's: analemma.txt,
-// analemma.en.txt) in the current folder, or else the installed copy in
+// analemma.en.txt) in the current folder, or else the one beside the
+// executable, or else the installed copy in
 // <executable's folder>/../share/analemma/; a language whose file is in
-// neither place shows the German one, found the same way.
+// none of these places shows the German one, found the same way.
 std::string TitleFileToShow();
 
 // The name of the n-th saved picture: the base name, the number in two

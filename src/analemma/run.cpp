@@ -2,9 +2,8 @@
 // key's command and one time step (or nothing, while paused or waiting for a
 // key in single-step mode).
 
-#include <filesystem>
+#include <limits>
 #include <string>
-#include <system_error>
 
 #include "analemma/program.h"
 #include "analemma/screen.h"
@@ -42,20 +41,20 @@ void ShowPauseOnScreen(bool shown) {
               shown ? Gfx.LightRed : Gfx.White);
 }
 
-// Anything at that path, a file or a folder, keeps its name: a saved picture
-// never replaces what is already there.
-bool NameTaken(const std::string& name) {
-    std::error_code error;
-    return std::filesystem::symlink_status(name, error).type() !=
-           std::filesystem::file_type::not_found;
-}
+// The highest picture number: the search for a free name stops there.
+constexpr int32_t MaxPictureNumber = std::numeric_limits<int32_t>::max();
 
+// Anything at a picture's name, a file or a folder, keeps its name: a saved
+// picture never replaces what is already there, the next number is tried.
 void SaveScreen() {
     std::string name;
     do {
+        if (Prog.PictureCount == MaxPictureNumber)
+            SaveFailed(PictureName(Prog.PictureBaseName, Prog.PictureCount),
+                       Text(TextKey::ReasonNoFreeNumber));
         ++Prog.PictureCount;
         name = PictureName(Prog.PictureBaseName, Prog.PictureCount);
-    } while (NameTaken(name));
+    } while (!PictureNameFree(name));
     SavePicture(name, 0, 0, MaxX(), MaxY());
 }
 

@@ -27,6 +27,13 @@ std::string ExecutablePath(const char* argv0) {
     return error ? std::string(argv0 ? argv0 : "analemma") : exe.string();
 }
 
+// The title file beside the executable, for a program started by its path
+// from another folder.
+std::string TitleFileBesideProgram(const std::string& name) {
+    if (Prog.ExecutablePath.empty()) return {};
+    return (std::filesystem::path(Prog.ExecutablePath).parent_path() / name).string();
+}
+
 // The installed title file, for a program started from the desktop menu in a
 // folder of its own.
 std::string InstalledTitleFile(const std::string& name) {
@@ -47,8 +54,8 @@ std::string TitleFileToShow() {
     const std::string german = Gfx.ProgramName + TextIn(Language::German, TextKey::TitleFileEnding);
     for (const std::string& name : {Prog.TitleFileName, german}) {
         if (FileExists(name)) return name;
-        const std::string installed = InstalledTitleFile(name);
-        if (!installed.empty() && FileExists(installed)) return installed;
+        for (const std::string& other : {TitleFileBesideProgram(name), InstalledTitleFile(name)})
+            if (!other.empty() && FileExists(other)) return other;
     }
     return Prog.TitleFileName;
 }
@@ -116,7 +123,7 @@ void InitModules(const std::string& executablePath) {
 }
 
 int ProgramStart(int argc, char** argv) {
-    InitApplication(argc, argv);
+    if (!InitApplicationOnScreen(argc, argv)) return 1;
     InitModules(ExecutablePath(argc > 0 ? argv[0] : nullptr));
     // The dialog speaks the language the program was started in.
     Gfx.Language = KernelLanguageCode(Texts.Current);

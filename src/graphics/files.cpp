@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
@@ -129,10 +131,6 @@ private:
 // --- Pictures ---------------------------------------------------------------
 
 constexpr QRgb WindowWhite = 0xFFFFFFFFu;  // the window's colour, opaque white
-
-[[noreturn]] void SaveFailed(const std::string& fileName, const std::string& reason) {
-    throw FileError(FillIn(Text(TextKey::PictureCannotSave), {Quoted(fileName), reason}));
-}
 
 // Why a file could not be created under that name: looked up in the file
 // system, because the error number of the failed open may have been
@@ -292,6 +290,19 @@ void ShowTextPage(const std::string& fileName, int32_t size) {
     if (Canvas.Metrics) *Canvas.Metrics = QFontMetrics(font);
     InvalidatePainterState();
     Win.TextPageShown = true;
+}
+
+void SaveFailed(const std::string& fileName, const std::string& reason) {
+    throw FileError(FillIn(Text(TextKey::PictureCannotSave), {Quoted(fileName), reason}));
+}
+
+bool PictureNameFree(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::file_type type =
+        std::filesystem::symlink_status(fileName, error).type();
+    if (type == std::filesystem::file_type::not_found) return true;
+    if (error) SaveFailed(fileName, Reason(error.value(), TextKey::ReasonCannotLookUp));
+    return false;
 }
 
 void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

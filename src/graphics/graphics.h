@@ -145,6 +145,14 @@ void ShowTitle(const std::string& fileName, const std::string& fontName,
                const std::string& version, int32_t colour);
 void ShowTextPage(const std::string& fileName, int32_t size);
 void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Whether a picture may be saved under that name without replacing anything:
+// false when anything stands there (a file, a folder, a link, also one that
+// leads nowhere). A lookup that fails for another reason than a missing file
+// (a name too long, a folder that may not be searched) raises the FileError
+// of a failed save.
+bool PictureNameFree(const std::string& fileName);
+// Raises the FileError of a picture that cannot be saved under that name.
+[[noreturn]] void SaveFailed(const std::string& fileName, const std::string& reason);
 void DrawPicture(const std::string& fileName, int32_t x, int32_t y);
 void InitScreen(bool showPage, bool showPicture, const std::string& fontName,
                 int32_t fontSize, int32_t bold);

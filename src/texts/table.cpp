@@ -175,6 +175,29 @@ const TextEntry TextTable[TextCount] = {
     {K::ReasonNoBitmap,
      {"das Bild lässt sich nicht als BMP-Datei darstellen",
       "the picture cannot be written as a BMP file"}},
+    {K::ReasonCannotLookUp,
+     {"der Name kann nicht nachgesehen werden", "the name cannot be looked up"}},
+    {K::ReasonNoFreeNumber,
+     {"es ist keine Bildnummer mehr frei", "no picture number is left"}},
+
+    // Why the program cannot start on this display
+    {K::DisplayUnset,
+     {"keine Anzeige erreichbar: DISPLAY ist nicht gesetzt.",
+      "no display can be reached: DISPLAY is not set."}},
+    {K::DisplayNoServer,
+     {"keine Anzeige erreichbar: unter DISPLAY=%1 antwortet kein X-Server.",
+      "no display can be reached: no X server answers at DISPLAY=%1."}},
+    {K::PlatformCannotStart,
+     {"die Plattform „%1“ lässt sich nicht starten.", "the platform \"%1\" cannot be started."}},
+    {K::PlatformWithoutScreen,
+     {"die Plattform „%1“ hat keinen Bildschirm: die Fenster wären unsichtbar.",
+      "the platform \"%1\" has no screen: the windows would be invisible."}},
+    {K::PlatformReportsNoScreen,
+     {"die Plattform „%1“ meldet keinen Bildschirm.", "the platform \"%1\" reports no screen."}},
+    {K::ColourDepthTooLow,
+     {"auf einem Bildschirm mit %1 Bit Farbtiefe kann das Programm nicht zeichnen (nötig sind "
+      "mindestens %2 Bit).",
+      "the program cannot draw on a screen of %1-bit colour depth (it needs at least %2 bits)."}},
 
     // The command line
     {K::CommandDescription,

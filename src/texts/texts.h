@@ -119,6 +119,15 @@ enum class TextKey : int {
     ReasonNoScreen,
     ReasonNoMemory,
     ReasonNoBitmap,
+    ReasonCannotLookUp,
+    ReasonNoFreeNumber,
+    // Why the program cannot start on this display.
+    DisplayUnset,
+    DisplayNoServer,
+    PlatformCannotStart,
+    PlatformWithoutScreen,
+    PlatformReportsNoScreen,
+    ColourDepthTooLow,
     // The command line.
     CommandDescription,
     OptionHelp,

@@ -57,7 +57,8 @@ def locale_environment(env, **variables):
 
 
 class XServer:
-    """A private Xvfb on a display number of its own.
+    """A private Xvfb on a display number of its own, of 24 bits of colour
+    unless told otherwise.
 
     The number is picked here rather than by Xvfb's -displayfd search: a
     server searching that way probes the displays of servers already running
@@ -66,7 +67,7 @@ class XServer:
     that display's lock first and gives up cleanly when it is taken.
     """
 
-    def __init__(self):
+    def __init__(self, depth=24):
         # The server's own messages, for a test that loses its display.
         self.log = tempfile.NamedTemporaryFile(prefix="xvfb-", suffix=".log", delete=False)
         for _ in range(50):
@@ -76,7 +77,7 @@ class XServer:
             read_fd, write_fd = os.pipe()
             self.proc = subprocess.Popen(
                 ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
-                 f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+                 f"{WIDTH}x{HEIGHT}x{depth}", "-nolisten", "tcp"],
                 pass_fds=(write_fd,), stdout=self.log, stderr=self.log)
             os.close(write_fd)
             answer = b""

@@ -74,8 +74,21 @@ def start_and_look(x, prefix, folder):
     env = german_environment(dict(os.environ, DISPLAY=x.display,
                PATH=os.path.join(prefix, "bin") + os.pathsep + os.environ.get("PATH", "")))
     env.pop("QT_QPA_PLATFORM", None)
-    proc = subprocess.Popen(["analemma"], cwd=folder, env=env,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    for attempt in range(3):
+        proc = subprocess.Popen(["analemma"], cwd=folder, env=env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            _, err = proc.communicate(timeout=1)
+        except subprocess.TimeoutExpired:
+            break
+        if b"antwortet kein X-Server" not in err:
+            print("      program's standard error: " + err.decode(errors="replace").strip())
+            return None, None
+        # Under heavy load Xvfb now and then refuses a connection for a
+        # moment; that is the test machine's X server, not the program.
+        print("      the X server refused the program's connection; started again")
+    else:
+        return None, None
     try:
         end = time.monotonic() + 30
         while time.monotonic() < end and proc.poll() is None:

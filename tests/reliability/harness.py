@@ -71,10 +71,11 @@ class Program(e2e.Program):
     every text drawn on the screen; locale: the locale variables to start
     with (LANG="en_US.UTF-8"; none: the program's own German), caption: the
     input dialog's caption in that language; args: the command line after
-    the program's name."""
+    the program's name; program_name: the file name of a copy of the program
+    to run in its place."""
 
     def __init__(self, x, binary, folder, spy=None, user=None, file_size_limit=None,
-                 texts=False, locale=None, caption="Eingabe", args=()):
+                 texts=False, locale=None, caption="Eingabe", args=(), program_name=None):
         self.x = x
         self.folder = folder
         # The records are kept out of the program's folder, which may be
@@ -103,9 +104,11 @@ class Program(e2e.Program):
             environment["XDG_RUNTIME_DIR"] = self.log_folder
             # The build folder may lie where that user cannot go (a home
             # folder): the program and the spy are run from copies.
-            binary = shutil.copy(binary, os.path.join(self.log_folder, os.path.basename(binary)))
             if spy:
                 environment["LD_PRELOAD"] = shutil.copy(spy, self.log_folder)
+        if user or program_name:
+            binary = shutil.copy(binary, os.path.join(self.log_folder,
+                                                      program_name or os.path.basename(binary)))
         preexec = None
         if user or file_size_limit is not None:
             def preexec():
@@ -138,7 +141,7 @@ class Program(e2e.Program):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             if self.proc.poll() is not None:
-                return "could not connect to display" in self.stderr_text()
+                return "antwortet kein X-Server" in self.stderr_text()
             time.sleep(0.05)
         return False
 
