@@ -10,8 +10,6 @@
 //                 [--setup FILE.png] [--out FILE.png]
 
 #include <QByteArray>
-#include <QImage>
-#include <QString>
 
 #include <sys/resource.h>
 
@@ -26,9 +24,9 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
+#include "platform/qt/grundfenster.h"
 #include "texts/language.h"
 #include "texts/texts.h"
-#include "window/grundfenster.h"
 #include "window/window.h"
 
 namespace {
@@ -121,11 +119,15 @@ Real Number(const std::string& text, const char* what) {
     return v;
 }
 
+// Through the program's one save path: made whole in memory, then written
+// atomically.
 void Save(const std::string& file, int width, int height) {
     FlushScreen();
-    const QImage picture = Grundfenster->Framebuffer.copy(0, 0, width, height);
-    if (!picture.save(QString::fromStdString(file), "PNG")) {
-        std::fprintf(stderr, "render_screen: cannot write %s\n", file.c_str());
+    try {
+        SavePictureAs(file, 0, 0, width - 1, height - 1, PictureFormat::Png);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "render_screen: cannot write %s: %s\n", file.c_str(),
+                     Utf8From1252(error.what()).c_str());
         std::exit(1);
     }
     std::printf("%s (%dx%d)\n", file.c_str(), width, height);
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
         ClearScreen();
         ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
         Save(o.titleFile, o.width, o.height);
-        SetFont("Courier", 10, 0);
+        SetFont("Courier", 10, Regular);
     }
     const bool changed = !o.obliquity.empty() || !o.eccentricity.empty() || !o.shift.empty();
     if (!o.obliquity.empty()) Sun.ObliquityFactorText = o.obliquity;

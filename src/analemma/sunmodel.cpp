@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "analemma/units.h"
+#include "analemma/year.h"
 #include "astro/astro.h"
+#include "texts/texts.h"
 
 SunModelState Sun;
 
@@ -23,18 +26,11 @@ constexpr Real ElementsSemiMajorAxis = 1.0L;                  // astronomical un
 constexpr Real KeplerTolerance = 1.745329251994329577e-5L;
 constexpr int KeplerStepLimit = 1000;
 
-// Days between two time steps of the year: VLambda and VAlpha are the mean
-// daily motions over one step.
-constexpr Real DaysPerStep = 3.0L;
-constexpr Real FullTurnDegrees = 360.0L;
+// VLambda and VAlpha are the mean daily motions over one time step of the
+// year (DaysPerStep); the mean offset samples one pass (DaysPerPass) from the
+// start, a step at a time.
 // One full turn of the mean anomaly takes this many days of perihelion shift.
 constexpr Real ShiftDaysPerTurn = 365.25L;
-// Minutes of time per degree of right ascension.
-constexpr Real MinutesPerDegree = 4.0L;
-constexpr Real MinutesPerDay = 1440.0L;
-constexpr Real MinuteLimit = 1000.0L;
-// The mean anomaly is sampled over one year from the start, every 3 days.
-constexpr Real OffsetYearDays = 366.0L;
 
 // Up to this many whole turns an angle is brought down one turn at a time,
 // exactly as the formulas of the model do it; beyond it (perihelion shifts
@@ -126,48 +122,76 @@ Real UsedEccentricity() {
 
 Real UsedObliquity() { return Sun.ObliquityFactor * BaseObliquity; }
 
-Real KeplerFunction(Real E) {
+namespace {
+
+// Kepler's function e sin E + M - E and its derivative.
+Real KeplerValue(Real e, Real M, Real E) {
     Cache.kepler.Use(E);
-    return Sun.EccentricityUsed * Cache.kepler.sine + Sun.MeanAnomaly - E;
+    return e * Cache.kepler.sine + M - E;
 }
 
-Real KeplerDerivative(Real E) {
+Real KeplerSlope(Real e, Real E) {
     Cache.kepler.Use(E);
-    return Sun.EccentricityUsed * Cache.kepler.cosine - 1;
+    return e * Cache.kepler.cosine - 1;
 }
 
-Real SunPosition(Real JD, Real e, Real eps) {
+// The Kepler equation the core is solving right now: Newton's method takes
+// plain functions.
+struct KeplerProblem {
+    Real e = 0, M = 0;
+};
+KeplerProblem Kepler;
+
+Real CoreKeplerFunction(Real E) { return KeplerValue(Kepler.e, Kepler.M, E); }
+Real CoreKeplerDerivative(Real E) { return KeplerSlope(Kepler.e, E); }
+
+// A daily motion over one time step from one angle to the next, degrees per
+// day, 0..360.
+Real DailyMotion(Real from, Real to) {
+    Real v = (to - from) / DegToRad / DaysPerStep;
+    if (v < 0) v = v + FullTurnDegrees;
+    return v;
+}
+
+
+// The core's computation, its place written into out: a SunPlace, or the
+// model's state itself, so that SunPosition moves no extended values
+// through a copy (their loads and stores are slow). The previous place's
+// eccentric anomaly, longitude and right ascension come as values: out may
+// be where they are.
+template <class Place>
+void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit, Real previousE, Real previousLongitude,
+                         Real previousAlpha, Place&& out) {
     ClearFloatFlags();
-    const TOrbitElements& o = Sun.OrbitElements;
-    if (!Sun.WithObliquity) eps = 0;
+    const TOrbitElements& o = orbit.Elements;
 
     // Mean anomaly, radians. A shift of tens of thousands of turns and more
     // gives up its whole turns first: added as it is, it would swallow the
     // Sun's motion of the day in rounding, and the Sun would stand still.
-    Real shift = Sun.PerihelionShift;
+    Real shift = orbit.PerihelionShift;
     if (std::fabs(shift) > TurnByTurnLimit) shift = std::fmod(shift, TwoPi);
-    Sun.MeanAnomaly = (JD - o.Epoch) * o.MeanMotion + o.MeanAnomalyAtEpoch + shift;
-    Sun.EccentricityUsed = Sun.WithEccentricity ? e : 0;
-    const Real ec = Sun.EccentricityUsed;
+    Real M = (JD - o.Epoch) * o.MeanMotion + o.MeanAnomalyAtEpoch + shift;
+    const Real ec = orbit.Eccentricity;
     // An orbit with eccentricity 1 or more is no longer an ellipse: Kepler's
     // equation has no solution the model could use.
     if (!(std::fabs(ec) < 1))
         throw FloatError(FillIn(TextUtf8(TextKey::EccentricityTooLarge), {FormatForMessage(ec)}));
-    if (!std::isfinite(Sun.MeanAnomaly))
+    if (!std::isfinite(M))
         throw FloatError(TextUtf8(TextKey::MeanAnomalyTooLarge));
-    Sun.OrbitElements.SemiLatusRectum = (1 - ec * ec) * o.SemiMajorAxis;
-    Sun.MeanAnomaly = ReduceTurns(Sun.MeanAnomaly);
+    const Real p = (1 - ec * ec) * o.SemiMajorAxis;
+    M = ReduceTurns(M);
 
     // Kepler's equation E - e sin E = M, from the previous solution on.
-    Sun.EccentricAnomaly = NewtonSolve(KeplerFunction, KeplerDerivative, KeplerStepLimit,
-                                       Sun.EccentricAnomaly, KeplerTolerance);
+    Kepler = KeplerProblem{ec, M};
+    const Real E = NewtonSolve(CoreKeplerFunction, CoreKeplerDerivative, KeplerStepLimit,
+                               previousE, KeplerTolerance);
 
     // True anomaly, radians, between -pi and pi, and the radius, AU.
-    const Real t = Tan(Sun.EccentricAnomaly * 0.5L);
+    const Real t = Tan(E * 0.5L);
     const Real nu = 2 * std::atan(t * std::sqrt((1 + ec) / (1 - ec)));
     Real sinNu, cosNu;
     SinCos(nu, sinNu, cosNu);
-    const Real r = o.SemiLatusRectum / (cosNu * ec + 1);
+    const Real r = p / (cosNu * ec + 1);
 
     // Heliocentric ecliptic coordinates of the Earth.
     const Real u = nu + o.PerihelionLongitude - o.NodeLongitude;
@@ -186,24 +210,77 @@ Real SunPosition(Real JD, Real e, Real eps) {
     const Real L = Longitude(x, y);
     Real lambda = L + Pi;
     if (lambda > TwoPi) lambda = lambda - TwoPi;
-    Sun.VLambda = (lambda - Sun.SunLongitude) / DegToRad / DaysPerStep;
-    if (Sun.VLambda < 0) Sun.VLambda = Sun.VLambda + FullTurnDegrees;
-    Sun.SunLongitude = lambda;
 
     // Ecliptic to equatorial coordinates: turn about the equinox direction.
-    Cache.obliquity.Use(eps);
+    Cache.obliquity.Use(orbit.Obliquity);
     RotatePlane(y, z, Cache.obliquity.sine, Cache.obliquity.cosine);
     Real distance, Lq, Bq;
     VectorToSpherical(x, y, z, distance, Lq, Bq);
     Real alpha = Lq + Pi;
     if (alpha > TwoPi) alpha = alpha - TwoPi;
-    Sun.VAlpha = (alpha - Sun.SunRightAscension) / DegToRad / DaysPerStep;
-    if (Sun.VAlpha < 0) Sun.VAlpha = Sun.VAlpha + FullTurnDegrees;
-    Sun.SunRightAscension = alpha;
-    Sun.SunDeclination = -Bq;
+    out.VLambda = DailyMotion(previousLongitude, lambda);
+    out.VAlpha = DailyMotion(previousAlpha, alpha);
+    out.MeanAnomaly = M;
+    out.EccentricAnomaly = E;
+    out.SemiLatusRectum = p;
+    out.Longitude = lambda;
+    out.RightAscension = alpha;
+    out.Declination = -Bq;
 
     CheckFloat(TextKey::WhatSunPosition);
-    return alpha;
+}
+
+// The model's state as a place to write into.
+struct ModelPlaceFields {
+    Real& MeanAnomaly;
+    Real& EccentricAnomaly;
+    Real& SemiLatusRectum;
+    Real& Longitude;
+    Real& RightAscension;
+    Real& Declination;
+    Real& VLambda;
+    Real& VAlpha;
+};
+
+}  // namespace
+
+SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previous) {
+    SunPlace place;
+    ComputeSunPlaceInto(JD, orbit, previous.EccentricAnomaly, previous.Longitude,
+                        previous.RightAscension, place);
+    return place;
+}
+
+Real KeplerFunction(Real E) { return KeplerValue(Sun.EccentricityUsed, Sun.MeanAnomaly, E); }
+Real KeplerDerivative(Real E) { return KeplerSlope(Sun.EccentricityUsed, E); }
+
+SunOrbit ModelOrbit(Real e, Real eps) {
+    return SunOrbit{Sun.OrbitElements, Sun.WithEccentricity ? e : 0,
+                    Sun.WithObliquity ? eps : 0, Sun.PerihelionShift};
+}
+
+SunPlace ModelPlace() {
+    SunPlace place;
+    place.MeanAnomaly = Sun.MeanAnomaly;
+    place.EccentricAnomaly = Sun.EccentricAnomaly;
+    place.SemiLatusRectum = Sun.OrbitElements.SemiLatusRectum;
+    place.Longitude = Sun.SunLongitude;
+    place.RightAscension = Sun.SunRightAscension;
+    place.Declination = Sun.SunDeclination;
+    place.VLambda = Sun.VLambda;
+    place.VAlpha = Sun.VAlpha;
+    return place;
+}
+
+Real SunPosition(Real JD, Real e, Real eps) {
+    const SunOrbit orbit = ModelOrbit(e, eps);
+    Sun.EccentricityUsed = orbit.Eccentricity;
+    ComputeSunPlaceInto(JD, orbit, Sun.EccentricAnomaly, Sun.SunLongitude, Sun.SunRightAscension,
+                        ModelPlaceFields{Sun.MeanAnomaly, Sun.EccentricAnomaly,
+                                         Sun.OrbitElements.SemiLatusRectum, Sun.SunLongitude,
+                                         Sun.SunRightAscension, Sun.SunDeclination, Sun.VLambda,
+                                         Sun.VAlpha});
+    return Sun.SunRightAscension;
 }
 
 Real MeanTimeOffset(Real J0, Real alpha0) {
@@ -211,7 +288,7 @@ Real MeanTimeOffset(Real J0, Real alpha0) {
     Real sum = 0;
     int count = 0;
     Real J = J0;
-    while (J < J0 + OffsetYearDays) {
+    while (J < J0 + DaysPerPass) {
         J = J + DaysPerStep;
         count = count + 1;
         const Real alpha = SunPosition(J, UsedEccentricity(), UsedObliquity());

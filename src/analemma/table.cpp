@@ -3,21 +3,16 @@
 
 #include "analemma/table.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QRegularExpression>
-#include <QString>
-#include <QStringList>
-
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
-#include "dialog/parsereal.h"
 #include "maths/maths.h"
+#include "platform/platform.h"
+#include "text/parsereal.h"
 #include "texts/language.h"
 #include "texts/texts.h"
 
@@ -36,17 +31,17 @@ int BadCommandLine(const std::string& message) {
     return 2;
 }
 
-std::string Quoted(const QString& text) {
+std::string Quoted(const std::string& text) {
     std::string quoted = "\"";
-    quoted += text.toStdString();
+    quoted += text;
     quoted += '"';
     return quoted;
 }
 
 // An option's value read as the dialog reads a number: a decimal comma
 // counts as a point.
-bool ReadNumber(const QString& text, Real& value, int32_t& errorPos) {
-    std::string copy = text.toStdString();
+bool ReadNumber(const std::string& text, Real& value, int32_t& errorPos) {
+    std::string copy = text;
     for (char& c : copy)
         if (c == ',') c = '.';
     ParseReal(copy, value, errorPos);
@@ -90,58 +85,45 @@ std::string TableText(const YearRow (&rows)[StepsPerPass]) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("analemma"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ANALEMMA_VERSION));
+    using Platform::OptionSpec;
+    enum Option { Help, Version, Table, Obliquity, Eccentricity, Shift, LanguageOption };
+    const std::vector<OptionSpec> options = {
+        {OptionSpec::Help, {"h", "help"}, TextUtf8(TextKey::OptionHelp), ""},
+        {OptionSpec::Version, {"v", "version"}, TextUtf8(TextKey::OptionVersion), ""},
+        {OptionSpec::Flag, {"table"}, TextUtf8(TextKey::OptionTable), ""},
+        {OptionSpec::Value, {"obliquity-factor"}, TextUtf8(TextKey::OptionObliquity), "F"},
+        {OptionSpec::Value, {"eccentricity-factor"}, TextUtf8(TextKey::OptionEccentricity), "F"},
+        {OptionSpec::Value, {"perihelion-shift"}, TextUtf8(TextKey::OptionShift),
+         TextUtf8(TextKey::ValueNameDays)},
+        // The language was chosen before (main); here it is only checked.
+        {OptionSpec::Value, {"language"}, TextUtf8(TextKey::OptionLanguage),
+         TextUtf8(TextKey::ValueNameLanguage)},
+    };
+    const Platform::ParsedOptions parsed =
+        Platform::ParseCommandLine(argc, argv, "analemma", ANALEMMA_VERSION,
+                                   TextUtf8(TextKey::CommandDescription), options);
 
-    QCommandLineParser parser;
-    auto utf8 = [](TextKey key) { return QString::fromStdString(TextUtf8(key)); };
-    parser.setApplicationDescription(utf8(TextKey::CommandDescription));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  utf8(TextKey::OptionHelp));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     utf8(TextKey::OptionVersion));
-    const QCommandLineOption table(QStringLiteral("table"), utf8(TextKey::OptionTable));
-    const QCommandLineOption obliquity(QStringLiteral("obliquity-factor"),
-                                       utf8(TextKey::OptionObliquity), QStringLiteral("F"));
-    const QCommandLineOption eccentricity(QStringLiteral("eccentricity-factor"),
-                                          utf8(TextKey::OptionEccentricity), QStringLiteral("F"));
-    const QCommandLineOption shift(QStringLiteral("perihelion-shift"), utf8(TextKey::OptionShift),
-                                   utf8(TextKey::ValueNameDays));
-    // The language was chosen before (main); here it is only checked.
-    const QCommandLineOption language(QStringLiteral("language"), utf8(TextKey::OptionLanguage),
-                                      utf8(TextKey::ValueNameLanguage));
-    parser.addOptions({help, version, table, obliquity, eccentricity, shift, language});
-
-    if (!parser.parse(QCoreApplication::arguments())) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            const QString name = unknown.first();
-            return BadCommandLine(
-                FillIn(TextUtf8(TextKey::CommandUnknownOption),
-                       {std::string(name.size() == 1 ? "-" : "--") + name.toStdString()}));
-        }
-        // The only other failure: an option given without its value. The
-        // parser names it between single quotes.
-        const QRegularExpressionMatch quoted =
-            QRegularExpression(QStringLiteral("'([^']*)'")).match(parser.errorText());
-        if (quoted.hasMatch())
-            return BadCommandLine(FillIn(TextUtf8(TextKey::CommandMissingValue),
-                                         {quoted.captured(1).toStdString()}));
-        return BadCommandLine(parser.errorText().toStdString());
+    switch (parsed.Result) {
+    case Platform::ParsedOptions::UnknownOption:
+        return BadCommandLine(
+            FillIn(TextUtf8(TextKey::CommandUnknownOption),
+                   {std::string(parsed.Problem.size() == 1 ? "-" : "--") + parsed.Problem}));
+    case Platform::ParsedOptions::MissingValue:
+        return BadCommandLine(FillIn(TextUtf8(TextKey::CommandMissingValue), {parsed.Problem}));
+    case Platform::ParsedOptions::OtherError:
+        return BadCommandLine(parsed.Problem);
+    case Platform::ParsedOptions::Parsed:
+        break;
     }
-    if (parser.isSet(language) && !LanguageOfCode(parser.value(language).toStdString()))
+    if (parsed.Set[LanguageOption] && !LanguageOfCode(parsed.Values[LanguageOption]))
         return BadCommandLine(FillIn(TextUtf8(TextKey::CommandUnknownLanguage),
-                                     {Quoted(parser.value(language)), KnownLanguageCodes()}));
-    if (parser.isSet(version)) parser.showVersion();  // exits
-    if (parser.isSet(help)) parser.showHelp(0);       // exits
-    if (!parser.positionalArguments().isEmpty())
+                                     {Quoted(parsed.Values[LanguageOption]), KnownLanguageCodes()}));
+    if (!parsed.Positional.empty())
         return BadCommandLine(FillIn(TextUtf8(TextKey::CommandUnexpectedArgument),
-                                     {Quoted(parser.positionalArguments().first())}));
+                                     {Quoted(parsed.Positional.front())}));
 
-    const bool anyOrbitOption =
-        parser.isSet(obliquity) || parser.isSet(eccentricity) || parser.isSet(shift);
-    if (!parser.isSet(table))
+    const bool anyOrbitOption = parsed.Set[Obliquity] || parsed.Set[Eccentricity] || parsed.Set[Shift];
+    if (!parsed.Set[Table])
         return BadCommandLine(TextUtf8(anyOrbitOption ? TextKey::CommandOrbitOnlyWithTable
                                                       : TextKey::CommandOnlyTable));
 
@@ -149,19 +131,19 @@ int RunCommandLine(int argc, char** argv) {
     // is kept; any orbit option means the orbit is changed.
     Real obliquityFactor = 1, eccentricityFactor = 1, shiftDays = 0;
     struct NumberOption {
-        const QCommandLineOption& option;
+        Option option;
         Real& value;
     };
-    for (const NumberOption& o : {NumberOption{obliquity, obliquityFactor},
-                                  NumberOption{eccentricity, eccentricityFactor},
-                                  NumberOption{shift, shiftDays}}) {
-        if (!parser.isSet(o.option)) continue;
-        const QString text = parser.value(o.option);
+    for (const NumberOption& o : {NumberOption{Obliquity, obliquityFactor},
+                                  NumberOption{Eccentricity, eccentricityFactor},
+                                  NumberOption{Shift, shiftDays}}) {
+        if (!parsed.Set[o.option]) continue;
+        const std::string& text = parsed.Values[o.option];
         int32_t errorPos = 0;
         if (!ReadNumber(text, o.value, errorPos))
             return BadCommandLine(FillIn(TextUtf8(TextKey::CommandNotANumber),
-                                         {"--" + o.option.names().first().toStdString(),
-                                          Quoted(text), std::to_string(errorPos)}));
+                                         {"--" + options[o.option].Names.front(), Quoted(text),
+                                          std::to_string(errorPos)}));
     }
 
     static YearRow rows[StepsPerPass];

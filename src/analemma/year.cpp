@@ -3,18 +3,12 @@
 #include "analemma/year.h"
 
 #include "analemma/sunmodel.h"
+#include "analemma/units.h"
 
 YearState Year;
 
 namespace {
-constexpr Real DaysPerStep = 3.0L;
 constexpr Real DaysBefore = 30.0L;  // the earlier Sun on the sky picture
-constexpr int32_t DaysPerPass = 366;
-// Minutes of time per degree of right ascension.
-constexpr Real MinutesPerDegree = 4.0L;
-constexpr Real MinutesPerDay = 1440.0L;
-constexpr Real MinuteLimit = 1000.0L;
-constexpr Real SecondsPerMinute = 60.0L;
 }  // namespace
 
 void ResetYear() { Year = YearState{}; }
@@ -37,20 +31,21 @@ void StepCompute(bool showSunBefore) {
     const Real e0 = UsedEccentricity();
     const Real eps0 = UsedObliquity();
 
-    Year.CurrentJD = Year.StepIndex * 3 + Year.StartJD;
+    Year.CurrentJD = Year.StepIndex * DaysPerStep + Year.StartJD;
     Real clockTime;
     CalendarDate(Year.CurrentJD, Year.Date, clockTime);
 
     if (showSunBefore) {
-        // An extra call out of turn: the daily motions of the regular calls
-        // must still be measured against the previous step.
-        const Real longitude = Sun.SunLongitude;
-        const Real rightAscension = Sun.SunRightAscension;
-        Year.AlphaBefore = SunPosition(Year.CurrentJD - DaysBefore, e0, eps0);
-        Sun.SunLongitude = longitude;
-        Sun.SunRightAscension = rightAscension;
+        // The Sun 30 days earlier, out of turn: straight from the core, so
+        // that the model's state, from which the regular steps go on and
+        // their daily motions are measured, stays as it is.
+        const SunPlace before =
+            ComputeSunPlace(Year.CurrentJD - DaysBefore, ModelOrbit(e0, eps0), ModelPlace());
+        Year.AlphaBefore = before.RightAscension;
+        Year.DeltaBefore = before.Declination;
+    } else {
+        Year.DeltaBefore = Sun.SunDeclination;
     }
-    Year.DeltaBefore = Sun.SunDeclination;
 
     Year.Alpha = SunPosition(Year.CurrentJD, e0, eps0);
     // The mean Sun: from the true Sun's place at the start, uniformly on.
@@ -75,7 +70,7 @@ void StepCompute(bool showSunBefore) {
 void StepCommit() {
     Year.PrevDayLength = Year.DayLength;
     Year.PrevEquationOfTime = Year.EquationOfTime;
-    if (3 * Year.StepIndex < DaysPerPass)
+    if (DaysPerStep * Year.StepIndex < DaysPerPass)
         Year.StepIndex = Year.StepIndex + 1;
     else
         Year.StepIndex = 0;

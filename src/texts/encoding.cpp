@@ -83,3 +83,28 @@ std::string Utf8From1252(std::string_view text) {
     for (const char c : text) AppendUtf8(out, UnicodeOf1252(static_cast<unsigned char>(c)));
     return out;
 }
+
+bool IsValidUtf8(std::string_view text) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = text[i];
+        std::size_t length = 0;
+        char32_t u = 0;
+        if (b < 0x80) { length = 1; u = b; }
+        else if ((b & 0xE0) == 0xC0) { length = 2; u = b & 0x1F; }
+        else if ((b & 0xF0) == 0xE0) { length = 3; u = b & 0x0F; }
+        else if ((b & 0xF8) == 0xF0) { length = 4; u = b & 0x07; }
+        else return false;
+        if (i + length > n) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char c = text[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            u = (u << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond Unicode are no UTF-8.
+        static constexpr char32_t Least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (u < Least[length] || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) return false;
+        i += length;
+    }
+    return true;
+}

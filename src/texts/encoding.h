@@ -15,3 +15,6 @@ char32_t UnicodeOf1252(unsigned char byte);
 // The Windows-1252 byte of a Unicode character; false (and '?') when the
 // encoding has none.
 bool ToWin1252Char(char32_t unicode, char& code);
+
+// Whether the bytes are valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view text);

@@ -119,6 +119,7 @@ enum class TextKey : int {
     ReasonNoScreen,
     ReasonNoMemory,
     ReasonNoBitmap,
+    ReasonNoPng,
     ReasonCannotLookUp,
     ReasonNoFreeNumber,
     // Why the program cannot start on this display.

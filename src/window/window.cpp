@@ -1,21 +1,15 @@
 // The window module's state and its free operations: the derived file
-// names, Delay, the key queue, the application and the message loop.
+// names, Delay, the key queue, the application and the message loop, each
+// over the platform's own.
 
 #include "window/window.h"
 
-#include <QApplication>
-#include <QByteArray>
-#include <QScreen>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "platform/platform.h"
 #include "texts/texts.h"
-#include "window/grundfenster.h"
 
 WindowState Win;
 
@@ -23,46 +17,32 @@ namespace {
 
 void DoNothing() {}
 
-// The part of a wait that Delay spins through instead of sleeping, so that
-// the sleep's wake-up latency does not lengthen the wait (milliseconds).
-constexpr long double SpinMarginMs = 0.5L;
-
-// The fewest bits per pixel of a screen the windows can be drawn on.
-constexpr int MinColourDepth = 15;
-
-// Why the program cannot go on, in one line on stderr.
-void SayWhy(const std::string& problem) {
+// Why the program cannot show its windows here, in one line on stderr.
+void SayWhy(const Platform::DisplayCheck& check) {
+    using Platform::DisplayProblem;
+    std::string problem;
+    switch (check.Problem) {
+        case DisplayProblem::None: return;
+        case DisplayProblem::DisplayUnset: problem = TextUtf8(TextKey::DisplayUnset); break;
+        case DisplayProblem::NoServer:
+            problem = FillIn(TextUtf8(TextKey::DisplayNoServer), {check.Detail});
+            break;
+        case DisplayProblem::CannotStart:
+            problem = FillIn(TextUtf8(TextKey::PlatformCannotStart), {check.Detail});
+            break;
+        case DisplayProblem::WithoutScreen:
+            problem = FillIn(TextUtf8(TextKey::PlatformWithoutScreen), {check.Detail});
+            break;
+        case DisplayProblem::NoScreen:
+            problem = FillIn(TextUtf8(TextKey::PlatformReportsNoScreen), {check.Detail});
+            break;
+        case DisplayProblem::ColourDepth:
+            problem = FillIn(TextUtf8(TextKey::ColourDepthTooLow),
+                             {std::to_string(check.Depth), std::to_string(check.NeededDepth)});
+            break;
+    }
     std::fprintf(stderr, "analemma: %s\n", problem.c_str());
     std::fflush(stderr);
-}
-
-// Why the platform could not be started.
-std::string PlatformFailure() {
-    const std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
-    if (platform.empty() || platform.starts_with("xcb")) {
-        const std::string display = qgetenv("DISPLAY").toStdString();
-        if (display.empty()) return TextUtf8(TextKey::DisplayUnset);
-        return FillIn(TextUtf8(TextKey::DisplayNoServer), {display});
-    }
-    return FillIn(TextUtf8(TextKey::PlatformCannotStart), {platform});
-}
-
-// Qt's own messages while the platform starts are held back: a platform
-// that cannot start ends the program with one line of its own instead of
-// Qt's abort, and one that starts has them passed on afterwards.
-struct HeldMessage {
-    QtMsgType type;
-    std::string category;
-    QString text;
-};
-std::vector<HeldMessage> HeldMessages;
-
-void HoldPlatformMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        SayWhy(PlatformFailure());
-        std::_Exit(1);
-    }
-    HeldMessages.push_back({type, context.category ? context.category : "", text});
 }
 
 }  // namespace
@@ -88,23 +68,13 @@ void InitWindowModule(const std::string& executablePath) {
     Win.PictureFileName = base + ".bmp";
 }
 
-int32_t MaxX() { return Grundfenster ? Grundfenster->width() - 1 : -1; }
-int32_t MaxY() { return Grundfenster ? Grundfenster->height() - 1 : -1; }
+int32_t MaxX() { return Platform::ClientWidth() - 1; }
+int32_t MaxY() { return Platform::ClientHeight() - 1; }
 
 void Delay(int32_t ms) {
     // What was drawn must be seen during the wait, which handles no events.
     FlushScreen();
-    if (ms < 0) return;
-    using Clock = std::chrono::steady_clock;
-    using Millis = std::chrono::duration<long double, std::milli>;
-    const Clock::time_point start = Clock::now();
-    const long double wait = ms;  // ms
-    for (;;) {
-        const long double elapsed = Millis(Clock::now() - start).count();  // ms
-        if (elapsed > wait) return;
-        const long double rest = wait - elapsed;  // ms
-        if (rest > SpinMarginMs) std::this_thread::sleep_for(Millis(rest - SpinMarginMs));
-    }
+    Platform::Sleep(ms);
 }
 
 int ReadKeyCode() {
@@ -116,96 +86,30 @@ int ReadKeyCode() {
 
 bool KeyWaiting() { return !Win.KeyBuffer.empty(); }
 
-bool MainWindowActive() { return Grundfenster && Grundfenster->isActiveWindow(); }
-
-namespace {
-
-// The application object, with Qt's messages held back while the platform
-// starts.
-void StartApplication(int& argc, char** argv) {
-    // The framebuffer's pixels are the screen's pixels, whatever scale the
-    // desktop asks for.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
-    const QtMessageHandler qtHandler = qInstallMessageHandler(HoldPlatformMessage);
-    // Lives until the process ends; EndProgram leaves without unwinding.
-    new QApplication(argc, argv);
-    qInstallMessageHandler(qtHandler);
-    QApplication::setQuitOnLastWindowClosed(true);
-    // Lets the desktop match the window to the installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.analemma.Analemma"));
+void EnqueueKey(char code) {
+    if (Win.KeyBuffer.size() < KeyBufferLimit) Win.KeyBuffer.push_back(code);
 }
 
-// Qt's messages held back while the platform started, passed on.
-void PassOnHeldMessages() {
-    const QtMessageHandler qtHandler = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler(qtHandler);
-    for (const HeldMessage& m : HeldMessages)
-        qtHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
-    HeldMessages.clear();
-}
+bool MainWindowActive() { return Platform::MainWindowActive(); }
 
-// Whether the windows can be seen and drawn on the platform started; where
-// not, why.
-std::string ScreenProblem() {
-    const std::string platform = QGuiApplication::platformName().toStdString();
-    if (platform == "offscreen" || platform == "minimal")
-        return FillIn(TextUtf8(TextKey::PlatformWithoutScreen), {platform});
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return FillIn(TextUtf8(TextKey::PlatformReportsNoScreen), {platform});
-    if (screen->depth() < MinColourDepth)
-        return FillIn(TextUtf8(TextKey::ColourDepthTooLow),
-                      {std::to_string(screen->depth()), std::to_string(MinColourDepth)});
-    return {};
-}
-
-}  // namespace
-
-void InitApplication(int& argc, char** argv) {
-    if (QCoreApplication::instance()) return;
-    StartApplication(argc, argv);
-    PassOnHeldMessages();
-}
+void InitApplication(int& argc, char** argv) { Platform::InitApplication(argc, argv); }
 
 bool InitApplicationOnScreen(int& argc, char** argv) {
-    if (!QCoreApplication::instance()) StartApplication(argc, argv);
-    const std::string problem = ScreenProblem();
-    if (!problem.empty()) {
-        // What Qt said about a platform the program does not use is left out.
-        HeldMessages.clear();
-        SayWhy(problem);
-        return false;
-    }
-    PassOnHeldMessages();
-    return true;
+    return Platform::InitApplicationOnScreen(argc, argv, SayWhy);
 }
 
-void CreateMainWindow() {
-    if (!Grundfenster) Grundfenster = new TGrundfenster();
-}
+void CreateMainWindow() { Platform::CreateMainWindow(0, 0); }
 
 void CreateMainWindowSized(int32_t width, int32_t height) {
-    if (!Grundfenster) Grundfenster = new TGrundfenster(width, height);
+    Platform::CreateMainWindow(width, height);
 }
 
-int RunMessageLoop() {
-    if (!Grundfenster) return 1;
-    Grundfenster->show();
-    Grundfenster->raise();
-    Grundfenster->activateWindow();
-    Grundfenster->StartTicks();
-    const int status = QApplication::exec();
-    Grundfenster->StopTicks();
-    return status;
-}
+int RunMessageLoop() { return Platform::RunMessageLoop(); }
 
-void FlushScreen() {
-    if (Grundfenster) Grundfenster->Flush();
-}
+void FlushScreen() { Platform::Present(); }
 
 void EndProgram() {
-    if (Grundfenster) Grundfenster->StopTicks();
+    Platform::StopTicks();
     std::fflush(nullptr);
     // Module clean-up only releases memory; the exit handlers do the rest.
     std::exit(0);

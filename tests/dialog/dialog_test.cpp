@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "dialog/dialog.h"
-#include "dialog/eingabedialog.h"
+#include "platform/qt/eingabedialog.h"
 #include "dialog/responder.h"
 #include "graphics/canvas.h"
+#include "platform/qt/qtplatform.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "graphics/canvas.h"
+#include "platform/qt/qtplatform.h"
 #include "graphics/graphics.h"
 #include "support/screen_fixture.h"
-#include "window/grundfenster.h"
+#include "platform/qt/grundfenster.h"
 #include "window/window.h"
 
 namespace {

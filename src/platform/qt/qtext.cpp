@@ -1,13 +1,11 @@
-// Windows-1252, the program's text encoding, to and from Qt's strings
-// (drawing, keys); the conversions to UTF-8 are in texts/encoding.
+// Windows-1252 text to Qt's strings and back.
 
 #include <QString>
 
 #include <string>
 #include <string_view>
 
-#include "graphics/canvas.h"
-#include "graphics/graphics.h"
+#include "platform/qt/qtplatform.h"
 #include "texts/encoding.h"
 
 QString QStringFrom1252(std::string_view text) {

@@ -1,7 +1,7 @@
 // The input dialog's form: its controls as the form describes them, the two
 // handlers, and the buttons with their pictures.
 
-#include "dialog/eingabedialog.h"
+#include "platform/qt/eingabedialog.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,12 +17,14 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 
-#include "graphics/canvas.h"
-#include "graphics/graphics.h"
-#include "texts/texts.h"
-#include "window/window.h"
+#include "platform/qt/qtplatform.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
+
+Platform::AskTextButtons& ButtonTexts() {
+    static Platform::AskTextButtons texts;
+    return texts;
+}
 
 // --- Pictures ---------------------------------------------------------------
 
@@ -157,8 +159,6 @@ QFont FormFont(int32_t characterHeight) {
 TEingabeDialog::TEingabeDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     using namespace DialogForm;
-    const Language language = LanguageOfKernelCode(Gfx.Language);
-    setWindowTitle(QStringFrom1252(TextIn(language, TextKey::DialogCaption)));
     setFixedSize(ClientWidth, ClientHeight);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
@@ -174,7 +174,7 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(LabelLeft, LabelTop, LabelWidth, LabelHeight);
 
-    OKBtn = new TGlyphButton(QStringFrom1252(TextIn(language, TextKey::DialogOK)), OKPicture(),
+    OKBtn = new TGlyphButton(QStringFrom1252(ButtonTexts().OK), OKPicture(),
                              this);
     OKBtn->setGeometry(OKLeft, ButtonTop, OKWidth, ButtonHeight);
     OKBtn->setDefault(true);
@@ -186,10 +186,10 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
     Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
     Edit->setGeometry(EditLeft, EditTop, EditWidth, EditHeight);
 
-    EscBtn = new TGlyphButton(QStringFrom1252(TextIn(language, TextKey::DialogCancel)),
+    EscBtn = new TGlyphButton(QStringFrom1252(ButtonTexts().Cancel),
                               AbortPicture(), this);
     EscBtn->setGeometry(EscLeft, ButtonTop, EscWidth, ButtonHeight);
-    EscBtn->setToolTip(QStringFrom1252(TextIn(language, TextKey::DialogCancelHint)));
+    EscBtn->setToolTip(QStringFrom1252(ButtonTexts().CancelHint));
     connect(EscBtn, &QPushButton::clicked, this, &TEingabeDialog::EscBtnClick);
 
     setTabOrder(Edit, OKBtn);
@@ -206,7 +206,10 @@ void TEingabeDialog::Naechster() {
     Edit->selectAll();
 }
 
-void TEingabeDialog::EscBtnClick() { EndProgram(); }
+void TEingabeDialog::EscBtnClick() {
+    Cancelled = true;
+    reject();
+}
 
 // The dialog is the active window from the moment it shows: the platform's
 // activation arrives only later, and a tick in between would still find the
