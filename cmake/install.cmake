@@ -19,7 +19,8 @@ if(TARGET analemma)
   install(TARGETS analemma RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-install(FILES ${CMAKE_SOURCE_DIR}/data/analemma.txt
+# The title files: German, and one for each further language.
+install(FILES ${CMAKE_SOURCE_DIR}/data/analemma.txt ${CMAKE_SOURCE_DIR}/data/analemma.en.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/analemma)
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/${ANALEMMA_APP_ID}.desktop
@@ -33,7 +34,12 @@ configure_file(${CMAKE_SOURCE_DIR}/data/${ANALEMMA_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/data/${ANALEMMA_APP_ID}.metainfo.xml @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/analemma.1.in
                ${CMAKE_BINARY_DIR}/data/analemma.1 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/analemma.de.1.in
+               ${CMAKE_BINARY_DIR}/data/analemma.de.1 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/data/${ANALEMMA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/data/analemma.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The German manual page, where man finds it for a German locale.
+install(FILES ${CMAKE_BINARY_DIR}/data/analemma.de.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1 RENAME analemma.1)

@@ -30,7 +30,9 @@ file(COPY "${CPACK_ANALEMMA_DEB_DATA}/copyright" "${CPACK_ANALEMMA_DEB_DATA}/cha
      DESTINATION "${docdir}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 gzip_in_place("${docdir}/changelog")
 
-file(GLOB pages "${stage}/${CPACK_ANALEMMA_MANDIR}/man*/*.[1-9]")
+# The pages of every language: man/man1 and man/<language>/man1.
+file(GLOB pages "${stage}/${CPACK_ANALEMMA_MANDIR}/man*/*.[1-9]"
+                "${stage}/${CPACK_ANALEMMA_MANDIR}/*/man*/*.[1-9]")
 foreach(page IN LISTS pages)
   gzip_in_place("${page}")
 endforeach()

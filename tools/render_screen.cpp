@@ -6,7 +6,8 @@
 //   render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot] [--analemma]
 //                 [--points] [--no-sky] [--no-daylength] [--before]
 //                 [--running] [--inside] [--obliquity F] [--eccentricity F]
-//                 [--shift DAYS] [--setup FILE.png] [--out FILE.png]
+//                 [--shift DAYS] [--keys KEYS] [--language de|en] [--title FILE.png]
+//                 [--setup FILE.png] [--out FILE.png]
 
 #include <QByteArray>
 
@@ -24,6 +25,8 @@
 #include "maths/maths.h"
 #include "sphere/sphere.h"
 #include "platform/qt/grundfenster.h"
+#include "texts/language.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -35,7 +38,9 @@ struct Options {
     bool eot = false, analemma = false, points = false, noSky = false, noDayLength = false;
     bool before = false, running = false, inside = false;
     std::string obliquity, eccentricity, shift;  // empty: the orbit unchanged
-    std::string setupFile, outFile;
+    std::string keys;  // pressed one by one after the steps
+    std::string setupFile, outFile, titleFile;
+    Language language = Language::German;
 };
 
 [[noreturn]] void Usage(const char* problem) {
@@ -46,10 +51,16 @@ struct Options {
                  "         [--analemma]"
                  "         [--points] [--no-sky] [--no-daylength] [--before] [--running]\n"
                  "         [--inside] [--obliquity F] [--eccentricity F] [--shift DAYS]\n"
+                 "         [--keys KEYS] [--language de|en] [--title FILE.png]\n"
                  "         [--setup FILE.png] [--out FILE.png]\n"
                  "  --setup: the set-up screen; --out: the screen after --steps steps\n"
                  "  --size: the screen's pixels; --ratio: the desktop's device pixel\n"
                  "  ratio (QT_SCALE_FACTOR), 1 to 4; the pictures have the screen's pixels\n"
+                 "  --title: the title page (the language's title file in the current\n"
+                 "  folder or installed); --setup: the set-up screen; --out: the screen\n"
+                 "  after --steps steps and then the command keys KEYS, each with its\n"
+                 "  step (\"h\" hides the sky; Esc and \"s\" are not taken);\n"
+                 "  --language: the texts' language (default de)\n"
                  "  (default size 1920x1080; --all: equation of time, analemma, points\n"
                  "  and the Sun 30 days earlier, besides the day length and the sky)\n");
     std::exit(problem ? 2 : 0);
@@ -92,11 +103,23 @@ Options ParseOptions(int argc, char** argv) {
         else if (a == "--obliquity") o.obliquity = value();
         else if (a == "--eccentricity") o.eccentricity = value();
         else if (a == "--shift") o.shift = value();
+        else if (a == "--keys") {
+            o.keys = value();
+            if (o.keys.find_first_of("\x1bs") != std::string::npos)
+                Usage("--keys takes neither Esc nor \"s\"");
+        }
         else if (a == "--setup") o.setupFile = value();
         else if (a == "--out") o.outFile = value();
+        else if (a == "--title") o.titleFile = value();
+        else if (a == "--language") {
+            const auto language = LanguageOfCode(value());
+            if (!language) Usage("the language is de or en");
+            o.language = *language;
+        }
         else Usage(("unknown option " + a).c_str());
     }
-    if (o.setupFile.empty() && o.outFile.empty()) Usage("name a picture with --setup or --out");
+    if (o.setupFile.empty() && o.outFile.empty() && o.titleFile.empty())
+        Usage("name a picture with --title, --setup or --out");
     return o;
 }
 
@@ -141,12 +164,23 @@ int main(int argc, char** argv) {
     ResetSunModel();
     ResetYear();
     ResetProgram();
+    Prog.ExecutablePath = exePath;
+    // The program's name, so that its title files are found.
+    Gfx.ProgramName = "analemma";
+    Texts.Current = o.language;
+    Gfx.Language = KernelLanguageCode(o.language);
     CreateMainWindowSized(o.width, o.height);
     Grundfenster->show();
 
     // As the start procedure leaves it: defaults, the answers, the screen.
     InitScreen(false, false, "Courier", 10, 0);
     SetDefaults();
+    if (!o.titleFile.empty()) {
+        ClearScreen();
+        ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
+        Save(o.titleFile);
+        SetFont("Courier", 10, Regular);
+    }
     const bool changed = !o.obliquity.empty() || !o.eccentricity.empty() || !o.shift.empty();
     if (!o.obliquity.empty()) Sun.ObliquityFactorText = o.obliquity;
     if (!o.eccentricity.empty()) Sun.EccentricityFactorText = o.eccentricity;
@@ -171,6 +205,12 @@ int main(int argc, char** argv) {
     DrawHeadline();
 
     for (int i = 0; i < o.steps; ++i) TimeStep();
+    // The keys as the run takes them: command, headline, step.
+    Win.Started = true;
+    for (const char key : o.keys) {
+        Win.KeyBuffer += key;
+        StepProcedure();
+    }
     if (!o.outFile.empty()) Save(o.outFile);
 
     rusage usage{};

@@ -54,9 +54,6 @@ struct ProgramState {
 extern ProgramState Prog;
 void ResetProgram();
 
-// Version text shown on the title screen.
-inline constexpr const char* VersionText = "25. Februar 2015";
-
 // Sky scene, set-up screen and time step.
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 // Only what the sky picture keeps of a step: the Sun's place for the
@@ -92,8 +89,11 @@ void InitModules(const std::string& executablePath);
 // hooks, the message loop. Returns the exit status.
 int ProgramStart(int argc, char** argv);
 
-// The title file to show: TitleFileName in the current folder, or else the
-// installed copy in <executable's folder>/../share/analemma/.
+// The title file to show: TitleFileName (the language's: analemma.txt,
+// analemma.en.txt) in the current folder, or else the one beside the
+// executable, or else the installed copy in
+// <executable's folder>/../share/analemma/; a language whose file is in
+// none of these places shows the German one, found the same way.
 std::string TitleFileToShow();
 
 // The name of the n-th saved picture: the base name, the number in two

@@ -2,14 +2,14 @@
 // key's command and one time step (or nothing, while paused or waiting for a
 // key in single-step mode).
 
-#include <filesystem>
+#include <limits>
 #include <string>
-#include <system_error>
 
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "dialog/dialog.h"
 #include "graphics/graphics.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -29,8 +29,6 @@ enum KeyCode : int32_t {
     KeyEquationOfTime = 'z',
 };
 
-const char* const PauseText = "Pausenanfang";
-
 // The pause text's column in the key help's bottom row, in characters.
 constexpr int32_t PauseColumn = 36;
 
@@ -43,24 +41,24 @@ constexpr int32_t SkyTitleRoom = 50;
 void ShowPauseOnScreen(bool shown) {
     SetFont("Courier", 10, Regular);
     SetTextAlign(AlignLeft, AlignBottom);
-    OutTextAt(PauseColumn * Gfx.CharWidth, MaxY() - BottomGap, PauseText,
+    OutTextAt(PauseColumn * Gfx.CharWidth, MaxY() - BottomGap, Text(TextKey::PauseText),
               shown ? Gfx.LightRed : Gfx.White);
 }
 
-// Anything at that path, a file or a folder, keeps its name: a saved picture
-// never replaces what is already there.
-bool NameTaken(const std::string& name) {
-    std::error_code error;
-    return std::filesystem::symlink_status(name, error).type() !=
-           std::filesystem::file_type::not_found;
-}
+// The highest picture number: the search for a free name stops there.
+constexpr int32_t MaxPictureNumber = std::numeric_limits<int32_t>::max();
 
+// Anything at a picture's name, a file or a folder, keeps its name: a saved
+// picture never replaces what is already there, the next number is tried.
 void SaveScreen() {
     std::string name;
     do {
+        if (Prog.PictureCount == MaxPictureNumber)
+            SaveFailed(PictureName(Prog.PictureBaseName, Prog.PictureCount),
+                       Text(TextKey::ReasonNoFreeNumber));
         ++Prog.PictureCount;
         name = PictureName(Prog.PictureBaseName, Prog.PictureCount);
-    } while (NameTaken(name));
+    } while (!PictureNameFree(name));
     SavePicture(name, 0, 0, MaxX(), MaxY());
 }
 
@@ -74,7 +72,7 @@ void CarryOut(int32_t key) {
         break;
     case KeyRestart:
         Prog.Aborted = true;
-        Gfx.RunStateText = "Abbruch";
+        Gfx.RunStateText = Text(TextKey::RunStateAborted);
         Win.StartHook();
         break;
     case KeyAnalemma:
@@ -96,11 +94,8 @@ void CarryOut(int32_t key) {
     case KeySky:
         Prog.DrawSky = !Prog.DrawSky;
         if (!Prog.DrawSky) {
-            // The sky's square with its titles above it, down to the bottom row.
-            const SkySquare sky = SkyPlace();
-            const int32_t top = sky.Top - SkyTitleRoom;
-            SetFillColour(255, Gfx.White, Gfx.White);
-            FillRect(sky.Left, top, sky.Side, MaxY() + 1 - top);
+            // The sky with its titles above it, down to the bottom row.
+            ClearSky(SkyPlace().Top - SkyTitleRoom);
         }
         break;
     case KeyPause:
@@ -139,16 +134,16 @@ std::string PictureName(const std::string& baseName, int32_t number) {
 }
 
 void PauseOn() {
-    Gfx.RunStateText = PauseText;
+    Gfx.RunStateText = Text(TextKey::PauseText);
     Prog.Paused = true;
     Gfx.StatusText = Gfx.RunStateText;
     ShowPauseOnScreen(true);
 }
 
 void PauseOff() {
-    Gfx.RunStateText = " \"p\": Pause, \"Esc\": Abbruch";
+    Gfx.RunStateText = Text(TextKey::RunStateRunning);
     Prog.Paused = false;
-    if (Gfx.StatusText == PauseText) Gfx.StatusText.clear();
+    if (Gfx.StatusText == Text(TextKey::PauseText)) Gfx.StatusText.clear();
     ShowPauseOnScreen(false);
 }
 

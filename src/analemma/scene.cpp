@@ -14,6 +14,7 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -94,18 +95,21 @@ void KeepSunOnSky(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     KeepSunPlace(sun);
 }
 
+void ClearSky(int32_t top) {
+    const SkySquare sky = SkyPlace();
+    // The square's right edge is a column of its own, and FillRect leaves
+    // out the right edge it is given.
+    SetFillColour(255, Gfx.White, Gfx.White);
+    FillRect(sky.Left - SkyInkReach, top, sky.Side + 2 * SkyInkReach + 1, MaxY() + 1 - top);
+}
+
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
-    static const std::string titleInside = Win1252("Himmelskugel von innen");
-    static const std::string titleOutside = Win1252("Himmelskugel von außen");
-    static const std::string viewInside = Win1252("(Mittagsblick nach Sueden)");
-    static const std::string viewOutside = Win1252("(Mittagsblick von Sueden)");
     const bool inside = Prog.InsideView;
 
     // Only the upper half of the square is on the screen; clear it down to
     // the bottom row.
     const SkySquare sky = SkyPlace();
-    SetFillColour(255, Gfx.White, Gfx.White);
-    FillRect(sky.Left, sky.Top, sky.Side, MaxY() + 1 - sky.Top);
+    ClearSky(sky.Top);
 
     SetSkyWindow(sky);
     auto WX = [](Real x) { return WorldToScreenX(x); };
@@ -113,9 +117,10 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
 
     SetTextAlign(AlignCentre, AlignBottom);
     SetFont("Courier", 12, Bold);
-    OutTextAt(WX(0), WY(1) - TitleGap - Gfx.CharHeight, inside ? titleInside : titleOutside,
+    OutTextAt(WX(0), WY(1) - TitleGap - Gfx.CharHeight,
+              Text(inside ? TextKey::SkyInside : TextKey::SkyOutside), Gfx.Black);
+    OutTextAt(WX(0), WY(1) - TitleGap, Text(inside ? TextKey::ViewInside : TextKey::ViewOutside),
               Gfx.Black);
-    OutTextAt(WX(0), WY(1) - TitleGap, inside ? viewInside : viewOutside, Gfx.Black);
 
     SetFont("Courier", 12, Regular);
     Sph.ThickFront = false;

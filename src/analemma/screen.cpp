@@ -16,6 +16,7 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -45,49 +46,67 @@ constexpr int32_t TextBlockBelowDiagram = 50;
 constexpr int32_t IndentChars = 12;
 
 std::string DegreesPerDay(Real value) {
-    return FormatReal(value, NumberFormat(1, 3)) + Maths.DegreeSign + "/d";
+    return FormatReal(value, NumberFormat(1, 3)) + Maths.DegreeSign + Text(TextKey::UnitPerDay);
 }
 
 // Lines of the text block under the year diagram. A line that is not due is
 // not written at all, so its last text stays in place.
 void DrawTextBlock() {
-    static const std::string dateLabel = "               Datum = ";
-    static const std::string obliquityLabel = "     Ekliptik-Faktor = ";
-    static const std::string eccentricityLabel = Win1252("Exzentrizität-Faktor = ");
-    static const std::string perihelionLabel = "       delta Perihel = ";
-    static const std::string deltaLabel = "   delta = ";
-    static const std::string vlambdaLabel = " vlambda = ";
-    static const std::string valphaLabel = "  valpha = ";
-    static const std::string valphamLabel = " valpham = ";
-
     SetTextAlign(AlignLeft, AlignBottom);
     const int32_t black = Gfx.Black;
     const int32_t x0 = WorldToScreenX(0) - Gfx.CharWidth;
     const int32_t y0 = WorldToScreenY(-DayLengthRange) + TextBlockBelowDiagram;
     const int32_t x1 = x0 + IndentChars * Gfx.CharWidth;
 
-    OutTextAt(x0, y0, dateLabel + DateText(Year.Date.Day, Year.Date.Month), black);
+    OutTextAt(x0, y0, Text(TextKey::LabelDate) + DateText(Year.Date.Day, Year.Date.Month), black);
     if (Sun.ObliquityFactor != 1)
-        OutTextAt(x0, y0 + LineStep, obliquityLabel + Sun.ObliquityFactorText, black);
+        OutTextAt(x0, y0 + LineStep, Text(TextKey::LabelObliquityFactor) + Sun.ObliquityFactorText,
+                  black);
     if (Sun.EccentricityFactor != 1)
-        OutTextAt(x0, y0 + 2 * LineStep, eccentricityLabel + Sun.EccentricityFactorText, black);
+        OutTextAt(x0, y0 + 2 * LineStep,
+                  Text(TextKey::LabelEccentricityFactor) + Sun.EccentricityFactorText, black);
     if (Sun.PerihelionShift != 0)
-        OutTextAt(x0, y0 + 3 * LineStep, perihelionLabel + Sun.PerihelionShiftText + " Tage",
+        OutTextAt(x0, y0 + 3 * LineStep,
+                  Text(TextKey::LabelPerihelionShift) + Sun.PerihelionShiftText +
+                      Text(TextKey::UnitDays),
                   black);
 
     const Real deltaDegrees = Sun.SunDeclination / DegToRad;
-    OutTextAt(x1, y0 + 5 * LineStep, deltaLabel + FormatReal(deltaDegrees, NumberFormat(2, 1)) + Maths.DegreeSign,
+    OutTextAt(x1, y0 + 5 * LineStep,
+              Text(TextKey::LabelDelta) + FormatReal(deltaDegrees, NumberFormat(2, 1)) +
+                  Maths.DegreeSign,
               black);
     // The daily motions after a jump in time or across 0 degrees are not
     // motions of the Sun; they stay unshown.
     constexpr Real ShownMotionLimit = 180.0L;  // degrees per day
     if (Sun.VLambda < ShownMotionLimit)
-        OutTextAt(x1, y0 + 6 * LineStep, vlambdaLabel + DegreesPerDay(Sun.VLambda), black);
+        OutTextAt(x1, y0 + 6 * LineStep, Text(TextKey::LabelVLambda) + DegreesPerDay(Sun.VLambda),
+                  black);
     if (Sun.VAlpha < ShownMotionLimit)
-        OutTextAt(x1, y0 + 7 * LineStep, valphaLabel + DegreesPerDay(Sun.VAlpha), black);
+        OutTextAt(x1, y0 + 7 * LineStep, Text(TextKey::LabelVAlpha) + DegreesPerDay(Sun.VAlpha),
+                  black);
     OutTextAt(x1, y0 + 8 * LineStep,
-              valphamLabel + DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad), black);
+              Text(TextKey::LabelVAlphaMean) + DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
+              black);
 }
+
+// Keeps the drawing inside the current viewport, edges included, until End
+// or the end of its scope: a curve whose values leave its world window is
+// cut at the edges of its diagram.
+class ClipToViewport {
+public:
+    ClipToViewport() { SetClipArea(Gfx.ViewLeft, Gfx.ViewTop, Gfx.ViewRight, Gfx.ViewBottom); }
+    ~ClipToViewport() { End(); }
+    ClipToViewport(const ClipToViewport&) = delete;
+    ClipToViewport& operator=(const ClipToViewport&) = delete;
+    void End() {
+        if (active_) EndClipArea();
+        active_ = false;
+    }
+
+private:
+    bool active_ = true;
+};
 
 void SetDiagram(Real range) {
     SetViewport(DiagramLeft, DiagramRight(), DiagramTop, DiagramBottom());
@@ -112,34 +131,45 @@ int32_t DiagramBottom() { return MaxY() / 2 - DiagramTop; }
 
 std::string HeadlineText(bool equationOfTime, bool dayLength, bool withEccentricity,
                          bool withObliquity) {
-    std::string text = !equationOfTime ? "Tageslänge"
-                       : dayLength     ? "Tageslänge und Zeitgleichung"
-                                       : "Zeitgleichung";
-    text += withEccentricity ? " mit Exzentrizität" : " ohne Exzentrizität";
-    text += withObliquity ? " und mit Achsneigung" : " und ohne Achsneigung";
-    return Win1252(text);
+    std::string text = Text(!equationOfTime ? TextKey::HeadlineDayLength
+                            : dayLength     ? TextKey::HeadlineBoth
+                                            : TextKey::HeadlineEquationOfTime);
+    text += Text(withEccentricity ? TextKey::HeadlineWithEccentricity
+                                  : TextKey::HeadlineWithoutEccentricity);
+    text += Text(withObliquity ? TextKey::HeadlineWithTilt : TextKey::HeadlineWithoutTilt);
+    return text;
 }
 
-std::string LongestHeadline() { return HeadlineText(true, true, false, false); }
+// The headline font is monospaced: the longest text has the most characters.
+std::string LongestHeadline() {
+    std::string longest;
+    for (const bool eot : {false, true})
+        for (const bool ecc : {false, true})
+            for (const bool obl : {false, true}) {
+                const std::string text = HeadlineText(eot, true, ecc, obl);
+                if (text.size() > longest.size()) longest = text;
+            }
+    return longest;
+}
 
 std::string KeyHelpRow(int k) {
     switch (k) {
-        case 11: return "  weiter mit Tastendruck:";
-        case 10: return "       \"e\": Einzelschritt an/aus,";
-        case 9: return "       \"a\": Zeichnung des Analemmas an/aus";
-        case 8: return "       \"d\": Diagrammpunkte an/aus";
-        case 7: return "       \"h\": Zeichnung des Himmels an/aus";
-        case 6: return Win1252("       \"t\": Zeichnung der Tageslänge an/aus");
-        case 5: return "       \"z\": Zeichnung der Zeitgleichung an/aus";
-        case 4: return "       \"v\": Sonne 30 Tage vorher an/aus,";
-        case 3: return "       \"s\": Bild speichern,";
-        case 1: return "     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms";
-        case 0: return "     sonst: ein Zeitschritt weiter";
+        case 11: return Text(TextKey::KeyHelpContinue);
+        case 10: return Text(TextKey::KeyHelpSingleStep);
+        case 9: return Text(TextKey::KeyHelpAnalemma);
+        case 8: return Text(TextKey::KeyHelpDiagramPoints);
+        case 7: return Text(TextKey::KeyHelpSky);
+        case 6: return Text(TextKey::KeyHelpDayLength);
+        case 5: return Text(TextKey::KeyHelpEquationOfTime);
+        case 4: return Text(TextKey::KeyHelpSunBefore);
+        case 3: return Text(TextKey::KeyHelpSave);
+        case 1: return Text(TextKey::KeyHelpRestart);
+        case 0: return Text(TextKey::KeyHelpOtherKeys);
         default: return "";
     }
 }
 
-std::string SpeedHintText() { return " \"<-\"/\"->\": langsamer/schneller"; }
+std::string SpeedHintText() { return Text(TextKey::SpeedHint); }
 
 std::string DateText(int32_t day, int32_t month) {
     char text[32];
@@ -150,7 +180,7 @@ std::string DateText(int32_t day, int32_t month) {
 void DrawHeadline() {
     SetFont("Courier", HeadlinePoints, Bold);
     SetTextAlign(AlignCentre, AlignBottom);
-    static const std::string longest = LongestHeadline();
+    const std::string longest = LongestHeadline();
     const int32_t x = MaxX() / 2, y = 2 * Gfx.CharHeight;
     // A screen too narrow for the longest headline (800 pixels) gets it in a
     // smaller size, on the same line.
@@ -168,7 +198,6 @@ void DrawHeadline() {
 void SetupScreen() {
     YearStart();
     ClearScreen();
-    DrawHeadline();
     SetPenWidth(1);
 
     if (Prog.InsideView) {
@@ -187,13 +216,14 @@ void SetupScreen() {
 
     SetDiagram(EquationOfTimeRange);
     SetPenWidth(1);
-    DrawXAxis("Tage     ", Gfx.Black, Gfx.Black, 0, 0, 0, DiagramDays, 15, NumberFormat(3, 0));
+    DrawXAxis(Text(TextKey::AxisDays), Gfx.Black, Gfx.Black, 0, 0, 0, DiagramDays, 15,
+              NumberFormat(3, 0));
     SetPenWidth(2);
     SetFont("Courier", 10, Bold);
-    DrawYAxis("Zeitgleichung in min", Gfx.LightRed, Gfx.LightRed, 0, 0, -EquationOfTimeRange,
-              EquationOfTimeRange, 2.5L, NumberFormat(1, 0));
+    DrawYAxis(Text(TextKey::AxisEquationOfTime), Gfx.LightRed, Gfx.LightRed, 0, 0,
+              -EquationOfTimeRange, EquationOfTimeRange, 2.5L, NumberFormat(1, 0));
     SetWorldWindow(0, DiagramDays, -DayLengthRange, DayLengthRange);
-    DrawYAxis(Win1252("(Tageslänge-24h) in s"), Gfx.Blue, Gfx.Blue, DiagramDays, 0,
+    DrawYAxis(Text(TextKey::AxisDayLength), Gfx.Blue, Gfx.Blue, DiagramDays, 0,
               -DayLengthRange, DayLengthRange, 2.5L, NumberFormat(1, 0));
     SetFont("Courier", 10, Regular);
 
@@ -214,6 +244,9 @@ void SetupScreen() {
     Prog.StepDelay = 256;
     Prog.AnalemmaCount = 0;
     Prog.ShowSunBefore = false;
+    // Named after the toggles are set: after a restart the previous run's
+    // curves are no longer drawn.
+    DrawHeadline();
 }
 
 void TimeStep() {
@@ -255,6 +288,7 @@ void DrawStep(bool skyPicture) {
     SetDiagram(EquationOfTimeRange);
     SetPenWidth(3);
     const int32_t cz = Prog.DrawEquationOfTime ? Gfx.LightRed : Gfx.White;
+    ClipToViewport clip;  // until the curves are drawn
     if (step > 0) {
         DrawLine(WorldToScreenX(xPrev), WorldToScreenY(Year.PrevEquationOfTime),
                  WorldToScreenX(xNow), WorldToScreenY(Z), cz);
@@ -279,6 +313,7 @@ void DrawStep(bool skyPicture) {
                         CurvePointRadius);
         }
     }
+    clip.End();
 
     StepCommit();
 
@@ -303,8 +338,8 @@ void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
     SetTextAlign(AlignCentre, AlignBottom);
     SetFont("Courier", 12, Bold);
     const int32_t title = Prog.DrawAnalemma ? Gfx.Black : Gfx.White;
-    OutTextAt(AnalemmaCentreX, AnalemmaTop, "Analemma", title);
-    OutTextAt(AnalemmaCentreX, AnalemmaTop + Gfx.CharHeight, "deltaS(deltat)", title);
+    OutTextAt(AnalemmaCentreX, AnalemmaTop, Text(TextKey::AnalemmaTitle), title);
+    OutTextAt(AnalemmaCentreX, AnalemmaTop + Gfx.CharHeight, Text(TextKey::AnalemmaSubtitle), title);
 
     SetFont("Courier", 12, Regular);
     constexpr Real ZRange = 23.5L;           // minutes
@@ -313,13 +348,16 @@ void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
     if (Prog.DrawAnalemma) {
         SetPenWidth(1);
         SetFont("Courier", 8, Regular);
-        DrawXAxis("deltat", Gfx.LightGray, Gfx.LightGray, 0, 0, -20, 20, 5, NumberFormat(2, 0));
-        DrawYAxis("deltaS", Gfx.LightGray, Gfx.LightGray, 0, 0, -25, 25, 5, NumberFormat(2, 0));
+        DrawXAxis(Text(TextKey::AnalemmaAxisX), Gfx.LightGray, Gfx.LightGray, 0, 0, -20, 20, 5,
+                  NumberFormat(2, 0));
+        DrawYAxis(Text(TextKey::AnalemmaAxisY), Gfx.LightGray, Gfx.LightGray, 0, 0, -25, 25, 5,
+                  NumberFormat(2, 0));
     }
 
     const int32_t x = WorldToScreenX(Z);
     const int32_t y = WorldToScreenY(delta / DegToRad);
     SetPenWidth(2);
+    const ClipToViewport clip;
     // A new pass starts a new line.
     if (Year.CurrentJD == Year.StartJD) {
         Prog.AnalemmaLastX = x;

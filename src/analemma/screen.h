@@ -14,6 +14,11 @@ struct SkySquare {
     int32_t Side = 0;                                  // pixels
 };
 SkySquare SkyPlace();
+// Paints the sky's area white from the row top down to the bottom row, as
+// wide as the sky draws: its widest lines (three pixels, with round ends)
+// reach SkyInkReach pixels beyond its square on either side.
+void ClearSky(int32_t top);
+constexpr int32_t SkyInkReach = 2;
 
 // The sphere's square keeps this far from the screen's right edge, and never
 // reaches left of SkyLeftLimit (where the text block ends), in pixels.

@@ -12,6 +12,7 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -26,36 +27,50 @@ std::string ExecutablePath(const char* argv0) {
     return error ? std::string(argv0 ? argv0 : "analemma") : exe.string();
 }
 
-// The installed title file, for a program started from the desktop menu in a
-// folder of its own.
-std::string InstalledTitleFile() {
+// The title file beside the executable, for a program started by its path
+// from another folder.
+std::string TitleFileBesideProgram(const std::string& name) {
     if (Prog.ExecutablePath.empty()) return {};
-    std::filesystem::path exe(Prog.ExecutablePath);
-    return (exe.parent_path() / ".." / "share" / "analemma" / Prog.TitleFileName).string();
+    return (std::filesystem::path(Prog.ExecutablePath).parent_path() / name).string();
 }
 
-bool IsYes(char answer) { return answer == 'J' || answer == 'j'; }
+// The installed title file, for a program started from the desktop menu in a
+// folder of its own.
+std::string InstalledTitleFile(const std::string& name) {
+    if (Prog.ExecutablePath.empty()) return {};
+    std::filesystem::path exe(Prog.ExecutablePath);
+    return (exe.parent_path() / ".." / "share" / "analemma" / name).string();
+}
+
+// The letters of "yes" in the program's language.
+bool IsYes(char answer) {
+    return answer != '\0' && Text(TextKey::YesLetters).find(answer) != std::string::npos;
+}
 
 }  // namespace
 
 std::string TitleFileToShow() {
-    if (FileExists(Prog.TitleFileName)) return Prog.TitleFileName;
-    const std::string installed = InstalledTitleFile();
-    if (!installed.empty() && FileExists(installed)) return installed;
+    // A language without a title file of its own shows the German one.
+    const std::string german = Gfx.ProgramName + TextIn(Language::German, TextKey::TitleFileEnding);
+    for (const std::string& name : {Prog.TitleFileName, german}) {
+        if (FileExists(name)) return name;
+        for (const std::string& other : {TitleFileBesideProgram(name), InstalledTitleFile(name)})
+            if (!other.empty() && FileExists(other)) return other;
+    }
     return Prog.TitleFileName;
 }
 
 void SetDefaults() {
     Sun.ObliquityFactorText = "1.0";
     Sun.EccentricityFactorText = "1.0";
-    Prog.ChangeAnswer = 'n';
+    Prog.ChangeAnswer = Text(TextKey::NoLetter)[0];
     Sun.PerihelionShiftText = "0.0";
-    Prog.TitleFileName = Gfx.ProgramName + ".txt";
+    Prog.TitleFileName = Gfx.ProgramName + Text(TextKey::TitleFileEnding);
     Prog.PictureBaseName = Gfx.ProgramName;
     SetStandardPalette();
     Prog.DefaultsSet = true;
     Prog.PictureCount = 0;
-    Prog.ViewAnswer = 'j';
+    Prog.ViewAnswer = Text(TextKey::YesLetters)[0];
     SetOrbitElements();
 }
 
@@ -71,27 +86,23 @@ void StartProcedure() {
 
     if (!Prog.DefaultsSet) SetDefaults();
     ClearScreen();
-    Gfx.StatusText = "  Eingabe der Parameter";
-    ShowTitle(TitleFileToShow(), "Courier", VersionText, Gfx.Black);
+    Gfx.StatusText = Text(TextKey::StatusAskingParameters);
+    ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
 
-    InputChar(Win1252("Sollen die Parameter der Erdbahn verändert werden (j/n) ?"),
-              Prog.ChangeAnswer);
+    InputChar(Text(TextKey::AskChangeOrbit), Prog.ChangeAnswer);
     Prog.ChangeOrbit = IsYes(Prog.ChangeAnswer);
     if (Prog.ChangeOrbit) {
         Real obliquityFactor = 1, eccentricityFactor = 1, shiftDays = 0;
-        InputReal(Win1252("Um welchen Faktor soll die Ekliptikschiefe verändert werden?"),
-                  Sun.ObliquityFactorText, obliquityFactor);
-        InputReal(Win1252("Um welchen Faktor soll die Exzentrizität verändert werden?"),
-                  Sun.EccentricityFactorText, eccentricityFactor);
-        InputReal(Win1252("Verschiebung des Periheldurchgangs in Tagen"),
-                  Sun.PerihelionShiftText, shiftDays);
+        InputReal(Text(TextKey::AskObliquityFactor), Sun.ObliquityFactorText, obliquityFactor);
+        InputReal(Text(TextKey::AskEccentricityFactor), Sun.EccentricityFactorText,
+                  eccentricityFactor);
+        InputReal(Text(TextKey::AskPerihelionShift), Sun.PerihelionShiftText, shiftDays);
         ApplyOrbitAnswers(true, obliquityFactor, eccentricityFactor, shiftDays);
     } else {
         ApplyOrbitAnswers(false, 1, 1, 0);
     }
 
-    InputChar(Win1252("Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?"),
-              Prog.ViewAnswer);
+    InputChar(Text(TextKey::AskInsideView), Prog.ViewAnswer);
     Prog.InsideView = IsYes(Prog.ViewAnswer);
 
     SetupScreen();
@@ -112,8 +123,10 @@ void InitModules(const std::string& executablePath) {
 }
 
 int ProgramStart(int argc, char** argv) {
-    InitApplication(argc, argv);
+    if (!InitApplicationOnScreen(argc, argv)) return 1;
     InitModules(ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    // The dialog speaks the language the program was started in.
+    Gfx.Language = KernelLanguageCode(Texts.Current);
 
     Prog.DefaultsSet = false;
     CreateMainWindow();

@@ -7,6 +7,7 @@
 #include "analemma/units.h"
 #include "analemma/year.h"
 #include "astro/astro.h"
+#include "texts/texts.h"
 
 SunModelState Sun;
 
@@ -106,9 +107,8 @@ void ApplyOrbitAnswers(bool changeOrbit, Real obliquityFactor,
     // Days of shift to radians of mean anomaly: 365.25 days are one turn.
     const Real shift = perihelionShiftDays * TwoPi / ShiftDaysPerTurn;
     if (!std::isfinite(shift))
-        throw FloatError("Die Verschiebung des Periheldurchgangs ist zu groß, um damit "
-                         "zu rechnen; verwendet wurden " +
-                         FormatForMessage(perihelionShiftDays) + " Tage.");
+        throw FloatError(FillIn(TextUtf8(TextKey::PerihelionShiftTooLarge),
+                                {FormatForMessage(perihelionShiftDays)}));
     Sun.ObliquityFactor = obliquityFactor;
     Sun.WithObliquity = obliquityFactor != 0;
     Sun.EccentricityFactor = eccentricityFactor;
@@ -175,14 +175,9 @@ void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit, Real previousE, Real pr
     // An orbit with eccentricity 1 or more is no longer an ellipse: Kepler's
     // equation has no solution the model could use.
     if (!(std::fabs(ec) < 1))
-        throw FloatError(
-            "Die Exzentrizität der Erdbahn muss (dem Betrag nach) kleiner als 1 bleiben; "
-            "verwendet wurde " + FormatForMessage(ec) +
-            ". Bitte einen Exzentrizitäts-Faktor zwischen -59,8 und 59,8 wählen.");
+        throw FloatError(FillIn(TextUtf8(TextKey::EccentricityTooLarge), {FormatForMessage(ec)}));
     if (!std::isfinite(M))
-        throw FloatError("Die mittlere Anomalie der Sonne ist zu groß geworden, um "
-                         "damit zu rechnen; bitte eine kleinere Verschiebung des "
-                         "Periheldurchgangs wählen.");
+        throw FloatError(TextUtf8(TextKey::MeanAnomalyTooLarge));
     const Real p = (1 - ec * ec) * o.SemiMajorAxis;
     M = ReduceTurns(M);
 
@@ -232,7 +227,7 @@ void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit, Real previousE, Real pr
     out.RightAscension = alpha;
     out.Declination = -Bq;
 
-    CheckFloat("der Berechnung des Sonnenorts");
+    CheckFloat(TextKey::WhatSunPosition);
 }
 
 // The model's state as a place to write into.

@@ -13,12 +13,10 @@
 #include "maths/maths.h"
 #include "platform/platform.h"
 #include "text/parsereal.h"
+#include "texts/language.h"
+#include "texts/texts.h"
 
 namespace {
-
-constexpr const char* Usage =
-    "Aufruf: analemma --table [--obliquity-factor F] [--eccentricity-factor F] "
-    "[--perihelion-shift TAGE]   (mehr mit --help)\n";
 
 constexpr const char* Header =
     "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
@@ -29,7 +27,7 @@ constexpr int TableDigits = 21;
 
 int BadCommandLine(const std::string& message) {
     std::fprintf(stderr, "analemma: %s\n", message.c_str());
-    std::fputs(Usage, stderr);
+    std::fprintf(stderr, "%s\n", TextUtf8(TextKey::CommandUsage).c_str());
     return 2;
 }
 
@@ -88,45 +86,46 @@ std::string TableText(const YearRow (&rows)[StepsPerPass]) {
 
 int RunCommandLine(int argc, char** argv) {
     using Platform::OptionSpec;
-    enum Option { Help, Version, Table, Obliquity, Eccentricity, Shift };
+    enum Option { Help, Version, Table, Obliquity, Eccentricity, Shift, LanguageOption };
     const std::vector<OptionSpec> options = {
-        {OptionSpec::Help, {"h", "help"}, "Diese Hilfe anzeigen.", ""},
-        {OptionSpec::Version, {"v", "version"}, "Die Versionsnummer anzeigen.", ""},
-        {OptionSpec::Flag, {"table"}, "Die Jahrestabelle ausgeben.", ""},
-        {OptionSpec::Value, {"obliquity-factor"},
-         "Faktor für die Ekliptikschiefe (Vorgabe 1, 0: ohne Achsneigung).", "F"},
-        {OptionSpec::Value, {"eccentricity-factor"},
-         "Faktor für die Exzentrizität (Vorgabe 1, 0: Kreisbahn).", "F"},
-        {OptionSpec::Value, {"perihelion-shift"},
-         "Verschiebung des Periheldurchgangs in Tagen (Vorgabe 0).", "TAGE"},
+        {OptionSpec::Help, {"h", "help"}, TextUtf8(TextKey::OptionHelp), ""},
+        {OptionSpec::Version, {"v", "version"}, TextUtf8(TextKey::OptionVersion), ""},
+        {OptionSpec::Flag, {"table"}, TextUtf8(TextKey::OptionTable), ""},
+        {OptionSpec::Value, {"obliquity-factor"}, TextUtf8(TextKey::OptionObliquity), "F"},
+        {OptionSpec::Value, {"eccentricity-factor"}, TextUtf8(TextKey::OptionEccentricity), "F"},
+        {OptionSpec::Value, {"perihelion-shift"}, TextUtf8(TextKey::OptionShift),
+         TextUtf8(TextKey::ValueNameDays)},
+        // The language was chosen before (main); here it is only checked.
+        {OptionSpec::Value, {"language"}, TextUtf8(TextKey::OptionLanguage),
+         TextUtf8(TextKey::ValueNameLanguage)},
     };
-    const Platform::ParsedOptions parsed = Platform::ParseCommandLine(
-        argc, argv, "analemma", ANALEMMA_VERSION,
-        "Zeitgleichung und Analemma. Ohne Optionen startet das Programm im Fenster; "
-        "mit --table gibt es die Zahlen eines Jahres (31.12.2001 bis 1.1.2003 in "
-        "Schritten von 3 Tagen) als CSV-Tabelle aus, ohne Fenster.",
-        options);
+    const Platform::ParsedOptions parsed =
+        Platform::ParseCommandLine(argc, argv, "analemma", ANALEMMA_VERSION,
+                                   TextUtf8(TextKey::CommandDescription), options);
 
     switch (parsed.Result) {
     case Platform::ParsedOptions::UnknownOption:
-        return BadCommandLine("unbekannte Option " +
-                              std::string(parsed.Problem.size() == 1 ? "-" : "--") +
-                              parsed.Problem);
+        return BadCommandLine(
+            FillIn(TextUtf8(TextKey::CommandUnknownOption),
+                   {std::string(parsed.Problem.size() == 1 ? "-" : "--") + parsed.Problem}));
     case Platform::ParsedOptions::MissingValue:
-        return BadCommandLine("zur Option " + parsed.Problem + " fehlt der Wert");
+        return BadCommandLine(FillIn(TextUtf8(TextKey::CommandMissingValue), {parsed.Problem}));
     case Platform::ParsedOptions::OtherError:
         return BadCommandLine(parsed.Problem);
     case Platform::ParsedOptions::Parsed:
         break;
     }
+    if (parsed.Set[LanguageOption] && !LanguageOfCode(parsed.Values[LanguageOption]))
+        return BadCommandLine(FillIn(TextUtf8(TextKey::CommandUnknownLanguage),
+                                     {Quoted(parsed.Values[LanguageOption]), KnownLanguageCodes()}));
     if (!parsed.Positional.empty())
-        return BadCommandLine("unerwartetes Argument " + Quoted(parsed.Positional.front()));
+        return BadCommandLine(FillIn(TextUtf8(TextKey::CommandUnexpectedArgument),
+                                     {Quoted(parsed.Positional.front())}));
 
     const bool anyOrbitOption = parsed.Set[Obliquity] || parsed.Set[Eccentricity] || parsed.Set[Shift];
     if (!parsed.Set[Table])
-        return BadCommandLine(anyOrbitOption
-                                  ? "die Optionen zur Erdbahn gelten nur zusammen mit --table"
-                                  : "ohne Fenster gibt es nur --table, --help und --version");
+        return BadCommandLine(TextUtf8(anyOrbitOption ? TextKey::CommandOrbitOnlyWithTable
+                                                      : TextKey::CommandOnlyTable));
 
     // The answers of a program start: factors 1 and 1, shift 0 when the orbit
     // is kept; any orbit option means the orbit is changed.
@@ -142,9 +141,9 @@ int RunCommandLine(int argc, char** argv) {
         const std::string& text = parsed.Values[o.option];
         int32_t errorPos = 0;
         if (!ReadNumber(text, o.value, errorPos))
-            return BadCommandLine("--" + options[o.option].Names.front() + ": " + Quoted(text) +
-                                  " ist keine Zahl (Fehler an Stelle " +
-                                  std::to_string(errorPos) + ")");
+            return BadCommandLine(FillIn(TextUtf8(TextKey::CommandNotANumber),
+                                         {"--" + options[o.option].Names.front(), Quoted(text),
+                                          std::to_string(errorPos)}));
     }
 
     static YearRow rows[StepsPerPass];
@@ -162,7 +161,7 @@ int RunCommandLine(int argc, char** argv) {
     const std::string text = TableText(rows);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
-        std::fputs("analemma: Die Tabelle konnte nicht geschrieben werden.\n", stderr);
+        std::fprintf(stderr, "analemma: %s\n", TextUtf8(TextKey::CommandTableNotWritten).c_str());
         return 1;
     }
     return 0;

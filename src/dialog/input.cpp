@@ -8,25 +8,35 @@
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "text/parsereal.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
 
-constexpr char BellCharacter = 7;
-// The German captions (Language 1), or the English ones.
-constexpr int32_t GermanLanguage = 1;
+// The dialog's buttons in the kernel's language; its caption in it, returned.
+std::string SpeakKernelLanguage() {
+    const Language language = LanguageOfKernelCode(Gfx.Language);
+    Platform::SetAskTextButtons({TextIn(language, TextKey::DialogOK),
+                                 TextIn(language, TextKey::DialogCancel),
+                                 TextIn(language, TextKey::DialogCancelHint)});
+    return TextIn(language, TextKey::DialogCaption);
+}
 
 }  // namespace
 
-void CreateInputDialog() { Platform::PrepareAskText(); }
+void CreateInputDialog() {
+    SpeakKernelLanguage();
+    Platform::PrepareAskText();
+}
 
 void PlaceInputDialog() {
-    const TextCell& t = Gfx.TextExtent;
+    const PixelBox& t = Gfx.TextExtent;
     Platform::KeepDialogsClearOf(t.Left, t.Top, t.Right, t.Bottom);
 }
 
 void InputString(const std::string& prompt, std::string& answer) {
-    const std::string title = Gfx.Language == GermanLanguage ? "Eingabe" : "Input";
+    // The caption and the buttons speak the kernel's language.
+    const std::string title = SpeakKernelLanguage();
     PlaceInputDialog();
     FlushScreen();
     if (!Platform::AskText(prompt, Gfx.DialogHint, title, answer)) EndProgram();
@@ -46,7 +56,8 @@ void InputReal(const std::string& prompt, std::string& answerText, Real& value) 
         int32_t errorPos = 0;
         ParseReal(number, value, errorPos);
         if (errorPos == 0) return;
-        WriteText(std::string(1, BellCharacter));
+        // Only heard: the bell character drawn on the screen would stay
+        // there as a box.
         Platform::Beep();
     }
 }

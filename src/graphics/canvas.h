@@ -49,6 +49,8 @@ inline uint32_t PixelOf(DeviceColour c) {
 inline DeviceColour ColourOfPixel(uint32_t p) {
     return ((p >> 16) & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
 }
+// Sets the platform's clip to the kernel's clip area, or none.
+void ApplyClipArea();
 
 // Points at 96 dots per inch, rounded to the nearest pixel: 10 points are 13.
 int32_t PointsToPixels(int32_t points);

@@ -10,7 +10,8 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
-#include "text/text1252.h"
+#include "texts/encoding.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -80,7 +81,7 @@ void OnCreated() {
 // A new size: a new framebuffer, white; the program lays out anew.
 void OnResized() {
     TakeFramebuffer();
-    Gfx.TextExtent = TextCell{};
+    Gfx.TextExtent = PixelBox{};
     if (Win.HooksEnabled && Win.ResizeHook) Win.ResizeHook();
 }
 
@@ -98,7 +99,7 @@ void OnTick() {
         error = e.what();
     } catch (...) {
         failed = true;
-        error = "Unbekannter Fehler";
+        error = TextUtf8(TextKey::UnknownError);
     }
     // Ticks go on inside the box.
     if (failed) Platform::ShowError(Gfx.ProgramName, MessageUtf8(error));

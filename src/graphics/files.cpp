@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <new>
+#include <system_error>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -22,32 +25,32 @@ namespace {
 // A file name quoted inside one of the program's (Windows-1252) messages, as
 // the file system spells it.
 std::string Quoted(const std::string& name) {
-    return Win1252("„") + Win1252(Platform::PathText(name)) + Win1252("“");
+    return Text(TextKey::QuoteOpen) + Win1252(Platform::PathText(name)) + Text(TextKey::QuoteClose);
 }
 
 // Why a system call failed, in the words of the program's messages.
 std::string ReasonForErrno(int error) {
     switch (error) {
     case EACCES:
-    case EPERM: return Win1252("keine Zugriffsberechtigung");
-    case ENOENT: return Win1252("die Datei oder ihr Ordner existiert nicht");
-    case ENOTDIR: return Win1252("ein Teil des Pfades ist kein Ordner");
-    case EISDIR: return Win1252("es ist ein Ordner");
-    case EROFS: return Win1252("der Datenträger ist schreibgeschützt");
+    case EPERM: return Text(TextKey::ReasonNoPermission);
+    case ENOENT: return Text(TextKey::ReasonNotFound);
+    case ENOTDIR: return Text(TextKey::ReasonPathNotFolder);
+    case EISDIR: return Text(TextKey::ReasonIsFolder);
+    case EROFS: return Text(TextKey::ReasonReadOnlyMedium);
     case ENOSPC:
-    case EDQUOT: return Win1252("der Datenträger ist voll");
-    case EFBIG: return Win1252("die Datei würde zu groß werden");
-    case ENAMETOOLONG: return Win1252("der Name ist zu lang");
-    case EIO: return Win1252("Ein-/Ausgabefehler des Datenträgers");
+    case EDQUOT: return Text(TextKey::ReasonMediumFull);
+    case EFBIG: return Text(TextKey::ReasonFileTooLarge);
+    case ENAMETOOLONG: return Text(TextKey::ReasonNameTooLong);
+    case EIO: return Text(TextKey::ReasonInputOutput);
     default: return {};
     }
 }
 
 // The reason of a failure: the one the system call left in errno when it
 // names one, otherwise the given words.
-std::string Reason(int error, const char* fallbackUtf8) {
+std::string Reason(int error, TextKey fallback) {
     std::string reason = ReasonForErrno(error);
-    return reason.empty() ? Win1252(fallbackUtf8) : reason;
+    return reason.empty() ? Text(fallback) : reason;
 }
 
 // --- Text files -------------------------------------------------------------
@@ -64,9 +67,8 @@ public:
         int error = 0;
         file_ = Platform::OpenForReading(name, error);
         if (!file_) {
-            throw FileError(Win1252("Die Datei ") + Quoted(name_) +
-                            Win1252(" kann nicht geöffnet werden: ") +
-                            Reason(error, "sie ist nicht lesbar") + ".");
+            throw FileError(FillIn(Text(TextKey::FileCannotOpen),
+                                   {Quoted(name_), Reason(error, TextKey::ReasonUnreadable)}));
         }
     }
     ~TextFileReader() { Platform::Close(file_); }
@@ -101,9 +103,8 @@ private:
         int error = 0;
         const int64_t got = Platform::ReadSome(file_, buffer_.data(), ReadChunkBytes, error);
         if (got < 0) {
-            throw FileError(Win1252("Die Datei ") + Quoted(name_) +
-                            Win1252(" kann nicht gelesen werden: ") +
-                            Reason(error, "Lesefehler") + ".");
+            throw FileError(FillIn(Text(TextKey::FileCannotRead),
+                                   {Quoted(name_), Reason(error, TextKey::ReasonReadError)}));
         }
         buffer_.resize(std::size_t(got));
         pos_ = 0;
@@ -125,25 +126,22 @@ constexpr uint32_t Black = 0xFF000000u;        // what lies outside the framebuf
 // The most pixels a saved picture has: 2 GiB of 32-bit pixels.
 constexpr int64_t MaxPicturePixels = int64_t(INT32_MAX) / 4;
 
-[[noreturn]] void SaveFailed(const std::string& fileName, const std::string& reason) {
-    throw FileError(Win1252("Das Bild kann nicht in der Datei ") + Quoted(fileName) +
-                    Win1252(" gespeichert werden: ") + reason + ".");
-}
 
 // Why a file could not be created under that name, in the program's words.
 std::string CreateFailureReason(const Platform::WriteResult& result) {
     using Platform::CreateFailure;
     switch (result.Cause) {
-    case CreateFailure::IsFolder: return Win1252("es gibt dort einen Ordner dieses Namens");
-    case CreateFailure::ReadOnlyFile: return Win1252("die vorhandene Datei ist schreibgeschützt");
-    case CreateFailure::NotAFolder: return Quoted(result.Path) + Win1252(" ist kein Ordner");
+    case CreateFailure::IsFolder: return Text(TextKey::ReasonFolderOfThatName);
+    case CreateFailure::ReadOnlyFile: return Text(TextKey::ReasonFileReadOnly);
+    case CreateFailure::NotAFolder:
+        return FillIn(Text(TextKey::ReasonNotAFolder), {Quoted(result.Path)});
     case CreateFailure::MissingFolder:
-        return Win1252("der Ordner ") + Quoted(result.Path) + Win1252(" existiert nicht");
+        return FillIn(Text(TextKey::ReasonFolderMissing), {Quoted(result.Path)});
     case CreateFailure::FolderNotWritable:
-        return Win1252("keine Schreibberechtigung im Ordner ") + Quoted(result.Path);
+        return FillIn(Text(TextKey::ReasonNoWritePermission), {Quoted(result.Path)});
     case CreateFailure::Other: break;
     }
-    return Reason(result.Error, "sie kann nicht angelegt werden");
+    return Reason(result.Error, TextKey::ReasonCannotCreate);
 }
 
 // The framebuffer's rectangle x, y, width x height as 32-bit pixels; pixels
@@ -240,7 +238,7 @@ void ShowTitle(const std::string& fileName, const std::string& fontName,
             OutTextAt(middle, y, line, colour);
             SetFont(fontName, 12, Regular);
             y += Gfx.CharHeight;
-            OutTextAt(middle, y, "(Version: " + version + ")", colour);
+            OutTextAt(middle, y, FillIn(Text(TextKey::TitleVersionLine), {version}), colour);
             SetCursor(0, y + Gfx.CharHeight);
             SetTextAlign(AlignLeft, AlignBottom);
         } else {
@@ -278,6 +276,19 @@ void ShowTextPage(const std::string& fileName, int32_t size) {
     Win.TextPageShown = true;
 }
 
+void SaveFailed(const std::string& fileName, const std::string& reason) {
+    throw FileError(FillIn(Text(TextKey::PictureCannotSave), {Quoted(fileName), reason}));
+}
+
+bool PictureNameFree(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::file_type type =
+        std::filesystem::symlink_status(fileName, error).type();
+    if (type == std::filesystem::file_type::not_found) return true;
+    if (error) SaveFailed(fileName, Reason(error.value(), TextKey::ReasonCannotLookUp));
+    return false;
+}
+
 void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     SavePictureAs(fileName, x1, y1, x2, y2, Platform::PictureFormat::Bmp);
 }
@@ -285,8 +296,8 @@ void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2
 void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                    Platform::PictureFormat format) {
     if (int64_t(x2) - x1 + 1 <= 0 || int64_t(y2) - y1 + 1 <= 0)
-        SaveFailed(fileName, Win1252("der Bildausschnitt ist leer"));
-    if (!CanvasReady()) SaveFailed(fileName, Win1252("es gibt noch keinen Bildschirm"));
+        SaveFailed(fileName, Text(TextKey::ReasonEmptyPicture));
+    if (!CanvasReady()) SaveFailed(fileName, Text(TextKey::ReasonNoScreen));
     // The picture has the screen's own pixels under the rectangle.
     if (Canvas.Ratio != 1) {
         FramebufferSpan(x1, x2);
@@ -307,12 +318,12 @@ void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t 
         if (!Platform::EncodePicture(picture, int32_t(width), int32_t(height), monochrome, format,
                                      bytes))
             SaveFailed(fileName, format == Platform::PictureFormat::Bmp
-                                     ? Win1252("das Bild lässt sich nicht als BMP-Datei darstellen")
-                                     : Win1252("das Bild lässt sich nicht als PNG-Datei darstellen"));
+                                     ? Text(TextKey::ReasonNoBitmap)
+                                     : Text(TextKey::ReasonNoPng));
     } catch (const std::bad_alloc&) {
-        SaveFailed(fileName, Win1252("zu wenig Speicher für das Bild"));
+        SaveFailed(fileName, Text(TextKey::ReasonNoMemory));
     } catch (const std::length_error&) {
-        SaveFailed(fileName, Win1252("zu wenig Speicher für das Bild"));
+        SaveFailed(fileName, Text(TextKey::ReasonNoMemory));
     }
     const Platform::WriteResult written = Platform::WriteFileAtomically(fileName, bytes);
     switch (written.Outcome) {
@@ -320,7 +331,7 @@ void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t 
     case Platform::WriteResult::NotCreated: SaveFailed(fileName, CreateFailureReason(written));
     case Platform::WriteResult::WriteFailed:
     case Platform::WriteResult::CommitFailed:
-        SaveFailed(fileName, Reason(written.Error, "Schreibfehler"));
+        SaveFailed(fileName, Reason(written.Error, TextKey::ReasonWriteError));
     }
 }
 
@@ -329,18 +340,16 @@ void DrawPicture(const std::string& fileName, int32_t x, int32_t y) {
     int error = 0;
     Platform::ReadFile* file = Platform::OpenForReading(fileName, error);
     if (!file)
-        throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
-                        Win1252(" kann nicht geöffnet werden: ") +
-                        Reason(error, "sie ist nicht lesbar") + ".");
+        throw FileError(FillIn(Text(TextKey::FileCannotOpen),
+                               {Quoted(fileName), Reason(error, TextKey::ReasonUnreadable)}));
     std::string bytes;
     for (;;) {
         char chunk[ReadChunkBytes];
         const int64_t got = Platform::ReadSome(file, chunk, ReadChunkBytes, error);
         if (got < 0) {
             Platform::Close(file);
-            throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
-                            Win1252(" kann nicht gelesen werden: ") + Reason(error, "Lesefehler") +
-                            ".");
+            throw FileError(FillIn(Text(TextKey::FileCannotRead),
+                                   {Quoted(fileName), Reason(error, TextKey::ReasonReadError)}));
         }
         if (got == 0) break;
         bytes.append(chunk, std::size_t(got));
@@ -349,8 +358,7 @@ void DrawPicture(const std::string& fileName, int32_t x, int32_t y) {
     std::vector<uint32_t> picture;
     int32_t width = 0, height = 0;
     if (!BitmapComplete(bytes) || !Platform::DecodeBmp(bytes, picture, width, height))
-        throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
-                        Win1252(" ist kein gültiges Bitmap-Bild."));
+        throw FileError(FillIn(Text(TextKey::FileNotBitmap), {Quoted(fileName)}));
     // A picture's pixels are the screen's own: one saved on this screen comes
     // back at its size.
     const int32_t shownWidth = int32_t(std::lround(width / Canvas.Ratio));

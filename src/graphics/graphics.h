@@ -15,7 +15,7 @@
 
 #include "maths/maths.h"
 #include "platform/platform.h"
-#include "text/text1252.h"
+#include "texts/encoding.h"
 
 // DeviceColour (red + 256 green + 65536 blue) comes from the platform.
 
@@ -26,12 +26,26 @@ enum VerticalAlign : int { AlignBottom = 0, AlignMiddle = 1, AlignTop = 2 };
 // SetFont's and InitScreen's weight.
 enum FontWeight : int32_t { Regular = 0, Bold = 1 };
 
-// A text's cell as OutTextAt drew it: left..right, top..bottom (both
-// included), screen pixels.
-struct TextCell {
+// A rectangle of screen pixels, edges included.
+struct PixelBox {
     int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;
     bool Empty() const { return Right < Left || Bottom < Top; }
+    bool Meets(const PixelBox& o) const {
+        return !Empty() && !o.Empty() && Left <= o.Right && o.Left <= Right &&
+               Top <= o.Bottom && o.Top <= Bottom;
+    }
+    bool operator==(const PixelBox&) const = default;
 };
+// A text as it is drawn: its cell on the screen (pixels; it may reach beyond
+// the screen), its palette colour and the text itself.
+struct TextCell {
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    int32_t Colour = 0;
+    std::string Text;
+};
+// Sees every text drawn with OutTextAt, when set: the tests and the picture
+// tool check with it where the texts stand.
+using TextWatcher = void (*)(const TextCell& cell);
 
 struct KernelState {
     DeviceColour ColourTable[256] = {};
@@ -58,13 +72,20 @@ struct KernelState {
     std::string DialogHint;
     std::string RunStateText;
     int32_t CursorX = 0, CursorY = 0;
+    TextWatcher WatchText = nullptr;
+
+    // The clip area: while Clipping is set, lines, ellipses, filled
+    // rectangles and texts draw only inside it (edges included).
+    bool Clipping = false;
+    int32_t ClipLeft = 0, ClipTop = 0, ClipRight = 0, ClipBottom = 0;
+
+    // The ink of the labels and titles the axes wrote since the last
+    // SetViewport (or ClearScreen): the labels of one diagram never overlap.
+    std::vector<PixelBox> AxisLabels;
 
     // The cells of all texts drawn since the screen was last cleared, as one
     // rectangle (a dialog placed over the screen keeps clear of it).
-    TextCell TextExtent;
-    // Called with every text drawn, its cell and its colour (tests look at
-    // the layout through it); null: nobody is told.
-    void (*TextDrawn)(const TextCell& cell, const std::string& text, int32_t colour) = nullptr;
+    PixelBox TextExtent;
 
     // World coordinates.
     int32_t PenX = 0, PenY = 0;
@@ -77,6 +98,7 @@ extern KernelState Gfx;
 // Module initialisation: the start-up defaults, ProgramName from the
 // executable's path.
 void InitKernel(const std::string& executablePath);
+
 
 // Colour palette and drawing state.
 void InitWindowColours();
@@ -94,11 +116,19 @@ void SetCursor(int32_t x, int32_t y);
 void ClearScreen();
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
 void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour);
+// The cell OutTextAt paints for the text at (x, y), in the current font
+// and alignment.
+PixelBox TextCellAt(int32_t x, int32_t y, const std::string& text);
 void FillRect(int32_t x, int32_t y, int32_t width, int32_t height);
 void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry);
 void WriteText(const std::string& text);
 void WriteLine(const std::string& text);
 int32_t TextWidth(const std::string& text);  // in the current font
+// Confines the drawing to the rectangle from (left, top) to (right,
+// bottom), edges included, until EndClipArea. ClearScreen still clears the
+// whole display.
+void SetClipArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
+void EndClipArea();
 
 // World coordinates and axes.
 void MoveTo(int32_t x, int32_t y);
@@ -133,6 +163,14 @@ void ShowTextPage(const std::string& fileName, int32_t size);
 // in the given format; every picture file goes this one way: made whole in
 // memory, then written atomically. Failures raise FileError.
 void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Whether a picture may be saved under that name without replacing anything:
+// false when anything stands there (a file, a folder, a link, also one that
+// leads nowhere). A lookup that fails for another reason than a missing file
+// (a name too long, a folder that may not be searched) raises the FileError
+// of a failed save.
+bool PictureNameFree(const std::string& fileName);
+// Raises the FileError of a picture that cannot be saved under that name.
+[[noreturn]] void SaveFailed(const std::string& fileName, const std::string& reason);
 using PictureFormat = Platform::PictureFormat;
 void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                    PictureFormat format);

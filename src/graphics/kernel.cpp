@@ -75,8 +75,16 @@ void InitKernel(const std::string& executablePath) {
     Gfx.DialogHint.clear();
     Gfx.Language = 1;
     ResetCanvasTools();
+    ApplyClipArea();  // no clip area any more
     InstallEventHandlers();
 }
+
+// The platform's clip follows the kernel's clip area.
+void ApplyClipArea() {
+    if (Gfx.Clipping) Platform::SetClip(Gfx.ClipLeft, Gfx.ClipTop, Gfx.ClipRight, Gfx.ClipBottom);
+    else Platform::EndClip();
+}
+
 
 // ---------------------------------------------------------------- fonts
 

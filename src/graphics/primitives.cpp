@@ -67,7 +67,14 @@ bool ClipSegment(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t mar
 // whole pixel ratio k each of its pixels is k x k framebuffer pixels.
 void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colour, int32_t k) {
     const uint32_t pixel = PixelOf(colour);
-    const int32_t w = Gfx.ScreenWidth, h = Gfx.ScreenHeight;
+    // The pixels it may set: the screen's, or the clip area's.
+    int32_t xMin = 0, yMin = 0, xMax = Gfx.ScreenWidth - 1, yMax = Gfx.ScreenHeight - 1;
+    if (Gfx.Clipping) {
+        xMin = std::max(xMin, Gfx.ClipLeft);
+        yMin = std::max(yMin, Gfx.ClipTop);
+        xMax = std::min(xMax, Gfx.ClipRight);
+        yMax = std::min(yMax, Gfx.ClipBottom);
+    }
     uint32_t* const pixels = Canvas.Screen.Pixels;
     const int64_t stride = Canvas.Screen.Stride;
     const auto put = [&](int32_t x, int32_t y) {
@@ -84,7 +91,7 @@ void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colou
     int64_t err = dx + dy;
     int32_t x = x1, y = y1;
     while (x != x2 || y != y2) {
-        if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) put(x, y);
+        if (x >= xMin && x <= xMax && y >= yMin && y <= yMax) put(x, y);
         const int64_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -97,14 +104,34 @@ void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colou
     }
 }
 
+// The top left corner of a text cell w wide and h high placed at (x, y)
+// by the current alignment.
+void AlignCell(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& left, int32_t& top) {
+    left = x;
+    top = y;
+    switch (Gfx.HorizAlign) {
+        case AlignCentre: left = x - w / 2; break;
+        case AlignRight: left = x - w; break;
+        default: break;
+    }
+    switch (Gfx.VertAlign) {
+        case AlignBottom: top = y - h; break;
+        case AlignMiddle: top = y - h / 2; break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 void ClearScreen() {
     Gfx.StatusText.clear();
-    Gfx.TextExtent = TextCell{};
+    Gfx.TextExtent = PixelBox{};
+    Gfx.AxisLabels.clear();
     if (!CanvasReady()) return;
     // The whole display, not only the window, in the window's colour.
+    Platform::EndClip();
     Platform::FillRect(0, 0, Gfx.ScreenWidth - 1, Gfx.ScreenHeight - 1, WindowColour);
+    ApplyClipArea();
     MarkDirty(0, 0, Gfx.ScreenWidth - 1, Gfx.ScreenHeight - 1);
 }
 
@@ -133,21 +160,13 @@ void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
     const Platform::FontMetrics metrics = Platform::CurrentFontMetrics();
     const int32_t h = metrics.Height;
     int32_t left = x, top = y;
-    switch (Gfx.HorizAlign) {
-        case AlignCentre: left = x - w / 2; break;
-        case AlignRight: left = x - w; break;
-        default: break;
-    }
-    switch (Gfx.VertAlign) {
-        case AlignBottom: top = y - h; break;
-        case AlignMiddle: top = y - h / 2; break;
-        default: break;
-    }
+    AlignCell(x, y, w, h, left, top);
+    if (Gfx.WatchText) Gfx.WatchText(TextCell{left, top, w, h, colour, text});
     const int64_t right = int64_t(left) + w;
     if (Far(top) || right < -CoordinateLimit || left > CoordinateLimit) return;  // off the screen
     if (w > 0) {
-        const TextCell drawn{left, top, int32_t(right - 1), top + h - 1};
-        TextCell& all = Gfx.TextExtent;
+        const PixelBox drawn{left, top, int32_t(right - 1), top + h - 1};
+        PixelBox& all = Gfx.TextExtent;
         if (all.Empty()) {
             all = drawn;
         } else {
@@ -156,7 +175,6 @@ void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
             all.Right = std::max(all.Right, drawn.Right);
             all.Bottom = std::max(all.Bottom, drawn.Bottom);
         }
-        if (Gfx.TextDrawn) Gfx.TextDrawn(drawn, text, colour);
     }
     // A text that reaches far beyond the screen (a title line of a million
     // characters, centred) is cut to the characters that can be seen, with a
@@ -218,6 +236,29 @@ void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     const int32_t margin = Canvas.PenWidth / 2 + 1;
     MarkDirty(int32_t(cx - ax - margin), int32_t(cy - ay - margin), int32_t(cx + ax + margin),
               int32_t(cy + ay + margin));
+}
+
+void SetClipArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    Gfx.Clipping = true;
+    Gfx.ClipLeft = left;
+    Gfx.ClipTop = top;
+    Gfx.ClipRight = right;
+    Gfx.ClipBottom = bottom;
+    if (CanvasReady()) ApplyClipArea();
+}
+
+void EndClipArea() {
+    Gfx.Clipping = false;
+    if (CanvasReady()) ApplyClipArea();
+}
+
+PixelBox TextCellAt(int32_t x, int32_t y, const std::string& text) {
+    const int32_t w = TextWidth(text), h = CanvasReady() ? Platform::CurrentFontMetrics().Height : 0;
+    PixelBox cell;
+    AlignCell(x, y, w, h, cell.Left, cell.Top);
+    cell.Right = int32_t(std::clamp<int64_t>(int64_t(cell.Left) + w - 1, INT32_MIN, INT32_MAX));
+    cell.Bottom = int32_t(std::clamp<int64_t>(int64_t(cell.Top) + h - 1, INT32_MIN, INT32_MAX));
+    return cell;
 }
 
 int32_t TextWidth(const std::string& text) {

@@ -2,9 +2,11 @@
 // labelled axes.
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "graphics/graphics.h"
 #include "window/window.h"
@@ -64,9 +66,51 @@ void ForEachTick(Real origin, Real start, Real end, Real step, Real dir, Tick ti
 // Every second tick counted from the origin carries a label, the origin none.
 bool Labelled(Real format, int n) { return format != 0 && n % 2 == 0 && n != 0; }
 
+// The part of a label's cell that shows ink: its cell without the blanks
+// at either end. Empty for a text of blanks.
+PixelBox InkOf(const PixelBox& cell, const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return PixelBox{};
+    PixelBox ink = cell;
+    ink.Left += TextWidth(text.substr(0, first));
+    ink.Right -= TextWidth(text.substr(text.find_last_not_of(' ') + 1));
+    return ink;
+}
+
+// Notes the ink of a label for the labels after it. Only ink on the screen
+// is kept (the rest is not seen), each once.
+void NoteLabel(const PixelBox& ink) {
+    const PixelBox screen{0, 0, Gfx.ScreenWidth - 1, Gfx.ScreenHeight - 1};
+    if (!ink.Meets(screen)) return;
+    if (std::find(Gfx.AxisLabels.begin(), Gfx.AxisLabels.end(), ink) == Gfx.AxisLabels.end())
+        Gfx.AxisLabels.push_back(ink);
+}
+
+// Writes a tick label unless what it paints (its cell on an opaque text
+// background, else its ink) would meet the ink of a label or title of the
+// diagram's axes written before: the day axis's last label ran into the
+// first label below zero of the axis at its end. The same label written
+// again at its place is no overlap.
+void WriteLabel(int32_t x, int32_t y, const std::string& text, int32_t colour) {
+    const PixelBox cell = TextCellAt(x, y, text);
+    const PixelBox ink = InkOf(cell, text);
+    const PixelBox& painted = Gfx.TextBackground != -1 ? cell : ink;
+    for (const PixelBox& other : Gfx.AxisLabels)
+        if (other != ink && other.Meets(painted)) return;
+    NoteLabel(ink);
+    OutTextAt(x, y, text, colour);
+}
+
+// Writes an axis title, which is always written; later labels keep clear of it.
+void WriteTitle(int32_t x, int32_t y, const std::string& title, int32_t colour) {
+    NoteLabel(InkOf(TextCellAt(x, y, title), title));
+    OutTextAt(x, y, title, colour);
+}
+
 }  // namespace
 
 void SetViewport(int32_t left, int32_t right, int32_t top, int32_t bottom) {
+    Gfx.AxisLabels.clear();  // a new diagram
     Gfx.ViewLeft = left;
     Gfx.ViewRight = right;
     Gfx.ViewTop = top;
@@ -74,18 +118,32 @@ void SetViewport(int32_t left, int32_t right, int32_t top, int32_t bottom) {
 }
 
 void SetWorldWindow(Real x1, Real x2, Real y1, Real y2) {
-    Gfx.WorldX1 = x1;
-    Gfx.WorldX2 = x2;
-    Gfx.WorldY1 = y1;
-    Gfx.WorldY2 = y2;
-    const Real width = x2 - x1, height = y2 - y1;  // world units
-    // Equal bounds divide by zero: the floating-point error.
-    ClearFloatFlags();
-    Gfx.ScaleX = Real(int64_t(Gfx.ViewRight) - Gfx.ViewLeft) / width;
-    Gfx.ScaleY = Real(int64_t(Gfx.ViewBottom) - Gfx.ViewTop) / height;
-    CheckFloat("der Festlegung des Weltfensters");
-    if (!(width != 0) || !(height != 0))
-        throw FloatError("Rechenfehler bei der Festlegung des Weltfensters: Division durch null.");
+    // A window that fails leaves the one before in force, scales and all.
+    const Real previous[] = {Gfx.WorldX1, Gfx.WorldX2, Gfx.WorldY1, Gfx.WorldY2,
+                             Gfx.ScaleX,  Gfx.ScaleY};
+    try {
+        Gfx.WorldX1 = x1;
+        Gfx.WorldX2 = x2;
+        Gfx.WorldY1 = y1;
+        Gfx.WorldY2 = y2;
+        const Real width = x2 - x1, height = y2 - y1;  // world units
+        // Equal bounds divide by zero: the floating-point error.
+        ClearFloatFlags();
+        Gfx.ScaleX = Real(int64_t(Gfx.ViewRight) - Gfx.ViewLeft) / width;
+        Gfx.ScaleY = Real(int64_t(Gfx.ViewBottom) - Gfx.ViewTop) / height;
+        CheckFloat(TextKey::WhatWorldWindow);
+        if (!(width != 0) || !(height != 0))
+            throw FloatError(FillIn(TextUtf8(TextKey::FloatDivisionByZero),
+                                    {TextUtf8(TextKey::WhatWorldWindow)}));
+    } catch (...) {
+        Gfx.WorldX1 = previous[0];
+        Gfx.WorldX2 = previous[1];
+        Gfx.WorldY1 = previous[2];
+        Gfx.WorldY2 = previous[3];
+        Gfx.ScaleX = previous[4];
+        Gfx.ScaleY = previous[5];
+        throw;
+    }
 }
 
 std::string FormatReal(Real value, Real code) {
@@ -93,16 +151,23 @@ std::string FormatReal(Real value, Real code) {
     SplitFormat(code, w, d);
     // Fields and decimals beyond these say nothing more on a screen.
     constexpr int MaxField = 200, MaxDecimals = 30;
-    char text[512];
+    int field = 0, decimals = 0;
     if (d > 0) {
-        d = std::min(d, MaxDecimals);
-        const int field = std::clamp(w + d + 2, 0, MaxField);
-        std::snprintf(text, sizeof text, "%*.*Lf", field, d, value);
+        decimals = std::min(d, MaxDecimals);
+        field = std::clamp(w + d + 2, 0, MaxField);
     } else {
-        const int field = std::clamp(w, 0, MaxField);
+        field = std::clamp(w, 0, MaxField);
         // + 0 turns a rounded -0 into 0.
-        std::snprintf(text, sizeof text, "%*.0Lf", field, std::nearbyint(value) + 0.0L);
+        value = std::nearbyint(value) + 0.0L;
     }
+    // std::to_chars writes a decimal point whatever the user's locale. Room
+    // for every digit of the largest extended real, the decimals, the sign
+    // and the point.
+    char digits[LDBL_MAX_10_EXP + 1 + MaxDecimals + 2];
+    const std::to_chars_result written = std::to_chars(
+        digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    std::string text(digits, written.ec == std::errc() ? written.ptr : digits);
+    if (int(text.size()) < field) text.insert(0, std::size_t(field) - text.size(), ' ');
     return text;
 }
 
@@ -119,10 +184,10 @@ void DrawXAxis(const std::string& title, int32_t axisColour, int32_t labelColour
         const int32_t x = WorldToScreenX(t);
         DrawLine(x, axisY, x, axisY + tick, axisColour);
         if (Labelled(format, n))
-            OutTextAt(x, axisY + tick + Gfx.CharHeight, FormatReal(t, format), labelColour);
+            WriteLabel(x, axisY + tick + Gfx.CharHeight, FormatReal(t, format), labelColour);
     });
     SetTextAlign(AlignRight, AlignTop);
-    OutTextAt(WorldToScreenX(end), axisY + 2 * tick + 2 * Gfx.CharHeight, title, labelColour);
+    WriteTitle(WorldToScreenX(end), axisY + 2 * tick + 2 * Gfx.CharHeight, title, labelColour);
 }
 
 void DrawYAxis(const std::string& title, int32_t axisColour, int32_t labelColour,
@@ -139,8 +204,8 @@ void DrawYAxis(const std::string& title, int32_t axisColour, int32_t labelColour
     ForEachTick(y0, start, end, step, dir, [&](Real t, int n) {
         const int32_t y = WorldToScreenY(t);
         DrawLine(axisX - tick, y, axisX, y, axisColour);
-        if (Labelled(format, n)) OutTextAt(axisX - 2 * tick, y, FormatReal(t, format), labelColour);
+        if (Labelled(format, n)) WriteLabel(axisX - 2 * tick, y, FormatReal(t, format), labelColour);
     });
     SetTextAlign(AlignRight, AlignTop);
-    OutTextAt(axisX - tick - (w + d + 2) * Gfx.CharWidth, WorldToScreenY(end), title, labelColour);
+    WriteTitle(axisX - tick - (w + d + 2) * Gfx.CharWidth, WorldToScreenY(end), title, labelColour);
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "texts/texts.h"
+
 MathsState Maths;
 
 void InitMaths() { Maths.DegreeSign = char(176); }
@@ -20,9 +22,10 @@ std::string FormatForMessage(Real value) {
                                       std::chars_format::general, 12);
     if (error != std::errc()) return "?";
     std::string text(buffer, end);
-    // German readers expect a decimal comma.
+    // In the decimal mark of the reader's language (German: a comma).
+    const char mark = Text(TextKey::DecimalMark)[0];
     for (char& c : text)
-        if (c == '.') c = ',';
+        if (c == '.') c = mark;
     return text;
 }
 
@@ -36,20 +39,14 @@ void ClearFloatFlags() {
     if (std::fetestexcept(FaultFlags) != 0) std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-void CheckFloat(const char* what) {
+void CheckFloat(TextKey what) {
     const int raised = std::fetestexcept(FaultFlags);
     if (raised == 0) return;
     std::feclearexcept(FE_ALL_EXCEPT);
-    std::string message = "Rechenfehler bei ";
-    message += what;
-    if (raised & FE_INVALID)
-        message += ": eine Rechnung ohne gültiges Ergebnis "
-                   "(zum Beispiel die Wurzel aus einer negativen Zahl).";
-    else if (raised & FE_DIVBYZERO)
-        message += ": Division durch null.";
-    else
-        message += ": eine Zahl ist zu groß geworden, um noch gerechnet zu werden.";
-    throw FloatError(message);
+    const TextKey fault = (raised & FE_INVALID)     ? TextKey::FloatInvalid
+                          : (raised & FE_DIVBYZERO) ? TextKey::FloatDivisionByZero
+                                                    : TextKey::FloatOverflow;
+    throw FloatError(FillIn(TextUtf8(fault), {TextUtf8(what)}));
 }
 
 // ---------------------------------------------------------------------------
@@ -113,8 +110,7 @@ Real ArcCos(Real x) {
     // Outside -1..1 the formula below would take the root of a negative
     // number; a value just above 1 by rounding is rejected the same way.
     if (!(x >= -1 && x <= 1))
-        throw FloatError("Der Arkuskosinus ist nur für Werte von -1 bis 1 erklärt; "
-                         "verwendet wurde " + FormatForMessage(x) + ".");
+        throw FloatError(FillIn(TextUtf8(TextKey::ArcCosOutOfRange), {FormatForMessage(x)}));
     if (x > 0) return std::atan(std::sqrt(1 / (x * x) - 1));
     if (x == 0) return HalfPi;
     return Pi - std::atan(std::sqrt(1 / (x * x) - 1));
@@ -239,8 +235,7 @@ Real NewtonStep(RealFunction f, RealFunction df, Real x) {
     const Real fx = f(x);
     const Real dfx = df(x);
     if (dfx == 0)
-        throw FloatError("Division durch null im Newton-Verfahren: Die Ableitung ist "
-                         "bei " + FormatForMessage(x) + " gleich null.");
+        throw FloatError(FillIn(TextUtf8(TextKey::NewtonZeroDerivative), {FormatForMessage(x)}));
     return x - fx / dfx;
 }
 }  // namespace

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "texts/texts.h"
+
 // The program's real type: 80-bit extended precision with a 64-bit significand.
 using Real = long double;
 static_assert(std::numeric_limits<Real>::digits == 64,
@@ -19,23 +21,23 @@ constexpr Real DegToRad = 0.017453292519943295769L;
 
 // A floating-point fault (invalid operation, division by zero, overflow).
 // Raised where it arises; it travels up to the timer's error box. The
-// message is German, in UTF-8 (like every exception text of the program).
+// message is in the program's language, in UTF-8.
 class FloatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// A number for an error message: up to 12 significant digits, with a
-// decimal comma ("1,0026").
+// A number for an error message: up to 12 significant digits, with the
+// language's decimal mark ("1,0026" in German).
 std::string FormatForMessage(Real value);
 
 // Clears the floating-point status flags; call before a computation that
 // CheckFloat inspects afterwards.
 void ClearFloatFlags();
-// Raises FloatError (message in German, naming `what`) when invalid
+// Raises FloatError (naming `what`, UTF-8, in the program's language) when invalid
 // operation, division by zero or overflow has been flagged since the last
 // ClearFloatFlags. Underflow and inexact results are silent.
-void CheckFloat(const char* what);
+void CheckFloat(TextKey what);
 
 // R is a stored length: only MakeVector, CrossProduct and MatrixTimesVector
 // recompute it.

@@ -89,6 +89,26 @@ void SetEventHandlers(const EventHandlers& handlers);
 
 // Sets up the platform once per process (later calls do nothing).
 void InitApplication(int& argc, char** argv);
+// Why the interactive program cannot show its windows on this machine.
+enum class DisplayProblem {
+    None,
+    DisplayUnset,  // no display named at all
+    NoServer,      // Detail: the display named, where nothing answers
+    CannotStart,   // Detail: the platform that did not start
+    WithoutScreen, // Detail: a platform whose windows nobody can see
+    NoScreen,      // Detail: a platform that reports no screen
+    ColourDepth,   // a screen of Depth bits a pixel; NeededDepth at least
+};
+struct DisplayCheck {
+    DisplayProblem Problem = DisplayProblem::None;
+    std::string Detail;
+    int Depth = 0, NeededDepth = 0;
+};
+// InitApplication for the interactive program: also checks that its windows
+// can be seen and drawn on. On a problem it calls report (which says why) and
+// returns false; a platform that cannot start at all calls report and ends
+// the process with status 1. Tests and headless tools use InitApplication.
+bool InitApplicationOnScreen(int& argc, char** argv, void (*report)(const DisplayCheck&));
 
 // Creates the one main window (a second call does nothing). width and height
 // > 0: a window of that client size at (0, 0), shown without a window
@@ -172,6 +192,12 @@ void Present();
 // the kernel marks. Parts outside the framebuffer are clipped. Coordinates
 // stay within +-16384 (the kernel clips before).
 
+// The clip: while set, FillRect, WideLine, Ellipse and DrawText draw only
+// inside left..right x top..bottom (both included; right < left or bottom <
+// top: nowhere). EndClip lets them draw anywhere again. A new framebuffer
+// keeps the clip in force.
+void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom);
+void EndClip();
 // Fills left..right x top..bottom (both included) with the colour.
 void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour);
 
@@ -235,6 +261,13 @@ const Font* CurrentFont();
 // again, unless another modal window has opened by then.
 bool AskText(const std::string& prompt, const std::string& hint, const std::string& title,
              std::string& answer);
+// The texts of AskText's buttons, Windows-1252: OK, cancel, and the hint the
+// cancel button shows when the pointer rests on it. In force from the next
+// AskText on (and at once in a dialog already made).
+struct AskTextButtons {
+    std::string OK, Cancel, CancelHint;
+};
+void SetAskTextButtons(const AskTextButtons& buttons);
 // Creates the dialog of AskText ahead of its first use (optional).
 void PrepareAskText();
 // The part of the main window (drawing coordinates, both corners included;

@@ -6,14 +6,44 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/platform.h"
+#include "texts/texts.h"
 
 WindowState Win;
 
 namespace {
 
 void DoNothing() {}
+
+// Why the program cannot show its windows here, in one line on stderr.
+void SayWhy(const Platform::DisplayCheck& check) {
+    using Platform::DisplayProblem;
+    std::string problem;
+    switch (check.Problem) {
+        case DisplayProblem::None: return;
+        case DisplayProblem::DisplayUnset: problem = TextUtf8(TextKey::DisplayUnset); break;
+        case DisplayProblem::NoServer:
+            problem = FillIn(TextUtf8(TextKey::DisplayNoServer), {check.Detail});
+            break;
+        case DisplayProblem::CannotStart:
+            problem = FillIn(TextUtf8(TextKey::PlatformCannotStart), {check.Detail});
+            break;
+        case DisplayProblem::WithoutScreen:
+            problem = FillIn(TextUtf8(TextKey::PlatformWithoutScreen), {check.Detail});
+            break;
+        case DisplayProblem::NoScreen:
+            problem = FillIn(TextUtf8(TextKey::PlatformReportsNoScreen), {check.Detail});
+            break;
+        case DisplayProblem::ColourDepth:
+            problem = FillIn(TextUtf8(TextKey::ColourDepthTooLow),
+                             {std::to_string(check.Depth), std::to_string(check.NeededDepth)});
+            break;
+    }
+    std::fprintf(stderr, "analemma: %s\n", problem.c_str());
+    std::fflush(stderr);
+}
 
 }  // namespace
 
@@ -67,6 +97,10 @@ void EnqueueKey(char code) {
 bool MainWindowActive() { return Platform::MainWindowActive(); }
 
 void InitApplication(int& argc, char** argv) { Platform::InitApplication(argc, argv); }
+
+bool InitApplicationOnScreen(int& argc, char** argv) {
+    return Platform::InitApplicationOnScreen(argc, argv, SayWhy);
+}
 
 void CreateMainWindow() { Platform::CreateMainWindow(0, 0); }
 

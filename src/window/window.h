@@ -61,7 +61,13 @@ bool KeyWaiting();
 bool MainWindowActive();
 
 // The platform: the application object, the main window, the message loop.
+// A platform that cannot be started (no display reachable) ends the program
+// with one line on stderr saying why, and exit status 1.
 void InitApplication(int& argc, char** argv);
+// The same for the program shown to its user: false, with one line on
+// stderr saying why, where its windows could not be seen or drawn (a
+// platform that draws into memory only, a screen of too few colours).
+bool InitApplicationOnScreen(int& argc, char** argv);
 // Creates Grundfenster filling the screen (OnCreate runs inside).
 void CreateMainWindow();
 // The same at a fixed client size, shown without a window manager's help:

@@ -29,8 +29,24 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-// Runs the program with the arguments, standard output and error into files.
-Outcome RunProgram(const std::vector<std::string>& args) {
+// The environment of the test without the variables that choose the
+// language, and then the given ones: none, the program's own German.
+std::vector<std::string> Environment(const std::vector<std::string>& locale) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "LANGUAGE" && name != "LC_ALL" && name != "LC_MESSAGES" && name != "LANG")
+            environment.push_back(entry);
+    }
+    environment.insert(environment.end(), locale.begin(), locale.end());
+    return environment;
+}
+
+// Runs the program with the arguments and the locale variables, standard
+// output and error into files.
+Outcome RunProgram(const std::vector<std::string>& args,
+                   const std::vector<std::string>& locale = {}) {
     char outName[] = "/tmp/analemma-cli-out-XXXXXX";
     char errName[] = "/tmp/analemma-cli-err-XXXXXX";
     const int outFd = mkstemp(outName);
@@ -42,12 +58,16 @@ Outcome RunProgram(const std::vector<std::string>& args) {
     argv.push_back(const_cast<char*>(Program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> environment = Environment(locale);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(outFd, STDOUT_FILENO);
         dup2(errFd, STDERR_FILENO);
-        execv(Program.c_str(), argv.data());
+        execve(Program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
@@ -166,6 +186,10 @@ TEST(TableCommand, BadCommandLinesExitWithStatus2AndPrintNothing) {
         {{"--table", "--obliquity-factor"}, "--obliquity-factor"},
         {{"--table", "extra"}, "extra"},
         {{"--obliquity-factor", "2"}, "--table"},
+        {{"--table", "--language", "fr"}, "fr"},
+        {{"--language", "xx"}, "xx"},
+        {{"--language", "xx"}, "de, en"},
+        {{"--table", "--language"}, "--language"},
     };
     for (const Case& c : cases) {
         const Outcome r = RunProgram(c.args);
@@ -186,6 +210,36 @@ TEST(TableCommand, ModelFailureExitsWithStatus1) {
     }
     const Outcome justBelow = RunProgram({"--table", "--eccentricity-factor", "59.8"});
     EXPECT_EQ(justBelow.status, 0) << justBelow.err;
+}
+
+// The language from the locale or --language: the messages and the help
+// change, the numbers do not.
+TEST(TableCommand, InEnglishByTheLocaleOrTheOption) {
+    struct Case {
+        std::vector<std::string> args, locale;
+        const char* shown;  // in the error output or, for --help, the output
+    };
+    const Case cases[] = {
+        {{"--table", "--eccentricity-factor", "60"}, {"LANG=en_US.UTF-8"}, "below 1 in magnitude"},
+        {{"--table", "--eccentricity-factor", "60"}, {}, "kleiner als 1"},
+        {{"--table", "--eccentricity-factor", "60"}, {"LANG=C.UTF-8"}, "kleiner als 1"},
+        {{"--table", "--eccentricity-factor", "60", "--language", "en"}, {"LANG=de_DE.UTF-8"},
+         "59.8 and 59.8"},
+        {{"--table", "--eccentricity-factor", "60"}, {"LANGUAGE=en:de", "LANG=de_DE.UTF-8"},
+         "the value used was 1.00"},
+        {{"--table", "--bogus"}, {"LC_ALL=fr_FR.UTF-8"}, "unknown option --bogus"},
+        {{"--help"}, {"LANG=en_GB.UTF-8"}, "Columns of the table: step, date, jd (Julian day)"},
+        {{"--help", "--language", "de"}, {"LANG=en_GB.UTF-8"}, "Diese Hilfe anzeigen."},
+        {{"--help"}, {}, "--language <SPRACHE>"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = RunProgram(c.args, c.locale);
+        SCOPED_TRACE(c.shown);
+        EXPECT_NE((r.status == 0 ? r.out : r.err).find(c.shown), std::string::npos)
+            << r.out << r.err;
+    }
+    EXPECT_EQ(RunProgram({"--table", "--language", "en"}).out, RunProgram({"--table"}).out);
+    EXPECT_EQ(RunProgram({"--table"}, {"LANG=en_US.UTF-8"}).status, 0);
 }
 
 TEST(TableCommand, HelpAndVersion) {

@@ -268,16 +268,27 @@ TEST_F(DialogTest, InputRealAsksAgainUntilTheNumberParses) {
     }
 }
 
-// The character 7 of a rejected answer goes to the text cursor.
-TEST_F(DialogTest, RejectedAnswerWritesTheBell) {
-    SetCursor(600, 100);
-    const int32_t bell = TextWidth(std::string(1, '\x07'));
-    DialogResponder responder({Answer("x"), Answer("1")});
+// A rejected answer is only heard: nothing is drawn at the text cursor,
+// nothing stays on the screen.
+TEST_F(DialogTest, RejectedAnswerLeavesNothingOnTheScreen) {
+    const int32_t x = 0, y = 100;  // at the left edge, below a title page's lines
+    SetCursor(x, y);
+    const auto screen = [] {
+        std::vector<DeviceColour> pixels;
+        for (int32_t j = 0; j <= MaxY(); ++j)
+            for (int32_t i = 0; i <= MaxX(); ++i) pixels.push_back(GetPixel(i, j));
+        return pixels;
+    };
+    const auto before = screen();
+    DialogResponder responder({Answer("abc"), Answer("x"), Answer("1")});
     std::string text = "1.0";
     Real value = 0;
     InputReal("?", text, value);
-    EXPECT_EQ(Gfx.CursorX, 600 + bell);
     EXPECT_EQ(value, 1.0L);
+    EXPECT_EQ(Gfx.CursorX, x);
+    EXPECT_EQ(Gfx.CursorY, y);
+    EXPECT_TRUE(screen() == before) << "the refusals left a mark";
+    EXPECT_TRUE(responder.Failures.empty()) << responder.Failures.front();
 }
 
 namespace {

@@ -37,8 +37,28 @@ def check(condition, what):
     return condition
 
 
+LOCALE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
+
+
+def german_environment(env):
+    """The environment without the variables that choose the program's
+    language: it speaks its own German, whatever the machine's locale."""
+    for name in LOCALE_VARIABLES:
+        env.pop(name, None)
+    return env
+
+
+def locale_environment(env, **variables):
+    """The environment with the given locale variables (LANG="en_US.UTF-8")
+    in place of the machine's."""
+    env = german_environment(dict(env))
+    env.update(variables)
+    return env
+
+
 class XServer:
-    """A private Xvfb on a display number of its own.
+    """A private Xvfb on a display number of its own, of 24 bits of colour
+    unless told otherwise.
 
     The number is picked here rather than by Xvfb's -displayfd search: a
     server searching that way probes the displays of servers already running
@@ -47,7 +67,7 @@ class XServer:
     that display's lock first and gives up cleanly when it is taken.
     """
 
-    def __init__(self):
+    def __init__(self, depth=24):
         # The server's own messages, for a test that loses its display.
         self.log = tempfile.NamedTemporaryFile(prefix="xvfb-", suffix=".log", delete=False)
         for _ in range(50):
@@ -57,7 +77,7 @@ class XServer:
             read_fd, write_fd = os.pipe()
             self.proc = subprocess.Popen(
                 ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
-                 f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+                 f"{WIDTH}x{HEIGHT}x{depth}", "-nolisten", "tcp"],
                 pass_fds=(write_fd,), stdout=self.log, stderr=self.log)
             os.close(write_fd)
             answer = b""
@@ -69,7 +89,7 @@ class XServer:
             os.close(read_fd)
             if answer.strip() == str(number).encode():
                 self.display = f":{number}"
-                self.env = dict(os.environ, DISPLAY=self.display)
+                self.env = german_environment(dict(os.environ, DISPLAY=self.display))
                 self.env.pop("QT_QPA_PLATFORM", None)
                 return
             self.proc.wait(timeout=10)  # that display was taken after all

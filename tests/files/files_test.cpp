@@ -48,6 +48,20 @@ private:
     fs::path path_;
 };
 
+// The test program as another user may start it: a copy in a folder
+// anybody may enter, for the build folder may lie where that user may not go.
+class CopyOfSelf {
+public:
+    CopyOfSelf() {
+        fs::permissions(dir_.Path(), fs::perms(0755));
+        fs::copy_file(fs::read_symlink("/proc/self/exe"), Path());
+    }
+    std::string Path() const { return dir_ / "test_files"; }
+
+private:
+    TempDir dir_;
+};
+
 void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary);
     out << bytes;
@@ -173,7 +187,8 @@ TEST(FileExistsTest, PermissionsOfAnotherUser) {
     chmod((dir / "readonly.txt").c_str(), 0444);
     WriteFile(dir / "secret.txt", "Inhalt");
     chmod((dir / "secret.txt").c_str(), 0000);
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const CopyOfSelf copy;
+    const std::string self = copy.Path();
     const std::string prefix =
         geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     if (geteuid() == 0 && RunCommand(prefix + "true").status != 0)
@@ -497,8 +512,8 @@ TEST_F(PictureTest, FolderWithoutWritePermission) {
     } else {
         chmod(dir.Path().c_str(), 0555);
     }
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const CommandResult child = RunCommand(prefix + self + " --child save " + Quote(name));
+    const CopyOfSelf copy;
+    const CommandResult child = RunCommand(prefix + copy.Path() + " --child save " + Quote(name));
     chmod(dir.Path().c_str(), 0700);
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_TRUE(Contains(child.output, name)) << child.output;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,50 @@ TEST_F(PrimitivesTest, ClearScreenWhitensAllAndKeepsCursor) {
     EXPECT_EQ(Gfx.CursorY, 44);
     EXPECT_EQ(Gfx.StatusText, "");
     EXPECT_EQ(Gfx.FillColour, C(Gfx.Cyan));  // the brush is as it was
+}
+
+// Inside a clip area each kind of drawing keeps to it, edges included;
+// ClearScreen still clears everything, and after EndClipArea the whole
+// screen is drawn on again.
+TEST_F(PrimitivesTest, ClipAreaConfinesEveryDrawing) {
+    const QRect area(QPoint(100, 100), QPoint(199, 179));
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+    } drawings[] = {
+        {"thin line", [] { DrawLine(50, 140, 300, 140, Gfx.Red); }},
+        {"wide line", [] { SetPenWidth(5); DrawLine(150, 20, 150, 400, Gfx.Red); SetPenWidth(1); }},
+        {"disc", [] { SetFillColour(255, Gfx.Red, Gfx.Red); DrawEllipse(100, 100, 30, 30); }},
+        {"rectangle", [] { SetFillColour(255, Gfx.Red, Gfx.Red); FillRect(180, 170, 60, 60); }},
+        {"text", [] { SetTextBackground(Gfx.Red); OutTextAt(190, 150, "WWWW", Gfx.Red); }},
+    };
+    for (const auto& d : drawings) {
+        ClearScreen();
+        SetClipArea(area.left(), area.top(), area.right(), area.bottom());
+        d.draw();
+        EndClipArea();
+        EXPECT_GT(Count(C(Gfx.Red)), 0) << d.what << ": nothing drawn inside";
+        EXPECT_TRUE(area.contains(BoundsOf(C(Gfx.Red)))) << d.what;
+        // Drawn again without the area, it reaches beyond.
+        d.draw();
+        EXPECT_FALSE(area.contains(BoundsOf(C(Gfx.Red)))) << d.what;
+    }
+    SetTextBackground(Gfx.White);
+    SetClipArea(area.left(), area.top(), area.right(), area.bottom());
+    SetFillColour(255, Gfx.Cyan, Gfx.Cyan);
+    FillRect(0, 0, Width, Height);
+    EXPECT_EQ(BoundsOf(C(Gfx.Cyan)), area);
+    ClearScreen();
+    EndClipArea();
+    EXPECT_TRUE(AllWhite()) << "ClearScreen clears outside the area too";
+    // An empty area lets nothing through.
+    SetClipArea(200, 200, 100, 100);
+    DrawLine(0, 150, 600, 150, Gfx.Red);
+    SetPenWidth(3);
+    DrawLine(0, 160, 600, 160, Gfx.Red);
+    SetPenWidth(1);
+    EndClipArea();
+    EXPECT_TRUE(AllWhite());
 }
 
 TEST_F(PrimitivesTest, LinePaintsStartNotEndAndKeepsPenColour) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "support/locale_scope.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -59,6 +62,28 @@ TEST(Mapping, EqualBoundsRaiseFloatError) {
     EXPECT_NO_THROW(SetWorldWindow(0, 1, 0, 1));
 }
 
+// A window that fails leaves the previous one and its scales in force.
+TEST(Mapping, FailedWorldWindowKeepsThePreviousOne) {
+    SetViewport(250, 590, 50, 190);
+    SetWorldWindow(0, 366, -20, 20);
+    const Real bounds[] = {Gfx.WorldX1, Gfx.WorldX2, Gfx.WorldY1, Gfx.WorldY2};
+    const Real scales[] = {Gfx.ScaleX, Gfx.ScaleY};
+    const struct {
+        Real x1, x2, y1, y2;
+    } failing[] = {{5, 5, 0, 1}, {0, 1, -3, -3}, {0, 0, 0, 0}};
+    for (const auto& f : failing) {
+        EXPECT_THROW(SetWorldWindow(f.x1, f.x2, f.y1, f.y2), FloatError) << double(f.x1);
+        EXPECT_EQ(Gfx.WorldX1, bounds[0]);
+        EXPECT_EQ(Gfx.WorldX2, bounds[1]);
+        EXPECT_EQ(Gfx.WorldY1, bounds[2]);
+        EXPECT_EQ(Gfx.WorldY2, bounds[3]);
+        EXPECT_EQ(Gfx.ScaleX, scales[0]);
+        EXPECT_EQ(Gfx.ScaleY, scales[1]);
+        EXPECT_EQ(WorldToScreenX(366), 590);
+        EXPECT_EQ(WorldToScreenY(0), 120);
+    }
+}
+
 TEST(Mapping, MoveToLineTo) {
     MoveTo(3, 4);
     EXPECT_EQ(Gfx.PenX, 3);
@@ -79,8 +104,30 @@ TEST(FormatRealTest, WidthDecimalsCodes) {
         {0.25L, 1.3L, " 0.250"}, {2.5L, 1.0L, "2"},  {3.5L, 1.0L, "4"},
         {-0.3L, 2.0L, " 0"}, {360, 3.0L, "360"},    {-17.5L, 2.1L, "-17.5"},
         {5, 0, "5"},          {1234.5L, 2.1L, "1234.5"}};
-    for (const FormatCase& c : cases)
-        EXPECT_EQ(FormatReal(c.value, c.code), c.text) << double(c.value) << " " << double(c.code);
+    // The same texts whatever the user's locale: a German one would write a
+    // decimal comma.
+    for (const char* locale : {"C", GermanLocale}) {
+        const LocaleScope scope(locale);
+        ASSERT_TRUE(scope.Set()) << locale << " is not installed (./dev generates it)";
+        for (const FormatCase& c : cases)
+            EXPECT_EQ(FormatReal(c.value, c.code), c.text)
+                << locale << " " << double(c.value) << " " << double(c.code);
+    }
+}
+
+// A long text comes whole: every digit of a large number and its decimal,
+// as the C library prints it in the C locale.
+TEST(FormatRealTest, LongTextsAreNotCut) {
+    const LocaleScope scope("C");
+    for (const Real value : {1e600L, -1e4000L, LDBL_MAX}) {
+        const int length = std::snprintf(nullptr, 0, "%.1Lf", value);
+        std::string printed(std::size_t(length) + 1, '\0');
+        std::snprintf(printed.data(), printed.size(), "%.1Lf", value);
+        printed.pop_back();
+        EXPECT_GT(printed.size(), 600u);
+        EXPECT_EQ(FormatReal(value, 2.1L), printed) << double(value);
+    }
+    EXPECT_EQ(FormatReal(1, 300), std::string(199, ' ') + "1");   // the widest field
 }
 
 // Axes on a 640 x 480 screen (MaxX 639: ticks of 5 pixels). The axis is
@@ -112,6 +159,12 @@ protected:
         return xs;
     }
     static std::size_t RunRowCount(int y) { return RunAlongRow(y, C(Gfx.Blue)).size(); }
+    static int Count(DeviceColour colour, QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) n += GetPixel(x, y) == colour;
+        return n;
+    }
     static std::vector<int> RunAlongColumn(int x, DeviceColour colour) {
         std::vector<int> ys;
         for (int y = 0; y < Height; ++y)
@@ -148,6 +201,34 @@ TEST_F(AxisTest, DayAxisTicksAndLabels) {
     const int titleTop = axisY + 10 + 2 * Gfx.CharHeight;
     EXPECT_TRUE(Ink(QRect(466 - 9 * 8, titleTop, 9 * 8, Gfx.CharHeight)));
     EXPECT_FALSE(Ink(QRect(466, titleTop, Width - 466, Gfx.CharHeight)));
+}
+
+// Within one viewport a label that would overlap one written before is left
+// out; the same label written again is no overlap, and a new viewport is a
+// new diagram.
+TEST_F(AxisTest, LabelsOfOneViewportDoNotOverlap) {
+    SetViewport(100, 466, 100, 400);
+    SetWorldWindow(0, 366, -20, 20);
+    const QRect dayLabels(0, 250, Width, 5 + 2 * Gfx.CharHeight);
+    const auto drawDays = [] { DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, 0, 366, 15, 3.0L); };
+    drawDays();
+    ASSERT_TRUE(Ink(dayLabels));
+    SetFillColour(255, Gfx.White, Gfx.White);
+    FillRect(0, 0, Width, Height);
+    drawDays();  // again in its place: all its labels
+    for (int t = 30; t <= 360; t += 30)
+        EXPECT_TRUE(Ink(QRect(100 + t - 2, 255 + Gfx.CharHeight, 5, Gfx.CharHeight))) << t;
+    // A y axis at x 480 whose label "-2", 2.5 units down, would run into
+    // "360"; its labels in green.
+    const auto drawRight = [] { DrawYAxis("", Gfx.Blue, Gfx.Green, 380, 0, -20, 20, 1.25L, 1.0L); };
+    const QRect label(QPoint(450, WorldToScreenY(-2.5L) - 4), QPoint(470, WorldToScreenY(-2.5L) + 4));
+    const QRect other(QPoint(450, WorldToScreenY(10) - 4), QPoint(470, WorldToScreenY(10) + 4));
+    drawRight();
+    EXPECT_EQ(Count(C(Gfx.Green), label), 0) << "left out";
+    EXPECT_GT(Count(C(Gfx.Green), other), 0) << "the label 10 is clear of the day axis";
+    SetViewport(100, 466, 100, 400);
+    drawRight();
+    EXPECT_GT(Count(C(Gfx.Green), label), 0) << "written in a new diagram";
 }
 
 TEST_F(AxisTest, YAxisFromBelowTheOrigin) {

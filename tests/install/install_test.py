@@ -38,7 +38,7 @@ def run(args, **kw):
 
 # A private Xvfb of WIDTH x HEIGHT, shared with the end-to-end test.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from e2e import XServer  # noqa: E402
+from e2e import XServer, german_environment  # noqa: E402
 
 
 def dark_pixels_at_top_centre(display, env):
@@ -71,11 +71,24 @@ def start_and_look(x, prefix, folder):
     """Starts the installed program by name, as the desktop entry does, and
     returns the dark pixels at the top centre once its first question is
     open and the main window's class (None, None when no question came)."""
-    env = dict(os.environ, DISPLAY=x.display,
-               PATH=os.path.join(prefix, "bin") + os.pathsep + os.environ.get("PATH", ""))
+    env = german_environment(dict(os.environ, DISPLAY=x.display,
+               PATH=os.path.join(prefix, "bin") + os.pathsep + os.environ.get("PATH", "")))
     env.pop("QT_QPA_PLATFORM", None)
-    proc = subprocess.Popen(["analemma"], cwd=folder, env=env,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    for attempt in range(3):
+        proc = subprocess.Popen(["analemma"], cwd=folder, env=env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            _, err = proc.communicate(timeout=1)
+        except subprocess.TimeoutExpired:
+            break
+        if b"antwortet kein X-Server" not in err:
+            print("      program's standard error: " + err.decode(errors="replace").strip())
+            return None, None
+        # Under heavy load Xvfb now and then refuses a connection for a
+        # moment; that is the test machine's X server, not the program.
+        print("      the X server refused the program's connection; started again")
+    else:
+        return None, None
     try:
         end = time.monotonic() + 30
         while time.monotonic() < end and proc.poll() is None:
@@ -114,14 +127,19 @@ def main():
         icon = os.path.join(share, "icons", "hicolor", "scalable", "apps", app_id + ".svg")
         metainfo = os.path.join(share, "metainfo", app_id + ".metainfo.xml")
         manual = os.path.join(share, "man", "man1", "analemma.1")
+        manual_de = os.path.join(share, "man", "de", "man1", "analemma.1")
+        title_en = os.path.join(share, "analemma", "analemma.en.txt")
 
         check(os.path.isfile(program) and os.access(program, os.X_OK),
               "bin/analemma is an executable")
-        for path in (title, desktop, icon, metainfo, manual):
+        for path in (title, title_en, desktop, icon, metainfo, manual, manual_de):
             check(os.path.isfile(path), os.path.relpath(path, prefix) + " installed")
-        if os.path.isfile(title):
-            with open(title, "rb") as a, open(os.path.join(source, "data", "analemma.txt"), "rb") as b:
-                check(a.read() == b.read(), "the title file is installed byte for byte")
+        for path in (title, title_en):
+            if os.path.isfile(path):
+                with open(path, "rb") as a, \
+                        open(os.path.join(source, "data", os.path.basename(path)), "rb") as b:
+                    check(a.read() == b.read(),
+                          f"the title file {os.path.basename(path)} is installed byte for byte")
 
         # The desktop entry: valid, and it names the installed program and icon.
         wm_class = None
@@ -165,14 +183,18 @@ def main():
             except ET.ParseError as error:
                 check(False, "the icon is a square SVG", str(error))
 
-        # The manual page: formats without a warning and carries the version.
-        if os.path.isfile(manual):
-            done = run(["groff", "-man", "-ww", "-z", "-Tutf8", manual])
+        # The manual pages, English and German: each formats without a
+        # warning and carries the version.
+        for page in (manual, manual_de):
+            if not os.path.isfile(page):
+                continue
+            name = os.path.relpath(page, share)
+            done = run(["groff", "-man", "-ww", "-z", "-Tutf8", "-K", "utf8", page])
             check(done.returncode == 0 and not done.stderr.strip(),
-                  "the manual page formats without warnings", done.stderr)
-            with open(manual, encoding="utf-8") as f:
+                  f"the manual page {name} formats without warnings", done.stderr)
+            with open(page, encoding="utf-8") as f:
                 th = next((line for line in f if line.startswith(".TH")), "")
-            check(version in th, "the manual page shows the project's version", th)
+            check(version in th, f"the manual page {name} shows the project's version", th)
 
         if os.path.isfile(program):
             done = run([program, "--version"], env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))

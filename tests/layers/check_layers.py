@@ -13,7 +13,7 @@ import tempfile
 
 # The layers, lowest first; a module may include its own layer and those below.
 LAYERS = [
-    {"maths", "astro", "text"},      # pure computation
+    {"maths", "astro", "text", "texts"},  # pure computation; the texts and their encoding
     {"platform"},                    # the one seam to the machine
     {"window"},                      # the main window's state over the platform
     {"graphics"},                    # the graphics kernel

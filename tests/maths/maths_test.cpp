@@ -270,19 +270,20 @@ TEST(FloatFlags, FaultsRaiseUnderflowAndInexactDoNot) {
         Provoke(c.fault);
         if (c.raises) {
             try {
-                CheckFloat("dem Test");
+                CheckFloat(TextKey::WhatSunPosition);
                 ADD_FAILURE() << int(c.fault) << " not raised";
             } catch (const FloatError& e) {
-                EXPECT_NE(std::string(e.what()).find("dem Test"), std::string::npos);
+                EXPECT_NE(std::string(e.what()).find(TextUtf8(TextKey::WhatSunPosition)),
+                          std::string::npos);
             }
         }
         // Raising clears the flags: the next check is quiet.
-        EXPECT_NO_THROW(CheckFloat("dem Test")) << int(c.fault);
+        EXPECT_NO_THROW(CheckFloat(TextKey::WhatSunPosition)) << int(c.fault);
     }
     // A fault before the clearing does not count.
     Provoke(Fault::Division);
     ClearFloatFlags();
-    EXPECT_NO_THROW(CheckFloat("dem Test"));
+    EXPECT_NO_THROW(CheckFloat(TextKey::WhatSunPosition));
 }
 
 TEST(Maths, DegreeSignIsWindows1252Degree) {

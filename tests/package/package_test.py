@@ -88,10 +88,12 @@ def check_contents(deb, app_id):
     expected = {
         "./usr/bin/analemma": "-rwxr-xr-x",
         "./usr/share/analemma/analemma.txt": "-rw-r--r--",
+        "./usr/share/analemma/analemma.en.txt": "-rw-r--r--",
         f"./usr/share/applications/{app_id}.desktop": "-rw-r--r--",
         f"./usr/share/icons/hicolor/scalable/apps/{app_id}.svg": "-rw-r--r--",
         f"./usr/share/metainfo/{app_id}.metainfo.xml": "-rw-r--r--",
         "./usr/share/man/man1/analemma.1.gz": "-rw-r--r--",
+        "./usr/share/man/de/man1/analemma.1.gz": "-rw-r--r--",
         "./usr/share/doc/analemma/copyright": "-rw-r--r--",
         "./usr/share/doc/analemma/changelog.gz": "-rw-r--r--",
     }

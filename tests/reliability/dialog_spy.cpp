@@ -3,9 +3,16 @@
 // showing, to the file named by DIALOG_SPY_FILE:
 //   box<TAB>title<TAB>text             for every error box
 //   question<TAB>prompt<TAB>default    when the input dialog is shown
+//   dialog<TAB>caption<TAB>buttons     with it: its caption, the buttons' texts
+//                                      joined by '|' 
 //   answer<TAB>text                    when it has closed
 // so that a test can read the texts that are only pixels on the screen. The
 // dialogs themselves are then shown as usual.
+//
+// With DIALOG_SPY_TEXT_FILE set, it writes down in that file, too, every
+// text the program draws on its screen (title page, headline, key help...):
+//   text<TAB>x,y,colour<TAB>text
+// with the baseline's start and the pen's colour (#rrggbb).
 //
 // With DIALOG_SPY_HEAP_FILE set, it also keeps in that file, from the first
 // question on and renewed five times a second, how many bytes of the heap
@@ -18,6 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPointF>
+#include <QPushButton>
+#include <QStringList>
 #include <QString>
 
 #include <dlfcn.h>
@@ -34,8 +45,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((
 
 namespace {
 
-void Record(const char* kind, const QString& first, const QString& second) {
-    const char* path = std::getenv("DIALOG_SPY_FILE");
+void Record(const char* kind, const QString& first, const QString& second,
+            const char* variable = "DIALOG_SPY_FILE") {
+    const char* path = std::getenv(variable);
     if (!path || !*path) return;
     if (std::FILE* f = std::fopen(path, "a")) {
         QString line = QString::fromLatin1(kind) + u'\t' + first + u'\t' + second;
@@ -96,6 +108,21 @@ QMessageBox::StandardButton QMessageBox::critical(QWidget* parent, const QString
     return real(parent, title, text, buttons, defaultButton);
 }
 
+void QPainter::drawText(const QPointF& p, const QString& s) {
+    using Function = void (*)(QPainter*, const QPointF&, const QString&);
+    static const Function real = Real<Function>("_ZN8QPainter8drawTextERK7QPointFRK7QString");
+    static const bool wanted = [] {
+        const char* path = std::getenv("DIALOG_SPY_TEXT_FILE");
+        return path && *path;
+    }();
+    if (wanted)
+        Record("text",
+               QString::number(int(p.x())) + u',' + QString::number(int(p.y())) + u',' +
+                   pen().color().name(),
+               s, "DIALOG_SPY_TEXT_FILE");
+    real(this, p, s);
+}
+
 int QDialog::exec() {
     using Function = int (*)(QDialog*);
     static const Function real = Real<Function>("_ZN7QDialog4execEv");
@@ -104,6 +131,9 @@ int QDialog::exec() {
     if (!edit || !label) return real(this);
     StartHeapReports();
     Record("question", label->text(), edit->text());
+    QStringList buttons;
+    for (const QPushButton* button : findChildren<QPushButton*>()) buttons << button->text();
+    Record("dialog", windowTitle(), buttons.join(u'|'));
     const int result = real(this);
     Record("answer", edit->text(), QString());
     return result;

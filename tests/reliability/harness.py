@@ -67,9 +67,15 @@ class Program(e2e.Program):
 
     user: (uid, gid) to run as; file_size_limit: bytes (RLIMIT_FSIZE, with
     SIGXFSZ ignored, so that a write past the limit fails with EFBIG);
-    spy: the dialog_spy library to preload."""
+    spy: the dialog_spy library to preload; texts: the spy also writes down
+    every text drawn on the screen; locale: the locale variables to start
+    with (LANG="en_US.UTF-8"; none: the program's own German), caption: the
+    input dialog's caption in that language; args: the command line after
+    the program's name; program_name: the file name of a copy of the program
+    to run in its place."""
 
-    def __init__(self, x, binary, folder, spy=None, user=None, file_size_limit=None):
+    def __init__(self, x, binary, folder, spy=None, user=None, file_size_limit=None,
+                 texts=False, locale=None, caption="Eingabe", args=(), program_name=None):
         self.x = x
         self.folder = folder
         # The records are kept out of the program's folder, which may be
@@ -80,7 +86,11 @@ class Program(e2e.Program):
         self.heap_file = os.path.join(self.log_folder, "heap") if spy else None
         self.questions_taken = 0
         self.stderr_path = os.path.join(self.log_folder, "stderr")
-        environment = dict(x.env)
+        self.text_file = os.path.join(self.log_folder, "texts") if spy and texts else None
+        self.caption_pattern = f"^{caption}$"
+        environment = e2e.locale_environment(x.env, **locale) if locale else dict(x.env)
+        if self.text_file:
+            environment["DIALOG_SPY_TEXT_FILE"] = self.text_file
         if spy:
             environment["LD_PRELOAD"] = spy
             environment["DIALOG_SPY_FILE"] = self.spy_file
@@ -94,9 +104,11 @@ class Program(e2e.Program):
             environment["XDG_RUNTIME_DIR"] = self.log_folder
             # The build folder may lie where that user cannot go (a home
             # folder): the program and the spy are run from copies.
-            binary = shutil.copy(binary, os.path.join(self.log_folder, os.path.basename(binary)))
             if spy:
                 environment["LD_PRELOAD"] = shutil.copy(spy, self.log_folder)
+        if user or program_name:
+            binary = shutil.copy(binary, os.path.join(self.log_folder,
+                                                      program_name or os.path.basename(binary)))
         preexec = None
         if user or file_size_limit is not None:
             def preexec():
@@ -110,7 +122,7 @@ class Program(e2e.Program):
         for attempt in range(3):
             self.stderr = open(self.stderr_path, "wb")
             self.started = time.monotonic()
-            self.proc = subprocess.Popen([binary], cwd=folder, env=environment,
+            self.proc = subprocess.Popen([binary, *args], cwd=folder, env=environment,
                                          stdout=subprocess.DEVNULL, stderr=self.stderr,
                                          preexec_fn=preexec)
             if not self.refused_by_x_server():
@@ -129,7 +141,7 @@ class Program(e2e.Program):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             if self.proc.poll() is not None:
-                return "could not connect to display" in self.stderr_text()
+                return "antwortet kein X-Server" in self.stderr_text()
             time.sleep(0.05)
         return False
 
@@ -147,6 +159,19 @@ class Program(e2e.Program):
             fields = line.rstrip("\n").split("\t")
             if fields[0] == kind:
                 out.append(fields[1:] + [""] * (3 - len(fields)))
+        return out
+
+    def texts_drawn(self):
+        """Every text drawn on the screen so far, in order: (x, y, colour,
+        text) with the baseline's start and the colour as #rrggbb."""
+        if not self.text_file or not os.path.exists(self.text_file):
+            return []
+        out = []
+        for line in open(self.text_file, encoding="utf-8"):
+            fields = line.rstrip("\n").split("\t")
+            if fields[0] == "text" and len(fields) == 3:
+                x, y, colour = fields[1].split(",")
+                out.append((int(x), int(y), colour, fields[2]))
         return out
 
     def heap(self):
@@ -174,14 +199,14 @@ class Program(e2e.Program):
         return self.records("question")[n - 1]
 
     def question_open(self):
-        return bool(self.windows("^Eingabe$"))
+        return bool(self.windows(self.caption_pattern))
 
     def box_windows(self):
         """Visible windows that are neither the main window nor a question."""
         if self.main_window is None:
             ids = self.windows("^analemma")
             self.main_window = ids[0] if ids else None
-        questions = self.windows("^Eingabe$")
+        questions = self.windows(self.caption_pattern)
         return [w for w in self.xdo("search", "--onlyvisible", "--name", ".")
                 if w != self.main_window and w not in questions]
 

@@ -10,7 +10,10 @@ saves pictures with "s":
   test may not mount, a file-size limit (RLIMIT_FSIZE) set for the program,
   under which a write past the limit fails as on a full disk,
 - names already taken: analemma01.bmp a folder, analemma02.bmp a read-only
-  file, analemma03.bmp a dangling symbolic link.
+  file, analemma03.bmp a dangling symbolic link,
+- names that cannot be looked up: the program copied under a name of 250
+  characters (with "01.bmp" the picture's name is longer than a file name
+  may be), and a current folder the program may not search.
 A failed save must bring an error box that names the file and the reason,
 leave no file behind (no partial picture, no temporary file), keep the
 earlier pictures as they were, and the run must go on after the box. The
@@ -58,33 +61,43 @@ class Run:
         self.prog.start_run()
         check(self.prog.steps_on_key(), f"{name}: the run steps")
 
-    def save(self, name):
-        """Presses "s", expecting the picture `name` or an error box; the
-        text of the box, or None when the picture came."""
+    def save(self, name, timeout=20):
+        """Presses "s", expecting the picture `name` or an error box within
+        the timeout (seconds); the text of the box, or None when the picture
+        came."""
         boxes = len(self.prog.boxes_seen())
         path = os.path.join(self.folder, name)
+        pressed = time.monotonic()
         self.prog.key("s", pause=0.1)
         self.prog.wait_for(lambda: len(self.prog.boxes_seen()) > boxes or os.path.exists(path),
-                           f"{name} or an error box", timeout=20)
-        time.sleep(0.5)   # a box after the file would be a fault too
+                           f"{name[-30:]} or an error box", timeout=timeout)
         if len(self.prog.boxes_seen()) > boxes:
-            text = self.prog.wait_box(boxes + 1)
+            text = self.prog.wait_box(boxes + 1, timeout=max(0.0, pressed + timeout -
+                                                             time.monotonic()))
+            info(f"{self.name}: the error box is on the screen "
+                 f"{time.monotonic() - pressed:.2f} s after the key")
             self.prog.close_box()
             return text
+        time.sleep(0.5)   # a box after the file would be a fault too
+        if len(self.prog.boxes_seen()) > boxes:
+            self.prog.wait_box(boxes + 1)
+            self.prog.close_box()
+            return "a box after the picture"
         return None
 
-    def failed_save(self, number, reason_words):
-        name = f"analemma{number:02d}.bmp"
+    def failed_save(self, number, reason_words, base="analemma", timeout=20):
+        name = f"{base}{number:02d}.bmp"
+        shown = name if len(name) < 40 else "..." + name[-20:]
         before = files(self.folder)
-        text = self.save(name)
-        if not check(text is not None, f"{self.name}: saving {name} brings an error box"):
+        text = self.save(name, timeout)
+        if not check(text is not None, f"{self.name}: saving {shown} brings an error box"):
             return
-        info(f"{self.name}: {text}")
-        check(name in text, f"{self.name}: the box names the file {name}")
+        info(f"{self.name}: {text if len(text) < 200 else text[:60] + '...' + text[-60:]}")
+        check(name in text, f"{self.name}: the box names the file {shown}")
         check(any(w in text for w in reason_words),
               f"{self.name}: the box gives the reason ({' / '.join(reason_words)})")
         check(files(self.folder) == before and not any(
-            n.startswith(f"analemma{number:02d}") for n in os.listdir(self.folder)),
+            n.startswith(f"{base}{number:02d}") for n in os.listdir(self.folder)),
               f"{self.name}: nothing is left behind by the failed save")
         check(self.prog.steps_on_key(), f"{self.name}: the run goes on after the box")
 
@@ -233,9 +246,54 @@ def names_taken(x, binary, spy):
         shutil.rmtree(parent, ignore_errors=True)
 
 
+def long_program_name(x, binary, spy):
+    name = "long program name"
+    base = "analemma" + "x" * 242     # 250 characters, the program's name
+    parent, folder = picture_folder()
+    run = None
+    try:
+        run = Run(x, binary, spy, name, folder, program_name=base)
+        # Each "s" ends its search at once: the box within 3 s, twice.
+        run.failed_save(1, ["zu lang"], base=base, timeout=3)
+        run.failed_save(2, ["zu lang"], base=base, timeout=3)
+        check(files(folder) == [], f"{name}: no file in the folder ({files(folder)})")
+        run.end()
+    except Exception as e:
+        check(False, f"{name}: {type(e).__name__}: {e}")
+    finally:
+        if run:
+            run.prog.kill()
+        shutil.rmtree(parent, ignore_errors=True)
+
+
+def folder_not_searchable(x, binary, spy):
+    name = "folder that may not be searched"
+    user = h.unprivileged()
+    parent, folder = picture_folder()
+    run = None
+    try:
+        run = Run(x, binary, spy, name, folder, user=user)
+        os.chmod(folder, 0o666)     # read and write, but no one may look up a name in it
+        run.failed_save(1, ["Zugriffsberechtigung"], timeout=3)
+        os.chmod(folder, 0o777)
+        run.good_save(2)
+        check(files(folder) == ["analemma02.bmp"],
+              f"{name}: the picture is 02 ({files(folder)})")
+        run.end()
+    except Exception as e:
+        check(False, f"{name}: {type(e).__name__}: {e}")
+    finally:
+        if run:
+            run.prog.kill()
+        os.chmod(folder, 0o777)
+        shutil.rmtree(parent, ignore_errors=True)
+
+
 CASES = {"no write permission": no_write_permission,
          "full file system": full_file_system,
-         "names taken": names_taken}
+         "names taken": names_taken,
+         "long program name": long_program_name,
+         "folder that may not be searched": folder_not_searchable}
 
 
 def main():

@@ -5,7 +5,10 @@ the questions follow.
 Each case starts the program afresh under a private Xvfb in a folder with
 the title file analemma.txt prepared: missing, unreadable (the program runs
 as a user who is not root: nobody, when the tests run as root), empty,
-binary garbage, one line of 1 MB, 100,000 lines; and a named pipe.
+binary garbage, one line of 1 MB, 100,000 lines; and a named pipe. The
+program runs from a copy with nothing beside it, but for two cases: with no
+title file in the current folder it shows the one beside the program, and
+one in the current folder comes first.
 The title screen is looked at when the first question is open; then the
 questions are answered, a key makes a time step, and Ctrl+C ends the program
 with status 0.
@@ -35,21 +38,28 @@ def garbage():
     return bytes(data)
 
 
+WITH_BODY = b"Titel\nUntertitel\n" + b"Eine Zeile des Titeltextes\n" * 20
+
+
 def case_files():
     """name -> (bytes of analemma.txt, None for no file or "fifo", unreadable,
-    what the title screen shows: None nothing, "title", "body")."""
+    what the title screen shows: None nothing, "title", "title only", "body";
+    bytes of the analemma.txt beside the program, None for none)."""
     return {
-        "missing": (None, False, None),
-        "unreadable": (b"Titel\nUntertitel\nText\n", True, None),   # not for the user
-        "empty": (b"", False, None),
-        "binary garbage": (garbage(), False, "title"),
-        "one line of 1 MB": (b"A" * (1 << 20), False, "title"),
-        "100,000 lines": (b"".join(b"Zeile %d\r\n" % i for i in range(100000)), False, "body"),
-        "a named pipe": ("fifo", False, None),
+        "missing": (None, False, None, None),
+        "unreadable": (b"Titel\nUntertitel\nText\n", True, None, None),   # not for the user
+        "empty": (b"", False, None, None),
+        "binary garbage": (garbage(), False, "title", None),
+        "one line of 1 MB": (b"A" * (1 << 20), False, "title", None),
+        "100,000 lines": (b"".join(b"Zeile %d\r\n" % i for i in range(100000)), False, "body",
+                          None),
+        "a named pipe": ("fifo", False, None, None),
+        "beside the program": (None, False, "body", WITH_BODY),
+        "current folder first": (b"Titel\n", False, "title only", WITH_BODY),
     }
 
 
-def run_case(x, binary, spy, name, content, unreadable, shows):
+def run_case(x, binary, spy, name, content, unreadable, shows, beside):
     folder = tempfile.mkdtemp(prefix="titles-")
     user = h.unprivileged() if unreadable else None
     h.hand_over(folder, user)
@@ -61,7 +71,13 @@ def run_case(x, binary, spy, name, content, unreadable, shows):
             f.write(content)
         if unreadable:
             os.chmod(path, 0)   # no one but root may read it
-    prog = h.Program(x, binary, folder, spy=spy, user=user)
+    # The program's own folder: the build folder holds a title file.
+    program_folder = tempfile.mkdtemp(prefix="titles-program-")
+    program = shutil.copy(binary, os.path.join(program_folder, "analemma"))
+    if beside is not None:
+        with open(os.path.join(program_folder, "analemma.txt"), "wb") as f:
+            f.write(beside)
+    prog = h.Program(x, program, folder, spy=spy, user=user)
     try:
         t0 = time.monotonic()
         prog.wait_for(prog.question_open, "the first question", timeout=60)
@@ -74,6 +90,9 @@ def run_case(x, binary, spy, name, content, unreadable, shows):
             check(title == 0 and body == 0, f"{name}: the title screen stays empty")
         elif shows == "title":
             check(title > 100, f"{name}: the title line is drawn ({title} dark pixels)")
+        elif shows == "title only":
+            check(title > 100 and body == 0,
+                  f"{name}: only the title line is drawn ({title}, {body} dark pixels)")
         else:
             check(title > 100 and body > 1000,
                   f"{name}: title and body lines are drawn ({title}, {body} dark pixels)")
@@ -95,6 +114,7 @@ def run_case(x, binary, spy, name, content, unreadable, shows):
     finally:
         prog.kill()
         shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(program_folder, ignore_errors=True)
 
 
 def main():
@@ -103,11 +123,11 @@ def main():
     only = sys.argv[3:]
     x = h.XServer()
     try:
-        for name, (content, unreadable, shows) in case_files().items():
+        for name, (content, unreadable, shows, beside) in case_files().items():
             if only and name not in only:
                 continue
             print(f"--- {name}", flush=True)
-            run_case(x, binary, spy, name, content, unreadable, shows)
+            run_case(x, binary, spy, name, content, unreadable, shows, beside)
     finally:
         x.stop()
     h.finish("title files")

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "analemma/program.h"
+#include "analemma/screen.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
 #include "dialog/dialog.h"
@@ -152,6 +154,27 @@ TEST_F(RunTest, AnalemmaStartsAgainFromNoPointsWhenSwitchedOn) {
         for (int x = 0; x < 200; x += 7) ASSERT_EQ(GetPixel(x, y), 0xFFFFFFu) << x << "," << y;
 }
 
+// "h" clears all the sky drew: its wide lines and the ground reach past the
+// sphere's square at its left and right edges.
+TEST_F(RunTest, SkySwitchedOffLeavesNothingOfIt) {
+    for (const bool inside : {true, false}) {
+        Prog.InsideView = inside;
+        SetupScreen();
+        Prog.StepDelay = -1;
+        Queue("xxxh");
+        Tick(), Tick(), Tick(), Tick();
+        ASSERT_FALSE(Prog.DrawSky);
+        const SkySquare sky = SkyPlace();
+        constexpr int32_t Around = 20;      // pixels searched beyond the square
+        constexpr int32_t TitleRoom = 50;   // the titles above it
+        int left = 0;
+        for (int32_t y = sky.Top - TitleRoom; y <= MaxY(); ++y)
+            for (int32_t x = sky.Left - Around; x <= sky.Right + Around; ++x)
+                left += GetPixel(x, y) != 0xFFFFFFu;
+        EXPECT_EQ(left, 0) << (inside ? "inside" : "outside") << " view: pixels of the sky left";
+    }
+}
+
 TEST_F(RunTest, PauseIsEndedOnlyByTheNextKeyWhichIsNotCarriedOut) {
     Queue("p");
     EXPECT_EQ(Tick(), 1) << "the pausing key's step still follows";
@@ -250,6 +273,51 @@ TEST_F(RunTest, AFailedSaveRaisesMakesNoStepAndTheNextSaveTakesTheNextNumber) {
     EXPECT_TRUE(fs::exists("bild02.bmp"));
 }
 
+// A name that cannot be looked up ends the search for a free one: the save
+// fails as any failed save does, and the run goes on.
+TEST_F(RunTest, ANameThatCannotBeLookedUpFailsTheSaveAtOnce) {
+    // 250 characters and "01.bmp" exceed the file system's 255 bytes.
+    Prog.PictureBaseName = std::string(250, 'a');
+    Queue("s");
+    const int32_t index = Year.StepIndex;
+    try {
+        StepProcedure();
+        ADD_FAILURE() << "the save went through";
+    } catch (const FileError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find(PictureName(Prog.PictureBaseName, 1)), std::string::npos) << text;
+        EXPECT_NE(text.find("zu lang"), std::string::npos) << text;
+    }
+    EXPECT_EQ(Year.StepIndex, index);
+    EXPECT_EQ(Prog.PictureCount, 1) << "one number per save, not a search through them";
+    Prog.PictureBaseName = "bild";
+    Queue("s");
+    EXPECT_EQ(Tick(), 1);
+    EXPECT_TRUE(fs::exists("bild02.bmp"));
+}
+
+TEST_F(RunTest, ThePictureNumberStopsAtItsHighestValue) {
+    const int32_t highest = std::numeric_limits<int32_t>::max();
+    Prog.PictureBaseName = "bild";
+    Prog.PictureCount = highest - 1;
+    { std::ofstream(PictureName("bild", highest)) << "the last one"; }
+    for (int press = 0; press < 2; ++press) {
+        Queue("s");
+        try {
+            StepProcedure();
+            ADD_FAILURE() << "a picture was saved";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find("keine Bildnummer mehr frei"),
+                      std::string::npos) << error.what();
+        }
+        EXPECT_EQ(Prog.PictureCount, highest);
+    }
+    std::ifstream last(PictureName("bild", highest));
+    std::string text;
+    std::getline(last, text);
+    EXPECT_EQ(text, "the last one");
+}
+
 TEST_F(RunTest, EscRestartsWithTheLastAnswersAndStepsAtOnce) {
     Queue("xx");
     Tick(), Tick();
@@ -330,6 +398,43 @@ TEST_F(RunTest, EscTypedAheadWhileAnotherWindowIsActiveRestartsOnceTheWindowIsBa
     EXPECT_EQ(answers.StepsRun(), 2);
     EXPECT_TRUE(Win.Started);
     EXPECT_FALSE(Prog.Aborted);
+}
+
+// The title file is looked for in the current folder, then beside the
+// executable, then in the installed share folder; with none of them the
+// name in the current folder stays (and the title page stays empty).
+TEST(TitleFile, CurrentFolderThenBesideTheProgramThenInstalled) {
+    const fs::path root =
+        fs::temp_directory_path() / ("analemma-title-" + std::to_string(::getpid()));
+    const fs::path current = root / "lesson", bin = root / "prefix" / "bin",
+                   share = root / "prefix" / "share" / "analemma";
+    const fs::path previous = fs::current_path();
+    struct Case {
+        bool inCurrent, beside, installed;
+        std::string expected;  // "current", "beside", "installed"
+    };
+    for (const Case& c : std::vector<Case>{{true, true, true, "current"},
+                                           {false, true, true, "beside"},
+                                           {false, false, true, "installed"},
+                                           {false, false, false, "current"}}) {
+        fs::remove_all(root);
+        for (const fs::path& folder : {current, bin, share}) fs::create_directories(folder);
+        if (c.inCurrent) std::ofstream(current / "analemma.txt") << "Titel";
+        if (c.beside) std::ofstream(bin / "analemma.txt") << "Titel";
+        if (c.installed) std::ofstream(share / "analemma.txt") << "Titel";
+        fs::current_path(current);
+        ResetProgram();
+        Prog.ExecutablePath = (bin / "analemma").string();
+        Prog.TitleFileName = "analemma.txt";
+        const std::string shown = TitleFileToShow();
+        const std::string expected =
+            c.expected == "current" ? "analemma.txt"
+            : c.expected == "beside" ? (bin / "analemma.txt").string()
+                                     : (bin / ".." / "share" / "analemma" / "analemma.txt").string();
+        EXPECT_EQ(shown, expected) << "expected the one " << c.expected;
+    }
+    fs::current_path(previous);
+    fs::remove_all(root);
 }
 
 }  // namespace

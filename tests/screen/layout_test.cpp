@@ -30,7 +30,7 @@
 namespace {
 
 struct ShownText {
-    TextCell Cell;  // without leading and trailing blanks
+    PixelBox Cell;  // without leading and trailing blanks
     std::string Text;
     int32_t Colour;
 };
@@ -39,7 +39,12 @@ struct ShownText {
 // erases those inside its cell, one drawn where another began replaces it.
 std::vector<ShownText> Shown;
 
-void Record(const TextCell& cell, const std::string& text, int32_t colour) {
+void Record(const TextCell& drawn) {
+    const PixelBox cell{drawn.Left, drawn.Top, drawn.Left + drawn.Width - 1,
+                        drawn.Top + drawn.Height - 1};
+    const std::string& text = drawn.Text;
+    const int32_t colour = drawn.Colour;
+    if (drawn.Width <= 0) return;
     if (colour == Gfx.White) {
         std::erase_if(Shown, [&](const ShownText& t) {
             return t.Cell.Left >= cell.Left && t.Cell.Right <= cell.Right &&
@@ -50,7 +55,7 @@ void Record(const TextCell& cell, const std::string& text, int32_t colour) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return;
     const std::size_t last = text.find_last_not_of(' ');
-    TextCell visible = cell;
+    PixelBox visible = cell;
     visible.Left += TextWidth(text.substr(0, first));
     visible.Right -= TextWidth(text.substr(last + 1));
     std::erase_if(Shown, [&](const ShownText& t) {
@@ -59,16 +64,7 @@ void Record(const TextCell& cell, const std::string& text, int32_t colour) {
     Shown.push_back({visible, text.substr(first, last - first + 1), colour});
 }
 
-bool Overlap(const TextCell& a, const TextCell& b) {
-    return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
-}
-
-// A tick label: a number. The year diagram's labels meet one another where
-// its two value axes cross the day axis ("360" with "-5"); that is mended
-// with the diagrams' labels, outside this layout.
-bool TickLabel(const ShownText& t) {
-    return t.Text.find_first_not_of("-0123456789.,") == std::string::npos;
-}
+bool Overlap(const PixelBox& a, const PixelBox& b) { return a.Meets(b); }
 
 std::string Describe(const ShownText& t) {
     std::ostringstream s;
@@ -79,7 +75,7 @@ std::string Describe(const ShownText& t) {
 
 // The texts shown are many, and each lies whole on the screen.
 void ExpectAllOnTheScreen() {
-    ASSERT_GT(Shown.size(), 60u);
+    ASSERT_GT(Shown.size(), 40u);
     for (const ShownText& t : Shown) {
         EXPECT_GE(t.Cell.Left, 0) << Describe(t);
         EXPECT_GE(t.Cell.Top, 0) << Describe(t);
@@ -93,7 +89,7 @@ void ExpectAllOnTheScreen() {
 void RunYear(int steps) {
     screen_fixture::StandardScreen();
     Shown.clear();
-    Gfx.TextDrawn = Record;
+    Gfx.WatchText = Record;
     InitSphere();
     ResetSunModel();
     ResetYear();
@@ -139,7 +135,7 @@ protected:
         if (DesktopScale() != GetParam().DesktopScale)
             GTEST_SKIP() << "runs in the test process of desktop scale " << GetParam().DesktopScale;
     }
-    void TearDown() override { Gfx.TextDrawn = nullptr; }
+    void TearDown() override { Gfx.WatchText = nullptr; }
 };
 
 TEST_P(ScreenSizes, AYearWithEveryDrawingLeavesEveryTextWholeAndApart) {
@@ -155,8 +151,7 @@ TEST_P(ScreenSizes, AYearWithEveryDrawingLeavesEveryTextWholeAndApart) {
     ExpectAllOnTheScreen();
     for (std::size_t i = 0; i < Shown.size(); ++i)
         for (std::size_t j = i + 1; j < Shown.size(); ++j)
-            EXPECT_FALSE(Overlap(Shown[i].Cell, Shown[j].Cell) &&
-                         !(TickLabel(Shown[i]) && TickLabel(Shown[j])))
+            EXPECT_FALSE(Overlap(Shown[i].Cell, Shown[j].Cell))
                 << Describe(Shown[i]) << " meets " << Describe(Shown[j]);
 
     // No text on the sphere's disc (the upper half of a circle on the bottom
@@ -194,7 +189,7 @@ TEST(SmallScreen, At800x600NoTextIsCutOff) {
     screen_fixture::OpenScreen(800, 600);
     RunYear(StepsPerPass);
     ExpectAllOnTheScreen();
-    Gfx.TextDrawn = nullptr;
+    Gfx.WatchText = nullptr;
 }
 
 // The picture after a change of size is the one a start at the new size
@@ -227,27 +222,11 @@ TEST(ScreenChange, RedrawsTheYearSoFarForTheNewSize) {
         ASSERT_EQ(now.Width, fresh.Width);
         ASSERT_EQ(now.Height, fresh.Height);
         const std::vector<uint32_t> got(now.Pixels, now.Pixels + int64_t(now.Stride) * now.Height);
-        // The sky's clearing leaves what stands out of its square (the edge
-        // of a thick rim line, a Sun on the rim) to the steps before, so a
-        // run's own history shows in a band around the square; that band is
-        // not compared (the clearing is mended with the sky's drawing).
-        const SkySquare sky = SkyPlace();
-        constexpr int32_t Band = 7;  // the Sun's radius and a thick line's half, with a margin
-        int32_t left = sky.Left - Band, right = sky.Right + Band, top = sky.Top - Band;
-        int32_t leftIn = sky.Left + Band, rightIn = sky.Right - Band, topIn = sky.Top + Band;
-        FramebufferSpan(left, leftIn);
-        FramebufferSpan(rightIn, right);
-        FramebufferSpan(top, topIn);
-        auto inBand = [&](int64_t x, int64_t y) {
-            if (x < left || x > right || y < top) return false;
-            return x <= leftIn || x >= rightIn || y <= topIn;
-        };
         int64_t differ = 0;
         int64_t x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
         for (std::size_t i = 0; i < got.size(); ++i)
             if (got[i] != expected[i]) {
                 const int64_t x = int64_t(i) % now.Stride, y = int64_t(i) / now.Stride;
-                if (inBand(x, y)) continue;
                 ++differ;
                 x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
             }

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QRect>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -18,6 +23,7 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
+#include "support/locale_scope.h"
 #include "support/screen_fixture.h"
 #include "window/window.h"
 
@@ -116,7 +122,12 @@ struct Orbit {
     std::string obliquity = "1.0", eccentricity = "1.0", shift = "0.0";
 };
 
-Real Parse(const std::string& s) { return std::strtold(s.c_str(), nullptr); }
+// In every locale, as the dialog reads the answers.
+Real Parse(const std::string& s) {
+    Real value = 0;
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    return value;
+}
 
 int32_t SetupDelay = 0;  // the step delay as the set-up left it
 
@@ -231,6 +242,21 @@ TEST_F(YearScreen, SetupScreenDrawsHeadlineKeyHelpAndSetsTheToggles) {
     // The first sky picture shows the Sun of the start date.
     // (TimeOffset is still 0 when it is drawn.)
     ExpectSunAt(ExpectedSun(0, Sun.SunDeclination, 0, false));
+}
+
+// A restart sets the curves back to the day length alone; the headline says
+// so, whatever the run before showed.
+TEST_F(YearScreen, AfterARestartTheHeadlineNamesTheCurvesDrawn) {
+    StartRun();
+    Prog.DrawEquationOfTime = true;  // "z"
+    DrawHeadline();
+    for (int i = 0; i < 5; ++i) TimeStep();
+    SetupScreen();  // the restart's set-up, after the questions
+    EXPECT_FALSE(Prog.DrawEquationOfTime);
+    EXPECT_TRUE(Prog.DrawDayLength);
+    SetFont("Courier", 16, 1);
+    const std::string head = HeadlineText(false, true, true, true);
+    EXPECT_TRUE(TextAt(MaxX() / 2 - TextWidth(head) / 2, 2 * Gfx.CharHeight, head, Gfx.Black));
 }
 
 TEST_F(YearScreen, AYearOfStepsPutsSunAndCurvesWhereTheNumbersAre) {
@@ -377,6 +403,69 @@ TEST_F(YearScreen, FactorLinesAppearOnlyForAChangedOrbit) {
                                "       delta Perihel = " + orbit.shift + " Tage", Gfx.Black));
         else
             EXPECT_TRUE(AllWhite(BlockX(), BlockY(3) - h, lineW, h));
+    }
+}
+
+// The screen, and so the saved pictures, are the same in every locale: a
+// German one must not turn the text block's decimal points into commas.
+TEST_F(YearScreen, TextBlockIsTheSameInEveryLocale) {
+    const auto draw = [](const char* locale) {
+        const LocaleScope scope(locale);
+        EXPECT_TRUE(scope.Set()) << locale << " is not installed (./dev generates it)";
+        StartRun({true, "0.5", "2", "-10"});
+        Prog.DrawEquationOfTime = true;
+        Prog.DrawAnalemma = true;
+        for (int i = 0; i < 10; ++i) TimeStep();
+        return Grab(0, 0, MaxX() + 1, MaxY() + 1);
+    };
+    const auto c = draw("C");
+    const auto german = draw(GermanLocale);
+    // The text block, then the whole screen.
+    const int32_t width = MaxX() + 1;
+    const int32_t top = BlockY(0) - 2 * Gfx.CharHeight, bottom = BlockY(8) + 4;
+    int differing = 0;
+    for (int32_t y = top; y <= bottom; ++y)
+        for (int32_t x = 0; x < SkyPlace().Left; ++x)
+            differing += c[std::size_t(y) * width + x] != german[std::size_t(y) * width + x];
+    EXPECT_EQ(differing, 0) << "pixels of the text block";
+    EXPECT_TRUE(c == german) << "the whole screen";
+}
+
+// Large factors drive the curves out of their world windows: they are cut
+// at the edges of their diagrams. Outside the year diagram and the analemma
+// box (and the sky, which has its own red Sun) a year of steps adds no pixel
+// of the curves' colours to the set-up screen.
+TEST_F(YearScreen, CurvesAndDotsStayInsideTheirDiagrams) {
+    const Orbit orbits[] = {{true, "1", "2", "0"}, {true, "2", "2", "0"}};
+    for (const Orbit& orbit : orbits) {
+        SCOPED_TRACE(orbit.obliquity + " " + orbit.eccentricity);
+        StartRun(orbit);
+        const auto setup = Grab(0, 0, MaxX() + 1, MaxY() + 1);
+        Prog.DrawEquationOfTime = true;
+        Prog.DrawAnalemma = true;
+        Prog.DiagramPoints = true;
+        Prog.AnalemmaCount = 0;
+        Real highest = 0;
+        for (int i = 0; i < StepsPerPass; ++i) {
+            TimeStep();
+            highest = std::max({highest, Year.EquationOfTime / 20, Year.DayLength / 30});
+        }
+        ASSERT_GT(highest, 1.2L) << "a curve must leave its window for the test to mean much";
+
+        const QRect year(QPoint(250, 50), QPoint(DiagramRight(), DiagramBottom()));
+        const QRect analemma(QPoint(0, 200), QPoint(200, MaxY() - 200));
+        const SkySquare sky = SkyPlace();
+        const QRect skyArea(QPoint(sky.Left - 2, sky.Top - 50), QPoint(sky.Right + 2, MaxY()));
+        int astray = 0;
+        for (int32_t y = 0; y <= MaxY(); ++y)
+            for (int32_t x = 0; x <= MaxX(); ++x) {
+                const QPoint p(x, y);
+                if (year.contains(p) || analemma.contains(p) || skyArea.contains(p)) continue;
+                const DeviceColour now = GetPixel(x, y);
+                const bool curveColour = now == Rgb(Gfx.LightRed) || now == Rgb(Gfx.Blue);
+                astray += curveColour && now != setup[std::size_t(y) * (MaxX() + 1) + x];
+            }
+        EXPECT_EQ(astray, 0) << "curve pixels outside the diagrams";
     }
 }
 
@@ -556,8 +645,137 @@ TEST_P(OtherScreens, TextsStayWholeBesideTheSky) {
     EXPECT_LT(Prog.AnalemmaX[Prog.AnalemmaCount - 1], MaxX());
 }
 
+// A label or title of the year diagram as the set-up screen writes it.
+struct AxisText {
+    std::string text;
+    int32_t x, y;
+    int h, v;  // alignment
+    int32_t size;  // points of Courier; the day axis in the sky's 12 regular,
+    bool bold;     // the others in 10 bold
+    int32_t colour;
+};
+
+// Every label and title of the year diagram's three axes, where each would
+// stand: the day axis below the zero line, the equation of time at the
+// left edge, the day length at the right one.
+std::vector<AxisText> YearDiagramTexts() {
+    const int32_t tick = MaxX() >= 800 ? 10 : 5;
+    std::vector<AxisText> texts;
+    SetFont("Courier", 12, 0);
+    SetWorldWindow(0, 366, -20, 20);
+    const int32_t axisY = WorldToScreenY(0), left = WorldToScreenX(0), right = WorldToScreenX(366);
+    for (int t = 30; t <= 360; t += 30)
+        texts.push_back({FormatReal(t, 3), WorldToScreenX(t), axisY + tick + Gfx.CharHeight, 1, 2,
+                         12, false, Gfx.Black});
+    texts.push_back({"Tage     ", right, axisY + 2 * tick + 2 * Gfx.CharHeight, 2, 2, 12,
+                     false, Gfx.Black});
+    SetFont("Courier", 10, 1);
+    for (int t : {-15, -10, -5, 5, 10, 15})
+        texts.push_back({FormatReal(t, 1), left - 2 * tick, WorldToScreenY(t), 2, 1, 10, true,
+                         Gfx.LightRed});
+    texts.push_back({"Zeitgleichung in min", left - tick - 3 * Gfx.CharWidth, WorldToScreenY(20),
+                     2, 2, 10, true, Gfx.LightRed});
+    SetWorldWindow(0, 366, -30, 30);
+    for (int t : {-25, -20, -15, -10, -5, 5, 10, 15, 20, 25})
+        texts.push_back({FormatReal(t, 1), right - 2 * tick, WorldToScreenY(t), 2, 1, 10, true,
+                         Gfx.Blue});
+    texts.push_back({Win1252("(Tageslänge-24h) in s"), right - tick - 3 * Gfx.CharWidth,
+                     WorldToScreenY(30), 2, 2, 10, true, Gfx.Blue});
+    return texts;
+}
+
+// The year diagram's axis lines and ticks, which may cross a label.
+std::vector<QRect> YearDiagramTicks() {
+    const int32_t tick = MaxX() >= 800 ? 10 : 5;
+    std::vector<QRect> lines;
+    SetWorldWindow(0, 366, -20, 20);
+    const int32_t axisY = WorldToScreenY(0), left = WorldToScreenX(0), right = WorldToScreenX(366);
+    lines.push_back(QRect(QPoint(0, axisY - 1), QPoint(MaxX(), axisY + 1)));
+    for (int t = 0; t <= 360; t += 15) {
+        const int32_t x = WorldToScreenX(t);
+        lines.push_back(QRect(QPoint(x - 1, axisY - 1), QPoint(x + 1, axisY + tick + 1)));
+    }
+    for (const auto& [axisX, range] : {std::pair{left, 20}, std::pair{right, 30}}) {
+        SetWorldWindow(0, 366, -range, range);
+        lines.push_back(QRect(QPoint(axisX - 1, 0), QPoint(axisX + 1, MaxY())));
+        for (Real t = -range; t <= range; t += 2.5L) {
+            const int32_t y = WorldToScreenY(t);
+            lines.push_back(QRect(QPoint(axisX - tick - 1, y - 1), QPoint(axisX + 1, y + 1)));
+        }
+    }
+    return lines;
+}
+
+// No two labels of the diagram overlap. A label stands whole (written once
+// more in its place it changes no pixel of its ink, apart from the axis
+// lines and ticks that cross it), or it was left out because it would
+// have overlapped a label written before it that stands whole. The titles
+// all stand whole.
+class DiagramLabels : public ::testing::TestWithParam<std::pair<int32_t, int32_t>> {};
+
+TEST_P(DiagramLabels, NoTwoOverlap) {
+    const auto [w, h] = GetParam();
+    screen_fixture::OpenScreen(w, h);
+    StartRun();
+    const std::vector<QRect> ticks = YearDiagramTicks();
+    const auto onTick = [&](int32_t x, int32_t y) {
+        for (const QRect& r : ticks)
+            if (r.contains(x, y)) return true;
+        return false;
+    };
+    struct Seen {
+        PixelBox cell, ink;
+        bool whole;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::string> leftOut;
+    for (const AxisText& t : YearDiagramTexts()) {
+        SetFont("Courier", t.size, t.bold);
+        SetTextAlign(t.h, t.v);
+        const PixelBox cell = TextCellAt(t.x, t.y, t.text);
+        const std::size_t first = t.text.find_first_not_of(' ');
+        const std::size_t last = t.text.find_last_not_of(' ');
+        PixelBox ink = cell;
+        ink.Left += TextWidth(t.text.substr(0, first));
+        ink.Right -= TextWidth(t.text.substr(last + 1));
+        const auto inkPixels = [&] {
+            std::vector<DeviceColour> pixels;
+            for (int32_t y = ink.Top; y <= ink.Bottom; ++y)
+                for (int32_t x = ink.Left; x <= ink.Right; ++x)
+                    if (!onTick(x, y)) pixels.push_back(GetPixel(x, y));
+            return pixels;
+        };
+        const auto before = inkPixels();
+        const auto around = Grab(cell.Left - 3, cell.Top - 3, cell.Right - cell.Left + 7,
+                                 cell.Bottom - cell.Top + 7);
+        OutTextAt(t.x, t.y, t.text, t.colour);
+        const bool whole = inkPixels() == before;
+        if (Grab(cell.Left - 3, cell.Top - 3, cell.Right - cell.Left + 7,
+                 cell.Bottom - cell.Top + 7) != around)
+            StartRun();  // the screen as it was
+        if (!whole) {
+            bool givesWay = false;
+            for (const Seen& earlier : seen) givesWay |= earlier.whole && earlier.ink.Meets(cell);
+            EXPECT_TRUE(givesWay) << "\"" << t.text << "\" at " << t.x << "," << t.y
+                                  << " is damaged by a label written after it";
+            EXPECT_LE(t.text.size(), 3u) << "the title \"" << t.text << "\" is not whole";
+            leftOut.push_back(t.text);
+        }
+        seen.push_back({cell, ink, whole});
+    }
+    // At full size only the day length's "-5" gives way, to the day axis's "360".
+    if (w == 1920 && h == 1080) {
+        EXPECT_EQ(leftOut, std::vector<std::string>{"-5"});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, OtherScreens,
                          ::testing::Values(std::make_pair(1280, 1024), std::make_pair(1024, 768),
                                            std::make_pair(1920, 1080)));
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DiagramLabels,
+                         ::testing::Values(std::make_pair(1920, 1080), std::make_pair(1280, 1024),
+                                           std::make_pair(1024, 768), std::make_pair(800, 600),
+                                           std::make_pair(640, 480)));
 
 }  // namespace

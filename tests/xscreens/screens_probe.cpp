@@ -60,7 +60,7 @@ void ReportDialog() {
     const QRect frame = modal->frameGeometry();
     if (frame == LastDialog) return;
     LastDialog = frame;
-    const TextCell& t = Gfx.TextExtent;
+    const PixelBox& t = Gfx.TextExtent;
     const double scale = Grundfenster->Ratio() / Grundfenster->devicePixelRatioF();
     const QPoint origin = Grundfenster->mapToGlobal(QPoint(0, 0));
     const std::string file = SavePictureFile();

@@ -3,14 +3,19 @@
 // the error box.
 
 #include <QApplication>
+#include <QByteArray>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/qt/grundfenster.h"
@@ -24,6 +29,79 @@ Platform::EventHandlers CurrentHandlers;
 // the sleep's wake-up latency does not lengthen the wait (milliseconds).
 constexpr long double SpinMarginMs = 0.5L;
 
+// The fewest bits per pixel of a screen the windows can be drawn on.
+constexpr int MinColourDepth = 15;
+
+// Where the interactive start reports a display it cannot use.
+void (*ReportDisplayProblem)(const Platform::DisplayCheck&) = nullptr;
+
+// Why the platform could not be started.
+Platform::DisplayCheck PlatformFailure() {
+    const std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
+    if (platform.empty() || platform.starts_with("xcb")) {
+        const std::string display = qgetenv("DISPLAY").toStdString();
+        if (display.empty()) return {Platform::DisplayProblem::DisplayUnset, {}};
+        return {Platform::DisplayProblem::NoServer, display};
+    }
+    return {Platform::DisplayProblem::CannotStart, platform};
+}
+
+// Qt's own messages while the platform starts are held back: a platform
+// that cannot start ends the program with one line of its own instead of
+// Qt's abort, and one that starts has them passed on afterwards.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage> HeldMessages;
+
+void HoldPlatformMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        if (ReportDisplayProblem) ReportDisplayProblem(PlatformFailure());
+        std::_Exit(1);
+    }
+    HeldMessages.push_back({type, context.category ? context.category : "", text});
+}
+
+// The application object, with Qt's messages held back while the platform
+// starts.
+void StartApplication(int& argc, char** argv) {
+    // The framebuffer's pixels are the screen's pixels, whatever scale the
+    // desktop asks for.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
+    const QtMessageHandler qtHandler = qInstallMessageHandler(HoldPlatformMessage);
+    // Lives until the process ends; the program's end leaves without unwinding.
+    new QApplication(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    QApplication::setQuitOnLastWindowClosed(true);
+    // Lets the desktop match the window to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.analemma.Analemma"));
+}
+
+// Qt's messages held back while the platform started, passed on.
+void PassOnHeldMessages() {
+    const QtMessageHandler qtHandler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(qtHandler);
+    for (const HeldMessage& m : HeldMessages)
+        qtHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
+    HeldMessages.clear();
+}
+
+// Whether the windows can be seen and drawn on the platform started.
+Platform::DisplayCheck ScreenProblem() {
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    if (platform == "offscreen" || platform == "minimal")
+        return {Platform::DisplayProblem::WithoutScreen, platform};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {Platform::DisplayProblem::NoScreen, platform};
+    if (screen->depth() < MinColourDepth)
+        return {Platform::DisplayProblem::ColourDepth, {}, screen->depth(), MinColourDepth};
+    return {};
+}
+
 }  // namespace
 
 const Platform::EventHandlers& Handlers() { return CurrentHandlers; }
@@ -34,17 +112,22 @@ void SetEventHandlers(const EventHandlers& handlers) { CurrentHandlers = handler
 
 void InitApplication(int& argc, char** argv) {
     if (QCoreApplication::instance()) return;
-    // The platform's own scaling is not used: the framebuffer has the
-    // screen's pixels and PixelRatio scales the drawing. A scale factor the
-    // user sets still sizes the dialogs; the picture keeps its layout.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
-    // Lives until the process ends; the program's end leaves without unwinding.
-    new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(true);
-    // Lets the desktop match the window to the installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.analemma.Analemma"));
+    StartApplication(argc, argv);
+    PassOnHeldMessages();
+}
+
+bool InitApplicationOnScreen(int& argc, char** argv, void (*report)(const DisplayCheck&)) {
+    ReportDisplayProblem = report;
+    if (!QCoreApplication::instance()) StartApplication(argc, argv);
+    const DisplayCheck check = ScreenProblem();
+    if (check.Problem != DisplayProblem::None) {
+        // What Qt said about a platform the program does not use is left out.
+        HeldMessages.clear();
+        if (report) report(check);
+        return false;
+    }
+    PassOnHeldMessages();
+    return true;
 }
 
 void CreateMainWindow(int32_t width, int32_t height) {

@@ -128,6 +128,14 @@ void KeepDialogsClearOf(int32_t left, int32_t top, int32_t right, int32_t bottom
     if (EingabeDialog && EingabeDialog->isVisible()) PlaceDialog(*EingabeDialog);
 }
 
+void SetAskTextButtons(const AskTextButtons& buttons) {
+    ButtonTexts() = buttons;
+    if (!EingabeDialog) return;
+    EingabeDialog->OKBtn->setText(QStringFrom1252(buttons.OK));
+    EingabeDialog->EscBtn->setText(QStringFrom1252(buttons.Cancel));
+    EingabeDialog->EscBtn->setToolTip(QStringFrom1252(buttons.CancelHint));
+}
+
 void PrepareAskText() {
     if (EingabeDialog) return;
     EingabeDialog = new TEingabeDialog(Grundfenster);

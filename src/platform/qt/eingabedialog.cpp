@@ -21,6 +21,11 @@
 
 TEingabeDialog* EingabeDialog = nullptr;
 
+Platform::AskTextButtons& ButtonTexts() {
+    static Platform::AskTextButtons texts;
+    return texts;
+}
+
 // --- Pictures ---------------------------------------------------------------
 
 namespace {
@@ -154,7 +159,6 @@ QFont FormFont(int32_t characterHeight) {
 TEingabeDialog::TEingabeDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     using namespace DialogForm;
-    setWindowTitle(QStringLiteral("Eingabe"));
     setFixedSize(ClientWidth, ClientHeight);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
@@ -170,7 +174,8 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(LabelLeft, LabelTop, LabelWidth, LabelHeight);
 
-    OKBtn = new TGlyphButton(QStringLiteral("OK"), OKPicture(), this);
+    OKBtn = new TGlyphButton(QStringFrom1252(ButtonTexts().OK), OKPicture(),
+                             this);
     OKBtn->setGeometry(OKLeft, ButtonTop, OKWidth, ButtonHeight);
     OKBtn->setDefault(true);
     OKBtn->Margin = 2;
@@ -181,9 +186,10 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
     Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
     Edit->setGeometry(EditLeft, EditTop, EditWidth, EditHeight);
 
-    EscBtn = new TGlyphButton(QStringLiteral("Abbruch"), AbortPicture(), this);
+    EscBtn = new TGlyphButton(QStringFrom1252(ButtonTexts().Cancel),
+                              AbortPicture(), this);
     EscBtn->setGeometry(EscLeft, ButtonTop, EscWidth, ButtonHeight);
-    EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+    EscBtn->setToolTip(QStringFrom1252(ButtonTexts().CancelHint));
     connect(EscBtn, &QPushButton::clicked, this, &TEingabeDialog::EscBtnClick);
 
     setTabOrder(Edit, OKBtn);

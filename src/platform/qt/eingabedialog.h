@@ -4,6 +4,8 @@
 // src/platform/qt and the tests of the Qt platform only.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QPushButton>
@@ -81,6 +83,9 @@ protected:
 QPixmap OKPicture();
 QPixmap AbortPicture();
 QPixmap GreyedImage(const QPixmap& picture);
+
+// The texts of the dialog's buttons, as the program last set them.
+Platform::AskTextButtons& ButtonTexts();
 
 class TEingabeDialog : public QDialog {
     Q_OBJECT

@@ -14,7 +14,7 @@
 #include <QTimer>
 
 #include "platform/qt/qtplatform.h"
-#include "text/text1252.h"
+#include "texts/encoding.h"
 
 #include <cmath>
 

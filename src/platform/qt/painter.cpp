@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/platform.h"
@@ -33,6 +34,9 @@ struct PainterState {
     // The text converted last: a text is measured, then drawn.
     std::string LastText;
     QString LastConverted;
+    // The clip: while Clipping, drawing stays inside ClipArea (empty: nothing).
+    bool Clipping = false;
+    QRect ClipArea;
 };
 PainterState P;
 
@@ -76,6 +80,12 @@ void ApplyPen(DeviceColour colour, int32_t width) {
     P.PenWidth = width;
 }
 
+void ApplyClip() {
+    if (!P.Painter) return;
+    if (P.Clipping) P.Painter->setClipRect(P.ClipArea);
+    else P.Painter->setClipping(false);
+}
+
 void ApplyBrush(DeviceColour colour) {
     if (P.BrushSet && P.BrushColour == colour) return;
     P.Painter->setBrush(ToQColor(colour));
@@ -107,6 +117,7 @@ void AttachPainter(QImage& image) {
     P.Painter->setRenderHint(QPainter::Antialiasing, false);
     P.Painter->setRenderHint(QPainter::TextAntialiasing, true);
     Invalidate();
+    ApplyClip();
 }
 
 void DetachPainter() {
@@ -122,6 +133,23 @@ void DetachPainter() {
 namespace Platform {
 
 Surface Framebuffer() { return P.Pixels; }
+
+void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    P.Clipping = true;
+    // Qt's rectangles are 32-bit wide: the corners are kept near the
+    // framebuffer, which changes nothing of what can be drawn.
+    const auto near = [](int32_t v, int32_t size) { return std::clamp(v, -1, size); };
+    P.ClipArea = right < left || bottom < top
+        ? QRect()
+        : QRect(QPoint(near(left, P.Pixels.Width), near(top, P.Pixels.Height)),
+                QPoint(near(right, P.Pixels.Width), near(bottom, P.Pixels.Height)));
+    ApplyClip();
+}
+
+void EndClip() {
+    P.Clipping = false;
+    ApplyClip();
+}
 
 void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
     if (!P.Painter) return;

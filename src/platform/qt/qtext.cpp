@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/qt/qtplatform.h"
-#include "text/text1252.h"
+#include "texts/encoding.h"
 
 QString QStringFrom1252(std::string_view text) {
     QString out(qsizetype(text.size()), Qt::Uninitialized);

@@ -1,10 +1,4 @@
-// Windows-1252, the program's text encoding, and its conversions to UTF-8
-// (source literals, the terminal) and to code points.
-
-#include "text/text1252.h"
-
-#include <string>
-#include <string_view>
+#include "texts/encoding.h"
 
 namespace {
 

@@ -1,0 +1,265 @@
+// The table of the program's texts: German (the program's own language)
+// and English, side by side. A text keeps its blanks: the key help and the
+// text block's labels line up by them. %1, %2, ... are filled in by the
+// caller (a file name, a number).
+
+#include "texts/texts.h"
+
+using K = TextKey;
+
+const TextEntry TextTable[TextCount] = {
+    // Start
+    {K::StatusAskingParameters, {"  Eingabe der Parameter", "  Entering the parameters"}},
+    {K::VersionDate, {"25. Februar 2015", "25 February 2015"}},
+    {K::TitleFileEnding, {".txt", ".en.txt"}},
+    {K::TitleVersionLine, {"(Version: %1)", "(Version: %1)"}},
+    {K::AskChangeOrbit,
+     {"Sollen die Parameter der Erdbahn verändert werden (j/n) ?",
+      "Change the parameters of the Earth's orbit (y/n)?"}},
+    {K::AskObliquityFactor,
+     {"Um welchen Faktor soll die Ekliptikschiefe verändert werden?",
+      "By what factor should the obliquity of the ecliptic be changed?"}},
+    {K::AskEccentricityFactor,
+     {"Um welchen Faktor soll die Exzentrizität verändert werden?",
+      "By what factor should the eccentricity be changed?"}},
+    {K::AskPerihelionShift,
+     {"Verschiebung des Periheldurchgangs in Tagen",
+      "Shift of the perihelion passage in days"}},
+    {K::AskInsideView,
+     {"Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?",
+      "Show the celestial sphere seen from inside (y/n)?"}},
+    // The German "j" counts as yes in English too, so that a habit does no harm.
+    {K::YesLetters, {"jJ", "yYjJ"}},
+    {K::NoLetter, {"n", "n"}},
+
+    // The input dialog
+    {K::DialogCaption, {"Eingabe", "Input"}},
+    {K::DialogOK, {"OK", "OK"}},
+    {K::DialogCancel, {"Abbruch", "Cancel"}},
+    {K::DialogCancelHint, {"Abbruch des Programmes", "Quits the program"}},
+
+    // The set-up screen and the year
+    {K::HeadlineDayLength, {"Tageslänge", "True solar day"}},
+    {K::HeadlineBoth, {"Tageslänge und Zeitgleichung", "True solar day and equation of time"}},
+    {K::HeadlineEquationOfTime, {"Zeitgleichung", "Equation of time"}},
+    {K::HeadlineWithEccentricity, {" mit Exzentrizität", ", with eccentricity"}},
+    {K::HeadlineWithoutEccentricity, {" ohne Exzentrizität", ", no eccentricity"}},
+    {K::HeadlineWithTilt, {" und mit Achsneigung", ", with axial tilt"}},
+    {K::HeadlineWithoutTilt, {" und ohne Achsneigung", ", no axial tilt"}},
+    {K::AxisDays, {"Tage     ", "days     "}},
+    {K::AxisEquationOfTime, {"Zeitgleichung in min", "Equation of time in min"}},
+    {K::AxisDayLength, {"(Tageslänge-24h) in s", "(True solar day-24h) in s"}},
+    {K::KeyHelpContinue, {"  weiter mit Tastendruck:", "  press a key to go on:"}},
+    {K::KeyHelpSingleStep,
+     {"       \"e\": Einzelschritt an/aus,", "       \"e\": single steps on/off,"}},
+    {K::KeyHelpAnalemma,
+     {"       \"a\": Zeichnung des Analemmas an/aus", "       \"a\": draw the analemma on/off"}},
+    {K::KeyHelpDiagramPoints,
+     {"       \"d\": Diagrammpunkte an/aus", "       \"d\": dots on the curves on/off"}},
+    {K::KeyHelpSky,
+     {"       \"h\": Zeichnung des Himmels an/aus", "       \"h\": draw the sky on/off"}},
+    {K::KeyHelpDayLength,
+     {"       \"t\": Zeichnung der Tageslänge an/aus",
+      "       \"t\": draw the true solar day on/off"}},
+    {K::KeyHelpEquationOfTime,
+     {"       \"z\": Zeichnung der Zeitgleichung an/aus",
+      "       \"z\": draw the equation of time on/off"}},
+    {K::KeyHelpSunBefore,
+     {"       \"v\": Sonne 30 Tage vorher an/aus,", "       \"v\": the Sun 30 days earlier on/off,"}},
+    {K::KeyHelpSave, {"       \"s\": Bild speichern,", "       \"s\": save the picture,"}},
+    {K::KeyHelpRestart,
+     {"     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
+      "     \"Esc\": new answers, \"Ctrl-C\": quit the program"}},
+    {K::KeyHelpOtherKeys, {"     sonst: ein Zeitschritt weiter", "other keys: one time step on"}},
+    {K::SpeedHint, {" \"<-\"/\"->\": langsamer/schneller", " \"<-\"/\"->\": slower/faster"}},
+    {K::LabelDate, {"               Datum = ", "                Date = "}},
+    {K::LabelObliquityFactor, {"     Ekliptik-Faktor = ", "    Obliquity factor = "}},
+    {K::LabelEccentricityFactor, {"Exzentrizität-Faktor = ", " Eccentricity factor = "}},
+    {K::LabelPerihelionShift, {"       delta Perihel = ", "    Perihelion shift = "}},
+    {K::UnitDays, {" Tage", " days"}},
+    {K::LabelDelta, {"   delta = ", "   delta = "}},
+    {K::LabelVLambda, {" vlambda = ", " vlambda = "}},
+    {K::LabelVAlpha, {"  valpha = ", "  valpha = "}},
+    {K::LabelVAlphaMean, {" valpham = ", " valpham = "}},
+    {K::UnitPerDay, {"/d", "/d"}},
+    {K::AnalemmaTitle, {"Analemma", "Analemma"}},
+    {K::AnalemmaSubtitle, {"deltaS(deltat)", "deltaS(deltat)"}},
+    {K::AnalemmaAxisX, {"deltat", "deltat"}},
+    {K::AnalemmaAxisY, {"deltaS", "deltaS"}},
+    {K::SkyInside, {"Himmelskugel von innen", "Celestial sphere seen from inside"}},
+    {K::SkyOutside, {"Himmelskugel von außen", "Celestial sphere seen from outside"}},
+    {K::ViewInside, {"(Mittagsblick nach Sueden)", "(noon view looking south)"}},
+    {K::ViewOutside, {"(Mittagsblick von Sueden)", "(noon view from the south)"}},
+
+    // Run control
+    {K::PauseText, {"Pausenanfang", "Paused"}},
+    {K::RunStateRunning, {" \"p\": Pause, \"Esc\": Abbruch", " \"p\": pause, \"Esc\": stop"}},
+    {K::RunStateAborted, {"Abbruch", "Stopped"}},
+
+    // Faults of the computation
+    {K::DecimalMark, {",", "."}},
+    {K::FloatInvalid,
+     {"Rechenfehler bei %1: eine Rechnung ohne gültiges Ergebnis "
+      "(zum Beispiel die Wurzel aus einer negativen Zahl).",
+      "Arithmetic error in %1: a calculation without a valid result "
+      "(the square root of a negative number, for example)."}},
+    {K::FloatDivisionByZero,
+     {"Rechenfehler bei %1: Division durch null.", "Arithmetic error in %1: division by zero."}},
+    {K::FloatOverflow,
+     {"Rechenfehler bei %1: eine Zahl ist zu groß geworden, um noch gerechnet zu werden.",
+      "Arithmetic error in %1: a number has grown too large to calculate with."}},
+    {K::WhatSunPosition, {"der Berechnung des Sonnenorts", "computing the Sun's position"}},
+    {K::WhatWorldWindow, {"der Festlegung des Weltfensters", "setting up the world window"}},
+    {K::ArcCosOutOfRange,
+     {"Der Arkuskosinus ist nur für Werte von -1 bis 1 erklärt; verwendet wurde %1.",
+      "The arc cosine is defined only for values from -1 to 1; the value used was %1."}},
+    {K::NewtonZeroDerivative,
+     {"Division durch null im Newton-Verfahren: Die Ableitung ist bei %1 gleich null.",
+      "Division by zero in Newton's method: the derivative is zero at %1."}},
+    {K::PerihelionShiftTooLarge,
+     {"Die Verschiebung des Periheldurchgangs ist zu groß, um damit zu rechnen; "
+      "verwendet wurden %1 Tage.",
+      "The shift of the perihelion passage is too large to calculate with; "
+      "the value used was %1 days."}},
+    {K::EccentricityTooLarge,
+     {"Die Exzentrizität der Erdbahn muss (dem Betrag nach) kleiner als 1 bleiben; "
+      "verwendet wurde %1. Bitte einen Exzentrizitäts-Faktor zwischen -59,8 und 59,8 wählen.",
+      "The eccentricity of the Earth's orbit must stay below 1 in magnitude; "
+      "the value used was %1. Please choose an eccentricity factor between -59.8 and 59.8."}},
+    {K::MeanAnomalyTooLarge,
+     {"Die mittlere Anomalie der Sonne ist zu groß geworden, um damit zu rechnen; "
+      "bitte eine kleinere Verschiebung des Periheldurchgangs wählen.",
+      "The Sun's mean anomaly has grown too large to calculate with; "
+      "please choose a smaller shift of the perihelion passage."}},
+    {K::UnknownError, {"Unbekannter Fehler", "Unknown error"}},
+
+    // Files
+    {K::QuoteOpen, {"„", "“"}},
+    {K::QuoteClose, {"“", "”"}},
+    {K::FileCannotOpen,
+     {"Die Datei %1 kann nicht geöffnet werden: %2.", "The file %1 cannot be opened: %2."}},
+    {K::FileCannotRead,
+     {"Die Datei %1 kann nicht gelesen werden: %2.", "The file %1 cannot be read: %2."}},
+    {K::FileNotBitmap,
+     {"Die Datei %1 ist kein gültiges Bitmap-Bild.", "The file %1 is not a valid bitmap picture."}},
+    {K::PictureCannotSave,
+     {"Das Bild kann nicht in der Datei %1 gespeichert werden: %2.",
+      "The picture cannot be saved in the file %1: %2."}},
+    {K::ReasonNoPermission, {"keine Zugriffsberechtigung", "permission denied"}},
+    {K::ReasonNotFound,
+     {"die Datei oder ihr Ordner existiert nicht", "the file or its folder does not exist"}},
+    {K::ReasonPathNotFolder,
+     {"ein Teil des Pfades ist kein Ordner", "a part of the path is not a folder"}},
+    {K::ReasonIsFolder, {"es ist ein Ordner", "it is a folder"}},
+    {K::ReasonReadOnlyMedium, {"der Datenträger ist schreibgeschützt", "the disk is read-only"}},
+    {K::ReasonMediumFull, {"der Datenträger ist voll", "the disk is full"}},
+    {K::ReasonFileTooLarge, {"die Datei würde zu groß werden", "the file would grow too large"}},
+    {K::ReasonNameTooLong, {"der Name ist zu lang", "the name is too long"}},
+    {K::ReasonInputOutput,
+     {"Ein-/Ausgabefehler des Datenträgers", "an input/output error of the disk"}},
+    {K::ReasonUnreadable, {"sie ist nicht lesbar", "it cannot be read"}},
+    {K::ReasonReadError, {"Lesefehler", "read error"}},
+    {K::ReasonWriteError, {"Schreibfehler", "write error"}},
+    {K::ReasonFolderOfThatName,
+     {"es gibt dort einen Ordner dieses Namens", "there is a folder of that name"}},
+    {K::ReasonFileReadOnly,
+     {"die vorhandene Datei ist schreibgeschützt", "the file that is there is read-only"}},
+    {K::ReasonNotAFolder, {"%1 ist kein Ordner", "%1 is not a folder"}},
+    {K::ReasonFolderMissing, {"der Ordner %1 existiert nicht", "the folder %1 does not exist"}},
+    {K::ReasonNoWritePermission,
+     {"keine Schreibberechtigung im Ordner %1", "no permission to write in the folder %1"}},
+    {K::ReasonCannotCreate, {"sie kann nicht angelegt werden", "it cannot be created"}},
+    {K::ReasonEmptyPicture, {"der Bildausschnitt ist leer", "the part of the screen is empty"}},
+    {K::ReasonNoScreen, {"es gibt noch keinen Bildschirm", "there is no screen yet"}},
+    {K::ReasonNoMemory, {"zu wenig Speicher für das Bild", "not enough memory for the picture"}},
+    {K::ReasonNoBitmap,
+     {"das Bild lässt sich nicht als BMP-Datei darstellen",
+      "the picture cannot be written as a BMP file"}},
+    {K::ReasonNoPng,
+     {"das Bild lässt sich nicht als PNG-Datei darstellen",
+      "the picture cannot be written as a PNG file"}},
+    {K::ReasonCannotLookUp,
+     {"der Name kann nicht nachgesehen werden", "the name cannot be looked up"}},
+    {K::ReasonNoFreeNumber,
+     {"es ist keine Bildnummer mehr frei", "no picture number is left"}},
+
+    // Why the program cannot start on this display
+    {K::DisplayUnset,
+     {"keine Anzeige erreichbar: DISPLAY ist nicht gesetzt.",
+      "no display can be reached: DISPLAY is not set."}},
+    {K::DisplayNoServer,
+     {"keine Anzeige erreichbar: unter DISPLAY=%1 antwortet kein X-Server.",
+      "no display can be reached: no X server answers at DISPLAY=%1."}},
+    {K::PlatformCannotStart,
+     {"die Plattform „%1“ lässt sich nicht starten.", "the platform \"%1\" cannot be started."}},
+    {K::PlatformWithoutScreen,
+     {"die Plattform „%1“ hat keinen Bildschirm: die Fenster wären unsichtbar.",
+      "the platform \"%1\" has no screen: the windows would be invisible."}},
+    {K::PlatformReportsNoScreen,
+     {"die Plattform „%1“ meldet keinen Bildschirm.", "the platform \"%1\" reports no screen."}},
+    {K::ColourDepthTooLow,
+     {"auf einem Bildschirm mit %1 Bit Farbtiefe kann das Programm nicht zeichnen (nötig sind "
+      "mindestens %2 Bit).",
+      "the program cannot draw on a screen of %1-bit colour depth (it needs at least %2 bits)."}},
+
+    // The command line
+    {K::CommandDescription,
+     {"Zeitgleichung und Analemma. Ohne Optionen startet das Programm im Fenster; "
+      "mit --table gibt es die Zahlen eines Jahres (31.12.2001 bis 1.1.2003 in "
+      "Schritten von 3 Tagen) als CSV-Tabelle aus, ohne Fenster.\n"
+      "Spalten der Tabelle: step (Schritt), date (Datum), jd (julianischer Tag), "
+      "alpha_deg und delta_deg (Rektaszension und Deklination der Sonne in Grad), "
+      "lambda_deg (ekliptikale Länge in Grad), eot_min (Zeitgleichung in Minuten), "
+      "daylength_dev_s (wahrer Sonnentag minus 24 Stunden, in Sekunden), "
+      "vlambda_deg_per_day und valpha_deg_per_day (tägliche Bewegung in Länge und "
+      "in Rektaszension, Grad pro Tag).",
+      "The equation of time and the analemma. Without options the program starts in "
+      "its window; with --table it prints the numbers of one year (31 December 2001 to "
+      "1 January 2003 in steps of 3 days) as a CSV table, without a window.\n"
+      "Columns of the table: step, date, jd (Julian day), alpha_deg and delta_deg "
+      "(the Sun's right ascension and declination in degrees), lambda_deg (ecliptic "
+      "longitude in degrees), eot_min (equation of time in minutes), daylength_dev_s "
+      "(true solar day minus 24 hours, in seconds), vlambda_deg_per_day and "
+      "valpha_deg_per_day (daily motion in longitude and in right ascension, degrees "
+      "per day)."}},
+    {K::OptionHelp, {"Diese Hilfe anzeigen.", "Show this help."}},
+    {K::OptionVersion, {"Die Versionsnummer anzeigen.", "Show the version number."}},
+    {K::OptionTable, {"Die Jahrestabelle ausgeben.", "Print the table of the year."}},
+    {K::OptionObliquity,
+     {"Faktor für die Ekliptikschiefe (Vorgabe 1, 0: ohne Achsneigung).",
+      "Factor for the obliquity of the ecliptic (default 1; 0: no axial tilt)."}},
+    {K::OptionEccentricity,
+     {"Faktor für die Exzentrizität (Vorgabe 1, 0: Kreisbahn).",
+      "Factor for the eccentricity (default 1; 0: a circular orbit)."}},
+    {K::OptionShift,
+     {"Verschiebung des Periheldurchgangs in Tagen (Vorgabe 0).",
+      "Shift of the perihelion passage in days (default 0)."}},
+    {K::OptionLanguage,
+     {"Sprache der Texte: de (Deutsch) oder en (Englisch); ohne die Option nach "
+      "LANGUAGE, LC_ALL, LC_MESSAGES oder LANG.",
+      "Language of the texts: de (German) or en (English); without this option from "
+      "LANGUAGE, LC_ALL, LC_MESSAGES or LANG."}},
+    {K::ValueNameDays, {"TAGE", "DAYS"}},
+    {K::ValueNameLanguage, {"SPRACHE", "LANGUAGE"}},
+    {K::CommandUsage,
+     {"Aufruf: analemma --table [--obliquity-factor F] [--eccentricity-factor F] "
+      "[--perihelion-shift TAGE]   (mehr mit --help)",
+      "Usage: analemma --table [--obliquity-factor F] [--eccentricity-factor F] "
+      "[--perihelion-shift DAYS]   (more with --help)"}},
+    {K::CommandUnknownOption, {"unbekannte Option %1", "unknown option %1"}},
+    {K::CommandMissingValue, {"zur Option %1 fehlt der Wert", "the option %1 needs a value"}},
+    {K::CommandUnexpectedArgument, {"unerwartetes Argument %1", "unexpected argument %1"}},
+    {K::CommandOrbitOnlyWithTable,
+     {"die Optionen zur Erdbahn gelten nur zusammen mit --table",
+      "the options for the Earth's orbit work only together with --table"}},
+    {K::CommandOnlyTable,
+     {"ohne Fenster gibt es nur --table, --help und --version",
+      "without a window there are only --table, --help and --version"}},
+    {K::CommandNotANumber,
+     {"%1: %2 ist keine Zahl (Fehler an Stelle %3)", "%1: %2 is not a number (error at position %3)"}},
+    {K::CommandUnknownLanguage,
+     {"unbekannte Sprache %1 für --language (bekannt: %2)",
+      "unknown language %1 for --language (known: %2)"}},
+    {K::CommandTableNotWritten,
+     {"Die Tabelle konnte nicht geschrieben werden.", "The table could not be written."}},
+};

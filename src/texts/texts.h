@@ -1,0 +1,184 @@
+// The program's texts: one table, keyed, with a column for each language.
+// Every text that the program shows, writes or prints is looked up here, so
+// that a further language is one more column (and one more title file).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// The languages, in the order of the table's columns.
+enum class Language : uint8_t { German, English };
+constexpr int LanguageCount = 2;
+// Each language's short name, as the command line and the locale give it.
+constexpr const char* LanguageCodes[LanguageCount] = {"de", "en"};
+
+enum class TextKey : int {
+    // Start: the caption's state while asking, the title page, the questions.
+    StatusAskingParameters,
+    VersionDate,
+    TitleFileEnding,
+    TitleVersionLine,
+    AskChangeOrbit,
+    AskObliquityFactor,
+    AskEccentricityFactor,
+    AskPerihelionShift,
+    AskInsideView,
+    YesLetters,  // the first is the default answer "yes"
+    NoLetter,
+    // The input dialog.
+    DialogCaption,
+    DialogOK,
+    DialogCancel,
+    DialogCancelHint,
+    // The set-up screen and the year.
+    HeadlineDayLength,
+    HeadlineBoth,
+    HeadlineEquationOfTime,
+    HeadlineWithEccentricity,
+    HeadlineWithoutEccentricity,
+    HeadlineWithTilt,
+    HeadlineWithoutTilt,
+    AxisDays,
+    AxisEquationOfTime,
+    AxisDayLength,
+    KeyHelpContinue,
+    KeyHelpSingleStep,
+    KeyHelpAnalemma,
+    KeyHelpDiagramPoints,
+    KeyHelpSky,
+    KeyHelpDayLength,
+    KeyHelpEquationOfTime,
+    KeyHelpSunBefore,
+    KeyHelpSave,
+    KeyHelpRestart,
+    KeyHelpOtherKeys,
+    SpeedHint,
+    LabelDate,
+    LabelObliquityFactor,
+    LabelEccentricityFactor,
+    LabelPerihelionShift,
+    UnitDays,
+    LabelDelta,
+    LabelVLambda,
+    LabelVAlpha,
+    LabelVAlphaMean,
+    UnitPerDay,
+    AnalemmaTitle,
+    AnalemmaSubtitle,
+    AnalemmaAxisX,
+    AnalemmaAxisY,
+    SkyInside,
+    SkyOutside,
+    ViewInside,
+    ViewOutside,
+    // Run control.
+    PauseText,
+    RunStateRunning,
+    RunStateAborted,
+    // Faults of the computation.
+    DecimalMark,
+    FloatInvalid,
+    FloatDivisionByZero,
+    FloatOverflow,
+    WhatSunPosition,
+    WhatWorldWindow,
+    ArcCosOutOfRange,
+    NewtonZeroDerivative,
+    PerihelionShiftTooLarge,
+    EccentricityTooLarge,
+    MeanAnomalyTooLarge,
+    UnknownError,
+    // Files.
+    QuoteOpen,
+    QuoteClose,
+    FileCannotOpen,
+    FileCannotRead,
+    FileNotBitmap,
+    PictureCannotSave,
+    ReasonNoPermission,
+    ReasonNotFound,
+    ReasonPathNotFolder,
+    ReasonIsFolder,
+    ReasonReadOnlyMedium,
+    ReasonMediumFull,
+    ReasonFileTooLarge,
+    ReasonNameTooLong,
+    ReasonInputOutput,
+    ReasonUnreadable,
+    ReasonReadError,
+    ReasonWriteError,
+    ReasonFolderOfThatName,
+    ReasonFileReadOnly,
+    ReasonNotAFolder,
+    ReasonFolderMissing,
+    ReasonNoWritePermission,
+    ReasonCannotCreate,
+    ReasonEmptyPicture,
+    ReasonNoScreen,
+    ReasonNoMemory,
+    ReasonNoBitmap,
+    ReasonNoPng,
+    ReasonCannotLookUp,
+    ReasonNoFreeNumber,
+    // Why the program cannot start on this display.
+    DisplayUnset,
+    DisplayNoServer,
+    PlatformCannotStart,
+    PlatformWithoutScreen,
+    PlatformReportsNoScreen,
+    ColourDepthTooLow,
+    // The command line.
+    CommandDescription,
+    OptionHelp,
+    OptionVersion,
+    OptionTable,
+    OptionObliquity,
+    OptionEccentricity,
+    OptionShift,
+    OptionLanguage,
+    ValueNameDays,
+    ValueNameLanguage,
+    CommandUsage,
+    CommandUnknownOption,
+    CommandMissingValue,
+    CommandUnexpectedArgument,
+    CommandOrbitOnlyWithTable,
+    CommandOnlyTable,
+    CommandNotANumber,
+    CommandUnknownLanguage,
+    CommandTableNotWritten,
+    Count
+};
+constexpr int TextCount = int(TextKey::Count);
+
+// One row of the table: the key and its text in each language, in UTF-8
+// (the table's source stays readable; lookups give Windows-1252).
+struct TextEntry {
+    TextKey Key;
+    const char* Texts[LanguageCount];
+};
+// TextCount rows, in the order of the keys.
+extern const TextEntry TextTable[TextCount];
+
+struct TextsState {
+    Language Current = Language::German;
+};
+extern TextsState Texts;
+void ResetTexts();  // German, the program's own language
+
+// The text in the current language, or in the given one, in Windows-1252.
+const std::string& Text(TextKey key);
+const std::string& TextIn(Language language, TextKey key);
+// The same in UTF-8, for the terminal and for the texts of exceptions.
+std::string TextUtf8(TextKey key);
+
+// The text with its places %1, %2, ... filled by the given values (in the
+// text's own encoding; a place with no value stays as it is).
+std::string FillIn(std::string_view text, std::initializer_list<std::string_view> values);
+
+// The kernel's Language setting: 1 is German, 2 English (the column's
+// number); any other number stands for English.
+uint8_t KernelLanguageCode(Language language);
+Language LanguageOfKernelCode(uint8_t code);
