@@ -107,9 +107,10 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     const bool inside = Prog.InsideView;
 
     // Only the upper half of the square is on the screen; clear it down to
-    // the bottom row.
+    // the bottom row, with what the last picture's Sun on the rim left
+    // above it (the titles are drawn anew).
     const SkySquare sky = SkyPlace();
-    ClearSky(sky.Top);
+    ClearSky(sky.Top - SkyInkReach);
 
     SetSkyWindow(sky);
     auto WX = [](Real x) { return WorldToScreenX(x); };

@@ -67,8 +67,9 @@ void HoldPlatformMessage(QtMsgType type, const QMessageLogContext& context, cons
 // The application object, with Qt's messages held back while the platform
 // starts.
 void StartApplication(int& argc, char** argv) {
-    // The framebuffer's pixels are the screen's pixels, whatever scale the
-    // desktop asks for.
+    // The platform's own scaling is not used: the framebuffer has the
+    // screen's pixels and PixelRatio scales the drawing. A scale factor the
+    // user sets still sizes the dialogs; the picture keeps its layout.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
