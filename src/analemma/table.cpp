@@ -10,12 +10,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
-#include "analemma/sunmodel.h"
-#include "analemma/year.h"
+#include "analemma/yeartable.h"
 #include "dialog/parsereal.h"
 #include "maths/maths.h"
 
@@ -24,13 +22,6 @@ namespace {
 constexpr const char* Usage =
     "Aufruf: analemma --table [--obliquity-factor F] [--eccentricity-factor F] "
     "[--perihelion-shift TAGE]   (mehr mit --help)\n";
-
-constexpr const char* Header =
-    "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
-    "vlambda_deg_per_day,valpha_deg_per_day\n";
-
-// 21 significant digits: enough to give every extended value back exactly.
-constexpr int TableDigits = 21;
 
 int BadCommandLine(const std::string& message) {
     std::fprintf(stderr, "analemma: %s\n", message.c_str());
@@ -53,40 +44,6 @@ bool ReadNumber(const QString& text, Real& value, int32_t& errorPos) {
         if (c == ',') c = '.';
     ParseReal(copy, value, errorPos);
     return errorPos == 0;
-}
-
-void AppendReal(std::string& line, Real value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, TableDigits);
-    line.append(buffer, error == std::errc() ? end : buffer);
-}
-
-std::string TableText(const YearRow (&rows)[StepsPerPass]) {
-    std::string text = Header;
-    for (const YearRow& row : rows) {
-        char start[48];
-        std::snprintf(start, sizeof start, "%d,%04d-%02d-%02d,", int(row.StepIndex),
-                      int(row.Date.Year), int(row.Date.Month), int(row.Date.Day));
-        text += start;
-        AppendReal(text, row.JD);
-        text += ',';
-        AppendReal(text, row.Alpha / DegToRad);
-        text += ',';
-        AppendReal(text, row.Delta / DegToRad);
-        text += ',';
-        AppendReal(text, row.Lambda / DegToRad);
-        text += ',';
-        AppendReal(text, row.EquationOfTime);
-        text += ',';
-        AppendReal(text, row.DayLength);
-        text += ',';
-        AppendReal(text, row.VLambda);
-        text += ',';
-        AppendReal(text, row.VAlpha);
-        text += '\n';
-    }
-    return text;
 }
 
 }  // namespace
@@ -170,19 +127,14 @@ int RunCommandLine(int argc, char** argv) {
                                   std::to_string(errorPos) + ")");
     }
 
-    static YearRow rows[StepsPerPass];
+    std::string text;
     try {
-        ResetSunModel();
-        ResetYear();
-        SetOrbitElements();
-        ApplyOrbitAnswers(anyOrbitOption, obliquityFactor, eccentricityFactor, shiftDays);
-        ComputeYear(rows);
+        text = ComputeYearTable(anyOrbitOption, obliquityFactor, eccentricityFactor, shiftDays);
     } catch (const FloatError& error) {
         std::fprintf(stderr, "analemma: %s\n", error.what());
         return 1;
     }
 
-    const std::string text = TableText(rows);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
         std::fputs("analemma: Die Tabelle konnte nicht geschrieben werden.\n", stderr);
