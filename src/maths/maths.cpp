@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 MathsState Maths;
@@ -16,16 +17,26 @@ void InitMaths() { Maths.DegreeSign = char(176); }
 
 std::string FormatForMessage(Real value) {
     char buffer[64];
+#if defined(__cpp_lib_to_chars)
+    // Free of the locale, which the desktop's application object sets.
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       std::chars_format::general, 12);
     if (error != std::errc()) return "?";
     std::string text(buffer, end);
+#else
+    // Without a floating-point to_chars (the browser's library) the same
+    // digits through printf, whose locale there is always "C".
+    const int length = std::snprintf(buffer, sizeof buffer, "%.12Lg", value);
+    if (length <= 0 || length >= int(sizeof buffer)) return "?";
+    std::string text(buffer, std::size_t(length));
+#endif
     // German readers expect a decimal comma.
     for (char& c : text)
         if (c == '.') c = ',';
     return text;
 }
 
+#if defined(FE_INVALID)
 namespace {
 constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 }
@@ -51,6 +62,12 @@ void CheckFloat(const char* what) {
         message += ": eine Zahl ist zu groß geworden, um noch gerechnet zu werden.";
     throw FloatError(message);
 }
+#else
+// WebAssembly keeps no floating-point status flags: there only the model's
+// own checks (eccentricity, anomaly, equal world bounds) raise.
+void ClearFloatFlags() {}
+void CheckFloat(const char*) {}
+#endif
 
 // ---------------------------------------------------------------------------
 // Sine and cosine
