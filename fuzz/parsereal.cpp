@@ -14,7 +14,7 @@
 #include <locale.h>
 #include <string>
 
-#include "dialog/parsereal.h"
+#include "text/parsereal.h"
 
 namespace {
 

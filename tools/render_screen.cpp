@@ -25,7 +25,7 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
-#include "window/grundfenster.h"
+#include "platform/qt/grundfenster.h"
 #include "window/window.h"
 
 namespace {

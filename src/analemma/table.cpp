@@ -14,7 +14,7 @@
 #include <string>
 
 #include "analemma/yeartable.h"
-#include "dialog/parsereal.h"
+#include "text/parsereal.h"
 #include "maths/maths.h"
 
 namespace {

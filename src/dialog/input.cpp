@@ -16,11 +16,11 @@
 #include <algorithm>
 
 #include "dialog/dialog.h"
-#include "dialog/eingabedialog.h"
-#include "dialog/parsereal.h"
+#include "platform/qt/eingabedialog.h"
+#include "text/parsereal.h"
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
-#include "window/grundfenster.h"
+#include "platform/qt/grundfenster.h"
 #include "window/window.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "graphics/graphics.h"
-#include "window/grundfenster.h"
+#include "platform/qt/grundfenster.h"
 
 // The screen's drawing tools. The pen, brush and font fields are the state
 // the program sees (a DrawLine leaves the pen in its colour, and so on); the

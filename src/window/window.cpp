@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "window/grundfenster.h"
+#include "platform/qt/grundfenster.h"
 
 WindowState Win;
 

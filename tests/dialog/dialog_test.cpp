@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "dialog/dialog.h"
-#include "dialog/eingabedialog.h"
+#include "platform/qt/eingabedialog.h"
 #include "dialog/responder.h"
 #include "graphics/canvas.h"
 #include "support/screen_fixture.h"

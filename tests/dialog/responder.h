@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialog/eingabedialog.h"
+#include "platform/qt/eingabedialog.h"
 
 // Lets the event loop run until the condition holds or ms pass.
 template <typename Condition>

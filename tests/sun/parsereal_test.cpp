@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/parsereal.h"
+#include "text/parsereal.h"
 
 namespace {
 

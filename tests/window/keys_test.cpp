@@ -15,7 +15,7 @@
 
 #include "graphics/graphics.h"
 #include "support/screen_fixture.h"
-#include "window/grundfenster.h"
+#include "platform/qt/grundfenster.h"
 #include "window/window.h"
 
 namespace {

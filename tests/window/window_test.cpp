@@ -18,7 +18,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "support/screen_fixture.h"
-#include "window/grundfenster.h"
+#include "platform/qt/grundfenster.h"
 #include "window/window.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "dialog/eingabedialog.h"
+#include "platform/qt/eingabedialog.h"
 #include "dialog/responder.h"
 #include "support/screen_fixture.h"
 

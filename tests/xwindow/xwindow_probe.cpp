@@ -12,7 +12,7 @@
 
 #include "graphics/graphics.h"
 #include "maths/maths.h"
-#include "window/grundfenster.h"
+#include "platform/qt/grundfenster.h"
 #include "window/window.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
 #include "analemma/yeartable.h"
-#include "dialog/parsereal.h"
+#include "text/parsereal.h"
 #include "maths/maths.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The input dialog's form: its controls as the form describes them, the two
 // handlers, and the buttons with their pictures.
 
-#include "dialog/eingabedialog.h"
+#include "platform/qt/eingabedialog.h"
 
 #include <QApplication>
 #include <QEvent>

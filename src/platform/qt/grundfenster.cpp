@@ -2,7 +2,7 @@
 // from the framebuffer, and the translation of Qt's key and mouse events
 // onto the window's handlers.
 
-#include "window/grundfenster.h"
+#include "platform/qt/grundfenster.h"
 
 #include <QApplication>
 #include <QKeyEvent>

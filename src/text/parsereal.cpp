@@ -16,7 +16,7 @@
 // more than 4932 digits), position 1. Numbers too small to be told from 0
 // are accepted as 0 (or as the nearest tiny value).
 
-#include "dialog/parsereal.h"
+#include "text/parsereal.h"
 
 #include <clocale>
 #include <cmath>
