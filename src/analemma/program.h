@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "analemma/year.h"
 #include "maths/maths.h"
+
+// The Sun's places kept for the analemma on the sphere: one a step of the
+// first pass, the last place overwritten from then on.
+constexpr int32_t MaxAnalemmaCount = StepsPerPass - 1;
 
 struct ProgramState {
     // Run toggles and speed, set by SetupScreen at every start.
@@ -23,9 +28,9 @@ struct ProgramState {
     Matrix ViewMatrix;
     Spherical EquinoxPoint;
     Spherical SolsticePoint;
-    int32_t AnalemmaX[1001] = {};
-    int32_t AnalemmaY[1001] = {};
-    int32_t AnalemmaCount = 0;  // 0..122
+    int32_t AnalemmaX[MaxAnalemmaCount + 1] = {};
+    int32_t AnalemmaY[MaxAnalemmaCount + 1] = {};
+    int32_t AnalemmaCount = 0;  // 0..MaxAnalemmaCount
 
     // The analemma diagram.
     int32_t AnalemmaLastX = 0, AnalemmaLastY = 0;

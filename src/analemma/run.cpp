@@ -30,6 +30,9 @@ enum KeyCode : int32_t {
 
 const char* const PauseText = "Pausenanfang";
 
+// The pause text's column in the key help's bottom row, in characters.
+constexpr int32_t PauseColumn = 36;
+
 // Height above the sky's square that holds its two title lines, in pixels.
 constexpr int32_t SkyTitleRoom = 50;
 
@@ -37,9 +40,10 @@ constexpr int32_t SkyTitleRoom = 50;
 // screen: in the bottom row of the key help, to the right of its text, and
 // erased (drawn in white on white) when the run goes on.
 void ShowPauseOnScreen(bool shown) {
-    SetFont("Courier", 10, 0);
-    SetTextAlign(0, 0);
-    OutTextAt(36 * Gfx.CharWidth, MaxY() - 5, PauseText, shown ? Gfx.LightRed : Gfx.White);
+    SetFont("Courier", 10, Regular);
+    SetTextAlign(AlignLeft, AlignBottom);
+    OutTextAt(PauseColumn * Gfx.CharWidth, MaxY() - BottomGap, PauseText,
+              shown ? Gfx.LightRed : Gfx.White);
 }
 
 // Anything at that path, a file or a folder, keeps its name: a saved picture
@@ -78,7 +82,8 @@ void CarryOut(int32_t key) {
             Prog.AnalemmaCount = 0;
         } else {
             SetFillColour(255, Gfx.White, Gfx.White);
-            FillRect(0, 200, 200, MaxY() - 400);
+            FillRect(AnalemmaLeft, AnalemmaTop, AnalemmaRight - AnalemmaLeft,
+                     AnalemmaBottom() - AnalemmaTop);
         }
         break;
     case KeyDiagramPoints:

@@ -9,6 +9,7 @@
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
+#include "analemma/units.h"
 #include "analemma/year.h"
 #include "graphics/graphics.h"
 #include "maths/maths.h"
@@ -21,10 +22,6 @@ namespace {
 // year's 365.25): the small drift that keeps the analemma on the sphere from
 // quite closing after a year.
 constexpr Real SkyDaysPerTurn = 364.25L;
-constexpr Real DegreesPerTurn = 360.0L;
-// Minutes of time to degrees: 15 degrees per hour.
-constexpr Real DegreesPerHour = 15.0L;
-constexpr Real MinutesPerHour = 60.0L;
 // The ground ellipse's half height, in parts of the sphere's radius: sin 15 deg.
 constexpr Real GroundHeight = 0.2588190451025207623L;
 
@@ -32,7 +29,6 @@ constexpr int32_t SunRadius = 5;       // pixels
 constexpr int32_t AnalemmaDot = 2;     // pixels
 constexpr int32_t MeridianPen = 3;     // pixels
 constexpr int32_t TitleGap = 5;        // pixels between the titles and the sphere
-constexpr int32_t MaxAnalemmaCount = 122;
 
 // Grid, equator and ecliptic: unit sphere, lines every 10 degrees, traced in
 // steps of 5 degrees.
@@ -74,19 +70,19 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     auto WX = [](Real x) { return WorldToScreenX(x); };
     auto WY = [](Real y) { return WorldToScreenY(y); };
 
-    SetTextAlign(1, 0);
-    SetFont("Courier", 12, 1);
+    SetTextAlign(AlignCentre, AlignBottom);
+    SetFont("Courier", 12, Bold);
     OutTextAt(WX(0), WY(1) - TitleGap - Gfx.CharHeight, inside ? titleInside : titleOutside,
               Gfx.Black);
     OutTextAt(WX(0), WY(1) - TitleGap, inside ? viewInside : viewOutside, Gfx.Black);
 
-    SetFont("Courier", 12, 0);
+    SetFont("Courier", 12, Regular);
     Sph.ThickFront = false;
     Sph.ThickBack = false;
 
     // The sphere turns about its pole with the mean Sun, so that the Sun
     // stands on the meridian line when the plotted equation of time is 0.
-    Real theta = Pi / 2 - alpha0 - (J - J0) * DegreesPerTurn / SkyDaysPerTurn * DegToRad +
+    Real theta = Pi / 2 - alpha0 - (J - J0) * FullTurnDegrees / SkyDaysPerTurn * DegToRad +
                  Sun.TimeOffset / MinutesPerHour * DegreesPerHour * DegToRad;  // radians
     if (!inside) theta += Pi;
     Matrix turn, S;

@@ -10,6 +10,7 @@
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
+#include "analemma/units.h"
 #include "analemma/year.h"
 #include "graphics/graphics.h"
 #include "maths/maths.h"
@@ -18,31 +19,22 @@
 
 namespace {
 
-constexpr int32_t Regular = 0, Bold = 1;
-
 // The sphere's tilt: 55 degrees about the east-west axis, one way seen from
 // inside, the other from outside.
 constexpr Real ViewTilt = 0.9599310885968812673L;  // radians
 
 // The year diagram: 366 days across; the equation of time in minutes and the
 // day-length deviation in seconds up the two sides.
-constexpr Real DiagramDays = 366.0L;
+constexpr Real DiagramDays = DaysPerPass;
 constexpr Real EquationOfTimeRange = 20.0L;  // minutes
 constexpr Real DayLengthRange = 30.0L;       // seconds
-constexpr Real DaysPerStep = 3.0L;
 // Two day-length values this far apart or more are not joined (seconds).
 constexpr Real DayLengthJump = 5.0L;
 constexpr int32_t CurvePointRadius = 3;  // pixels
 
-// The analemma diagram: the equation of time in minutes across, the
-// declination in degrees up.
-constexpr int32_t AnalemmaLeft = 0, AnalemmaRight = 200, AnalemmaTop = 200;
-constexpr int32_t AnalemmaBottomMargin = 200;
-constexpr int32_t AnalemmaCentreX = 100;
-
-// The key help and the speed hint stand on rows counted up from 5 pixels
-// above the bottom edge.
-constexpr int32_t BottomGap = 5;
+// The analemma diagram (its box in screen.h): the equation of time in
+// minutes across, the declination in degrees up.
+// The speed hint's row of the key help.
 constexpr int SpeedHintRow = 2;
 
 // Text block: lines 16 pixels apart; the second group starts five lines
@@ -52,7 +44,7 @@ constexpr int32_t TextBlockBelowDiagram = 50;
 constexpr int32_t IndentChars = 12;
 
 std::string DegreesPerDay(Real value) {
-    return FormatReal(value, 1.3L) + Maths.DegreeSign + "/d";
+    return FormatReal(value, NumberFormat(1, 3)) + Maths.DegreeSign + "/d";
 }
 
 // Lines of the text block under the year diagram. A line that is not due is
@@ -67,7 +59,7 @@ void DrawTextBlock() {
     static const std::string valphaLabel = "  valpha = ";
     static const std::string valphamLabel = " valpham = ";
 
-    SetTextAlign(0, 0);
+    SetTextAlign(AlignLeft, AlignBottom);
     const int32_t black = Gfx.Black;
     const int32_t x0 = WorldToScreenX(0) - Gfx.CharWidth;
     const int32_t y0 = WorldToScreenY(-DayLengthRange) + TextBlockBelowDiagram;
@@ -83,7 +75,7 @@ void DrawTextBlock() {
                   black);
 
     const Real deltaDegrees = Sun.SunDeclination / DegToRad;
-    OutTextAt(x1, y0 + 5 * LineStep, deltaLabel + FormatReal(deltaDegrees, 2.1L) + Maths.DegreeSign,
+    OutTextAt(x1, y0 + 5 * LineStep, deltaLabel + FormatReal(deltaDegrees, NumberFormat(2, 1)) + Maths.DegreeSign,
               black);
     // The daily motions after a jump in time or across 0 degrees are not
     // motions of the Sun; they stay unshown.
@@ -103,6 +95,7 @@ void SetDiagram(Real range) {
 
 }  // namespace
 
+int32_t AnalemmaBottom() { return MaxY() - AnalemmaBottomMargin; }
 int32_t DiagramRight() { return MaxX() - DiagramRightMargin; }
 int32_t DiagramBottom() { return MaxY() / 2 - DiagramTop; }
 
@@ -145,7 +138,7 @@ std::string DateText(int32_t day, int32_t month) {
 
 void DrawHeadline() {
     SetFont("Courier", 16, Bold);
-    SetTextAlign(1, 0);
+    SetTextAlign(AlignCentre, AlignBottom);
     static const std::string longest = LongestHeadline();
     const int32_t x = MaxX() / 2, y = 2 * Gfx.CharHeight;
     OutTextAt(x, y, longest, Gfx.White);
@@ -178,19 +171,19 @@ void SetupScreen() {
 
     SetDiagram(EquationOfTimeRange);
     SetPenWidth(1);
-    DrawXAxis("Tage     ", Gfx.Black, Gfx.Black, 0, 0, 0, DiagramDays, 15, 3);
+    DrawXAxis("Tage     ", Gfx.Black, Gfx.Black, 0, 0, 0, DiagramDays, 15, NumberFormat(3, 0));
     SetPenWidth(2);
     SetFont("Courier", 10, Bold);
     DrawYAxis("Zeitgleichung in min", Gfx.LightRed, Gfx.LightRed, 0, 0, -EquationOfTimeRange,
-              EquationOfTimeRange, 2.5L, 1);
+              EquationOfTimeRange, 2.5L, NumberFormat(1, 0));
     SetWorldWindow(0, DiagramDays, -DayLengthRange, DayLengthRange);
     DrawYAxis(Win1252("(Tageslänge-24h) in s"), Gfx.Blue, Gfx.Blue, DiagramDays, 0,
-              -DayLengthRange, DayLengthRange, 2.5L, 1);
+              -DayLengthRange, DayLengthRange, 2.5L, NumberFormat(1, 0));
     SetFont("Courier", 10, Regular);
 
     YearStartOffset();
 
-    SetTextAlign(0, 0);
+    SetTextAlign(AlignLeft, AlignBottom);
     for (int k = 0; k < KeyHelpRows; ++k) {
         if (k == SpeedHintRow) continue;
         OutTextAt(0, MaxY() - BottomGap - k * Gfx.CharHeight, KeyHelpRow(k), Gfx.LightRed);
@@ -252,7 +245,7 @@ void TimeStep() {
     DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z);
 
     SetFont("Courier", 10, Regular);
-    SetTextAlign(0, 0);
+    SetTextAlign(AlignLeft, AlignBottom);
     OutTextAt(0, MaxY() - BottomGap - SpeedHintRow * Gfx.CharHeight, SpeedHintText(),
               Prog.SingleStep ? Gfx.White : Gfx.LightRed);
 
@@ -260,8 +253,8 @@ void TimeStep() {
 }
 
 void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
-    SetViewport(AnalemmaLeft, AnalemmaRight, AnalemmaTop, MaxY() - AnalemmaBottomMargin);
-    SetTextAlign(1, 0);
+    SetViewport(AnalemmaLeft, AnalemmaRight, AnalemmaTop, AnalemmaBottom());
+    SetTextAlign(AlignCentre, AlignBottom);
     SetFont("Courier", 12, Bold);
     const int32_t title = Prog.DrawAnalemma ? Gfx.Black : Gfx.White;
     OutTextAt(AnalemmaCentreX, AnalemmaTop, "Analemma", title);
@@ -274,8 +267,8 @@ void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
     if (Prog.DrawAnalemma) {
         SetPenWidth(1);
         SetFont("Courier", 8, Regular);
-        DrawXAxis("deltat", Gfx.LightGray, Gfx.LightGray, 0, 0, -20, 20, 5, 2);
-        DrawYAxis("deltaS", Gfx.LightGray, Gfx.LightGray, 0, 0, -25, 25, 5, 2);
+        DrawXAxis("deltat", Gfx.LightGray, Gfx.LightGray, 0, 0, -20, 20, 5, NumberFormat(2, 0));
+        DrawYAxis("deltaS", Gfx.LightGray, Gfx.LightGray, 0, 0, -25, 25, 5, NumberFormat(2, 0));
     }
 
     const int32_t x = WorldToScreenX(Z);

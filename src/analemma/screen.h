@@ -22,6 +22,17 @@ constexpr int32_t SkyLeftLimit = 540;
 // The smallest side the sphere shrinks to on a narrow screen, in pixels.
 constexpr int32_t SkyMinimumSide = 200;
 
+// The analemma diagram's box: from AnalemmaTop down to AnalemmaBottom(), at
+// the left edge, in pixels.
+constexpr int32_t AnalemmaLeft = 0, AnalemmaRight = 200, AnalemmaTop = 200;
+constexpr int32_t AnalemmaBottomMargin = 200;
+constexpr int32_t AnalemmaCentreX = (AnalemmaLeft + AnalemmaRight) / 2;
+int32_t AnalemmaBottom();  // MaxY() - 200
+
+// The key help, the speed hint and the pause text stand on rows counted up
+// from BottomGap pixels above the bottom edge.
+constexpr int32_t BottomGap = 5;
+
 // The year diagram's viewport (the same for both curves).
 constexpr int32_t DiagramLeft = 250, DiagramTop = 50, DiagramRightMargin = 50;
 int32_t DiagramRight();   // MaxX() - 50

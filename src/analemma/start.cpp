@@ -118,7 +118,7 @@ int ProgramStart(int argc, char** argv) {
     Prog.DefaultsSet = false;
     CreateMainWindow();
     CreateInputDialog();
-    InitScreen(false, false, "Courier", 10, 0);
+    InitScreen(false, false, "Courier", 10, Regular);
     Win.StartHook = StartProcedure;
     Win.StepHook = StepProcedure;
     return RunMessageLoop();

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "analemma/units.h"
+#include "analemma/year.h"
 #include "astro/astro.h"
 
 SunModelState Sun;
@@ -23,18 +25,11 @@ constexpr Real ElementsSemiMajorAxis = 1.0L;                  // astronomical un
 constexpr Real KeplerTolerance = 1.745329251994329577e-5L;
 constexpr int KeplerStepLimit = 1000;
 
-// Days between two time steps of the year: VLambda and VAlpha are the mean
-// daily motions over one step.
-constexpr Real DaysPerStep = 3.0L;
-constexpr Real FullTurnDegrees = 360.0L;
+// VLambda and VAlpha are the mean daily motions over one time step of the
+// year (DaysPerStep); the mean offset samples one pass (DaysPerPass) from the
+// start, a step at a time.
 // One full turn of the mean anomaly takes this many days of perihelion shift.
 constexpr Real ShiftDaysPerTurn = 365.25L;
-// Minutes of time per degree of right ascension.
-constexpr Real MinutesPerDegree = 4.0L;
-constexpr Real MinutesPerDay = 1440.0L;
-constexpr Real MinuteLimit = 1000.0L;
-// The mean anomaly is sampled over one year from the start, every 3 days.
-constexpr Real OffsetYearDays = 366.0L;
 
 // Up to this many whole turns an angle is brought down one turn at a time,
 // exactly as the formulas of the model do it; beyond it (perihelion shifts
@@ -217,7 +212,7 @@ Real MeanTimeOffset(Real J0, Real alpha0) {
     Real sum = 0;
     int count = 0;
     Real J = J0;
-    while (J < J0 + OffsetYearDays) {
+    while (J < J0 + DaysPerPass) {
         J = J + DaysPerStep;
         count = count + 1;
         const Real alpha = SunPosition(J, UsedEccentricity(), UsedObliquity());

@@ -3,18 +3,12 @@
 #include "analemma/year.h"
 
 #include "analemma/sunmodel.h"
+#include "analemma/units.h"
 
 YearState Year;
 
 namespace {
-constexpr Real DaysPerStep = 3.0L;
 constexpr Real DaysBefore = 30.0L;  // the earlier Sun on the sky picture
-constexpr int32_t DaysPerPass = 366;
-// Minutes of time per degree of right ascension.
-constexpr Real MinutesPerDegree = 4.0L;
-constexpr Real MinutesPerDay = 1440.0L;
-constexpr Real MinuteLimit = 1000.0L;
-constexpr Real SecondsPerMinute = 60.0L;
 }  // namespace
 
 void ResetYear() { Year = YearState{}; }
@@ -37,7 +31,7 @@ void StepCompute(bool showSunBefore) {
     const Real e0 = UsedEccentricity();
     const Real eps0 = UsedObliquity();
 
-    Year.CurrentJD = Year.StepIndex * 3 + Year.StartJD;
+    Year.CurrentJD = Year.StepIndex * DaysPerStep + Year.StartJD;
     Real clockTime;
     CalendarDate(Year.CurrentJD, Year.Date, clockTime);
 
@@ -75,7 +69,7 @@ void StepCompute(bool showSunBefore) {
 void StepCommit() {
     Year.PrevDayLength = Year.DayLength;
     Year.PrevEquationOfTime = Year.EquationOfTime;
-    if (3 * Year.StepIndex < DaysPerPass)
+    if (DaysPerStep * Year.StepIndex < DaysPerPass)
         Year.StepIndex = Year.StepIndex + 1;
     else
         Year.StepIndex = 0;

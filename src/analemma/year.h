@@ -48,8 +48,11 @@ void StepCompute(bool showSunBefore);
 // StepIndex moves on (back to 0 after 366 days).
 void StepCommit();
 
-// Step 0 .. 122 of one pass.
-constexpr int StepsPerPass = 123;
+// The year's run: a pass of DaysPerPass days from the start date, in time
+// steps of DaysPerStep days, numbered 0 .. StepsPerPass - 1 (0 .. 122).
+constexpr int32_t DaysPerStep = 3;
+constexpr int32_t DaysPerPass = 366;
+constexpr int StepsPerPass = DaysPerPass / DaysPerStep + 1;
 
 // One step's numbers as the year's run leaves them.
 struct YearRow {

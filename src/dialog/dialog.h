@@ -1,5 +1,5 @@
-// The modal input dialog EingabeDialog and the three ways of asking: a text,
-// one character, a number. Free of Qt; the Qt side is in eingabedialog.h.
+// The modal input dialog and the three ways of asking: a text, one
+// character, a number. The dialog itself is the platform's (Platform::AskText).
 #pragma once
 
 #include <string>

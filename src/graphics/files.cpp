@@ -3,39 +3,26 @@
 // rectangle as a BMP file and drawing one, and the screen set-up at program
 // start.
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
-#include <QSaveFile>
-#include <QString>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "platform/platform.h"
 #include "window/window.h"
 
 namespace {
 
-// File names are handed to the file system as they are: the bytes of the
-// path in the system's own encoding.
-QString SystemName(const std::string& name) {
-    return QFile::decodeName(QByteArray::fromStdString(name));
+// A file name quoted inside one of the program's (Windows-1252) messages, as
+// the file system spells it.
+std::string Quoted(const std::string& name) {
+    return Win1252("„") + Win1252(Platform::PathText(name)) + Win1252("“");
 }
-
-// A file name quoted inside one of the program's (Windows-1252) messages.
-std::string Quoted(const QString& name) {
-    return Win1252("„") + Win1252FromQString(name) + Win1252("“");
-}
-std::string Quoted(const std::string& name) { return Quoted(SystemName(name)); }
 
 // Why a system call failed, in the words of the program's messages.
 std::string ReasonForErrno(int error) {
@@ -64,22 +51,26 @@ std::string Reason(int error, const char* fallbackUtf8) {
 
 // --- Text files -------------------------------------------------------------
 
-constexpr char CtrlZ = 26;              // ends a text file
-constexpr qint64 ReadChunkBytes = 65536;  // bytes read from the file at a time
+constexpr char CtrlZ = 26;                 // ends a text file
+constexpr int64_t ReadChunkBytes = 65536;  // bytes read from the file at a time
 
 // Reads a text file line by line: a line ends at LF (a CR before it, or a CR
 // anywhere else, is not part of any line), Ctrl-Z ends the file, lines have
 // no length limit. Opening or reading failures raise FileError.
 class TextFileReader {
 public:
-    explicit TextFileReader(const std::string& name) : name_(name), file_(SystemName(name)) {
-        if (!file_.open(QIODevice::ReadOnly)) {
-            const int error = errno;
+    explicit TextFileReader(const std::string& name) : name_(name) {
+        int error = 0;
+        file_ = Platform::OpenForReading(name, error);
+        if (!file_) {
             throw FileError(Win1252("Die Datei ") + Quoted(name_) +
                             Win1252(" kann nicht geöffnet werden: ") +
                             Reason(error, "sie ist nicht lesbar") + ".");
         }
     }
+    ~TextFileReader() { Platform::Close(file_); }
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
 
     // The next line into line; false at the end of the file.
     bool ReadLine(std::string& line) {
@@ -106,93 +97,93 @@ private:
     bool Fill() {
         if (ended_) return false;
         buffer_.resize(ReadChunkBytes);
-        errno = 0;
-        const qint64 got = file_.read(buffer_.data(), ReadChunkBytes);
+        int error = 0;
+        const int64_t got = Platform::ReadSome(file_, buffer_.data(), ReadChunkBytes, error);
         if (got < 0) {
-            const int error = errno;
             throw FileError(Win1252("Die Datei ") + Quoted(name_) +
                             Win1252(" kann nicht gelesen werden: ") +
                             Reason(error, "Lesefehler") + ".");
         }
-        buffer_.resize(got);
+        buffer_.resize(std::size_t(got));
         pos_ = 0;
         if (got == 0) ended_ = true;
         return got > 0;
     }
 
     std::string name_;
-    QFile file_;
-    QByteArray buffer_;
-    qsizetype pos_ = 0;
+    Platform::ReadFile* file_ = nullptr;
+    std::string buffer_;
+    std::size_t pos_ = 0;
     bool ended_ = false;
 };
 
 // --- Pictures ---------------------------------------------------------------
 
-constexpr QRgb WindowWhite = 0xFFFFFFFFu;  // the window's colour, opaque white
+constexpr uint32_t WindowWhite = 0xFFFFFFFFu;  // the window's colour as a pixel, opaque white
+constexpr uint32_t Black = 0xFF000000u;        // what lies outside the framebuffer
+// The most pixels a saved picture has: 2 GiB of 32-bit pixels.
+constexpr int64_t MaxPicturePixels = int64_t(INT32_MAX) / 4;
 
 [[noreturn]] void SaveFailed(const std::string& fileName, const std::string& reason) {
     throw FileError(Win1252("Das Bild kann nicht in der Datei ") + Quoted(fileName) +
                     Win1252(" gespeichert werden: ") + reason + ".");
 }
 
-// Why a file could not be created under that name: looked up in the file
-// system, because the error number of the failed open may have been
-// overwritten by the checks that followed it inside Qt.
-std::string CreateFailureReason(const QString& name, int error) {
-    const QFileInfo file(name);
-    if (file.isDir()) return Win1252("es gibt dort einen Ordner dieses Namens");
-    if (file.exists() && !file.isWritable())
-        return Win1252("die vorhandene Datei ist schreibgeschützt");
-    QFileInfo folder(file.absolutePath());
-    if (!folder.exists()) {
-        // The nearest part of the path that does exist tells whether a
-        // folder is missing or a file stands where a folder should be.
-        QFileInfo part = folder;
-        while (!part.exists() && !part.isRoot()) part = QFileInfo(part.absolutePath());
-        if (part.exists() && !part.isDir())
-            return Quoted(part.absoluteFilePath()) + Win1252(" ist kein Ordner");
-        return Win1252("der Ordner ") + Quoted(folder.absoluteFilePath()) +
-               Win1252(" existiert nicht");
+// Why a file could not be created under that name, in the program's words.
+std::string CreateFailureReason(const Platform::WriteResult& result) {
+    using Platform::CreateFailure;
+    switch (result.Cause) {
+    case CreateFailure::IsFolder: return Win1252("es gibt dort einen Ordner dieses Namens");
+    case CreateFailure::ReadOnlyFile: return Win1252("die vorhandene Datei ist schreibgeschützt");
+    case CreateFailure::NotAFolder: return Quoted(result.Path) + Win1252(" ist kein Ordner");
+    case CreateFailure::MissingFolder:
+        return Win1252("der Ordner ") + Quoted(result.Path) + Win1252(" existiert nicht");
+    case CreateFailure::FolderNotWritable:
+        return Win1252("keine Schreibberechtigung im Ordner ") + Quoted(result.Path);
+    case CreateFailure::Other: break;
     }
-    if (!folder.isDir()) return Quoted(folder.absoluteFilePath()) + Win1252(" ist kein Ordner");
-    if (!folder.isWritable())
-        return Win1252("keine Schreibberechtigung im Ordner ") + Quoted(folder.absoluteFilePath());
-    return Reason(error, "sie kann nicht angelegt werden");
+    return Reason(result.Error, "sie kann nicht angelegt werden");
 }
 
-// The framebuffer's rectangle as a one-bit picture: the window's white stays
-// white, every other colour becomes black.
-QImage Monochrome(const QImage& picture) {
-    QImage mono(picture.size(), QImage::Format_Mono);
-    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    for (int y = 0; y < picture.height(); ++y) {
-        const QRgb* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uchar* bits = mono.scanLine(y);  // most significant bit first
-        std::fill(bits, bits + mono.bytesPerLine(), uchar(0));
-        for (int x = 0; x < picture.width(); ++x)
-            if ((source[x] | 0xFF000000u) == WindowWhite) bits[x >> 3] |= uchar(0x80u >> (x & 7));
+// The framebuffer's rectangle x, y, width x height as 32-bit pixels; pixels
+// outside the framebuffer come out black.
+std::vector<uint32_t> CopyPixels(int32_t x, int32_t y, int32_t width, int32_t height) {
+    std::vector<uint32_t> picture(std::size_t(width) * std::size_t(height), Black);
+    const Platform::Surface& screen = Canvas.Screen;
+    const int32_t left = std::max(x, 0), right = int32_t(std::min<int64_t>(int64_t(x) + width, screen.Width));
+    const int32_t top = std::max(y, 0), bottom = int32_t(std::min<int64_t>(int64_t(y) + height, screen.Height));
+    for (int32_t row = top; row < bottom; ++row) {
+        const uint32_t* source = screen.Pixels + int64_t(row) * screen.Stride;
+        uint32_t* target = picture.data() + std::size_t(row - y) * std::size_t(width);
+        for (int32_t column = left; column < right; ++column)
+            target[column - x] = source[column] | Black;
     }
-    return mono;
+    return picture;
+}
+
+// A one-bit picture's pixels: the window's white stays white, every other
+// colour becomes black.
+void ToMonochrome(std::vector<uint32_t>& picture) {
+    for (uint32_t& p : picture) p = (p | Black) == WindowWhite ? WindowWhite : Black;
 }
 
 // Whether a BMP file's header is whole and, for the uncompressed kinds, its
 // pixel rows all lie inside the file: a cut-off file is no valid bitmap,
 // though the decoder would make a picture of what is there.
-bool BitmapComplete(const QByteArray& bytes) {
-    const auto u16 = [&](qsizetype at) {
+bool BitmapComplete(const std::string& bytes) {
+    const auto u16 = [&](std::size_t at) {
         return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8;
     };
-    const auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
-    constexpr qsizetype FileHeaderBytes = 14;
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    constexpr std::size_t FileHeaderBytes = 14;
     constexpr uint32_t CoreHeaderBytes = 12;  // the oldest kind of header
     constexpr uint32_t Uncompressed = 0, BitFields = 3, AlphaBitFields = 6;
-    if (bytes.size() < FileHeaderBytes + qsizetype(CoreHeaderBytes) || bytes[0] != 'B' ||
+    if (bytes.size() < FileHeaderBytes + CoreHeaderBytes || bytes[0] != 'B' ||
         bytes[1] != 'M')
         return false;
     const uint32_t pixelOffset = u32(10);
     const uint32_t headerBytes = u32(14);
-    if (bytes.size() < FileHeaderBytes + qsizetype(headerBytes)) return false;
+    if (bytes.size() < FileHeaderBytes + std::size_t(headerBytes)) return false;
     int64_t width, height;
     uint32_t bits, compression = Uncompressed;
     if (headerBytes == CoreHeaderBytes) {
@@ -218,16 +209,7 @@ bool BitmapComplete(const QByteArray& bytes) {
 
 }  // namespace
 
-bool FileExists(const std::string& name) {
-    if (name.empty()) return false;
-    QFile file(SystemName(name));
-    // Only a plain file counts: opening a named pipe waits for a writer,
-    // and a device may never end.
-    if (!QFileInfo(file).isFile()) return false;
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    file.close();
-    return true;
-}
+bool FileExists(const std::string& name) { return Platform::IsReadableFile(name); }
 
 std::vector<std::string> ReadTextLines(const std::string& fileName) {
     TextFileReader file(fileName);
@@ -248,18 +230,18 @@ void ShowTitle(const std::string& fileName, const std::string& fontName,
     std::string line;
     while (file.ReadLine(line)) {
         if (i == 1) {
-            SetFont(fontName, 16, 1);
-            SetTextAlign(1, 0);
+            SetFont(fontName, 16, Bold);
+            SetTextAlign(AlignCentre, AlignBottom);
             y = Gfx.CharHeight + i * Gfx.CharHeight;
             OutTextAt(middle, y, line, colour);
         } else if (i == 2) {
             y += Gfx.CharHeight;
             OutTextAt(middle, y, line, colour);
-            SetFont(fontName, 12, 0);
+            SetFont(fontName, 12, Regular);
             y += Gfx.CharHeight;
             OutTextAt(middle, y, "(Version: " + version + ")", colour);
             SetCursor(0, y + Gfx.CharHeight);
-            SetTextAlign(0, 0);
+            SetTextAlign(AlignLeft, AlignBottom);
         } else {
             y += Gfx.CharHeight;
             OutTextAt(0, y, line, colour);
@@ -277,13 +259,13 @@ void ShowTextPage(const std::string& fileName, int32_t size) {
     const std::string fontName = Canvas.FontName;
     const int32_t fontSize = Canvas.FontSize;
     const bool fontBold = Canvas.FontBold;
-    const QFont font = Canvas.Font ? *Canvas.Font : QFont();
+    Platform::SaveFont();
 
     TextFileReader file(fileName);
     SetFillColour(255, Gfx.White, Gfx.White);
     FillRect(0, 0, MaxX(), MaxY());
-    SetTextAlign(0, 0);
-    SetFont("Courier", size, fontBold ? 1 : 0);
+    SetTextAlign(AlignLeft, AlignBottom);
+    SetFont("Courier", size, fontBold ? Bold : Regular);
     WriteLine("");
     std::string line;
     while (file.ReadLine(line)) WriteLine(line);
@@ -291,98 +273,93 @@ void ShowTextPage(const std::string& fileName, int32_t size) {
     Canvas.FontName = fontName;
     Canvas.FontSize = fontSize;
     Canvas.FontBold = fontBold;
-    if (Canvas.Font) *Canvas.Font = font;
-    if (Canvas.Metrics) *Canvas.Metrics = QFontMetrics(font);
-    InvalidatePainterState();
+    Platform::RestoreFont();
     Win.TextPageShown = true;
 }
 
 void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const int32_t width = x2 - x1 + 1, height = y2 - y1 + 1;
+    SavePictureAs(fileName, x1, y1, x2, y2, Platform::PictureFormat::Bmp);
+}
+
+void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                   Platform::PictureFormat format) {
+    const int64_t width = int64_t(x2) - x1 + 1, height = int64_t(y2) - y1 + 1;
     if (width <= 0 || height <= 0)
         SaveFailed(fileName, Win1252("der Bildausschnitt ist leer"));
     if (!CanvasReady()) SaveFailed(fileName, Win1252("es gibt noch keinen Bildschirm"));
 
-    // Pixels outside the framebuffer come out black.
-    QImage picture = Canvas.Image->copy(x1, y1, width, height)
-                         .convertToFormat(QImage::Format_RGB32);
-    if (picture.isNull()) SaveFailed(fileName, Win1252("zu wenig Speicher für das Bild"));
-    if (Gfx.ColourMode == 0) picture = Monochrome(picture);
-
     // The whole file is made in memory first, then written to a file of its
     // own and put in place only when complete: a failed save leaves no
     // broken file and keeps the old one.
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "bmp");
-        if (!writer.write(picture))
-            SaveFailed(fileName, Win1252("das Bild lässt sich nicht als BMP-Datei darstellen"));
+    std::string bytes;
+    try {
+        // A picture of more bytes than this is not made (nor could Qt hold it).
+        if (width * height > MaxPicturePixels) throw std::bad_alloc();
+        std::vector<uint32_t> picture = CopyPixels(x1, y1, int32_t(width), int32_t(height));
+        const bool monochrome = Gfx.ColourMode == 0;
+        if (monochrome) ToMonochrome(picture);
+        if (!Platform::EncodePicture(picture, int32_t(width), int32_t(height), monochrome, format,
+                                     bytes))
+            SaveFailed(fileName, format == Platform::PictureFormat::Bmp
+                                     ? Win1252("das Bild lässt sich nicht als BMP-Datei darstellen")
+                                     : Win1252("das Bild lässt sich nicht als PNG-Datei darstellen"));
+    } catch (const std::bad_alloc&) {
+        SaveFailed(fileName, Win1252("zu wenig Speicher für das Bild"));
+    } catch (const std::length_error&) {
+        SaveFailed(fileName, Win1252("zu wenig Speicher für das Bild"));
     }
-    const QString name = SystemName(fileName);
-    QSaveFile out(name);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly)) {
-        const int error = errno;
-        SaveFailed(fileName, CreateFailureReason(name, error));
-    }
-    // The flush is checked here because the commit does not look at the
-    // outcome of its own last flush.
-    errno = 0;
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        const int error = errno;
-        out.cancelWriting();
-        SaveFailed(fileName, Reason(error, "Schreibfehler"));
-    }
-    errno = 0;
-    if (!out.commit()) {
-        const int error = errno;
-        SaveFailed(fileName, Reason(error, "Schreibfehler"));
+    const Platform::WriteResult written = Platform::WriteFileAtomically(fileName, bytes);
+    switch (written.Outcome) {
+    case Platform::WriteResult::Written: return;
+    case Platform::WriteResult::NotCreated: SaveFailed(fileName, CreateFailureReason(written));
+    case Platform::WriteResult::WriteFailed:
+    case Platform::WriteResult::CommitFailed:
+        SaveFailed(fileName, Reason(written.Error, "Schreibfehler"));
     }
 }
 
 void DrawPicture(const std::string& fileName, int32_t x, int32_t y) {
     if (!FileExists(fileName)) return;
-    QFile file(SystemName(fileName));
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int error = errno;
+    int error = 0;
+    Platform::ReadFile* file = Platform::OpenForReading(fileName, error);
+    if (!file)
         throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
                         Win1252(" kann nicht geöffnet werden: ") +
                         Reason(error, "sie ist nicht lesbar") + ".");
+    std::string bytes;
+    for (;;) {
+        char chunk[ReadChunkBytes];
+        const int64_t got = Platform::ReadSome(file, chunk, ReadChunkBytes, error);
+        if (got < 0) {
+            Platform::Close(file);
+            throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
+                            Win1252(" kann nicht gelesen werden: ") + Reason(error, "Lesefehler") +
+                            ".");
+        }
+        if (got == 0) break;
+        bytes.append(chunk, std::size_t(got));
     }
-    errno = 0;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        const int error = errno;
-        throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
-                        Win1252(" kann nicht gelesen werden: ") + Reason(error, "Lesefehler") + ".");
-    }
-    QImage picture;
-    if (BitmapComplete(bytes)) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "bmp");
-        reader.setAutoDetectImageFormat(false);
-        reader.setDecideFormatFromContent(false);
-        picture = reader.read();
-    }
-    if (picture.isNull())
+    Platform::Close(file);
+    std::vector<uint32_t> picture;
+    int32_t width = 0, height = 0;
+    if (!BitmapComplete(bytes) || !Platform::DecodeBmp(bytes, picture, width, height))
         throw FileError(Win1252("Die Datei ") + Quoted(fileName) +
                         Win1252(" ist kein gültiges Bitmap-Bild."));
     if (fileName == Win.PictureFileName) {
-        x = (MaxX() - picture.width()) / 2;
-        y = (MaxY() - picture.height()) / 2;
+        x = (MaxX() - width) / 2;
+        y = (MaxY() - height) / 2;
     }
     if (!CanvasReady()) return;
-    Canvas.Painter->save();
-    Canvas.Painter->setCompositionMode(QPainter::CompositionMode_Source);
-    Canvas.Painter->drawImage(x, y, picture.convertToFormat(QImage::Format_RGB32));
-    Canvas.Painter->restore();
-    InvalidatePainterState();
-    MarkDirty(x, y, x + picture.width() - 1, y + picture.height() - 1);
+    // The picture's pixels replace the screen's, clipped to the framebuffer.
+    const Platform::Surface& screen = Canvas.Screen;
+    const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(int64_t(x) + width, screen.Width);
+    const int64_t top = std::max<int64_t>(y, 0), bottom = std::min<int64_t>(int64_t(y) + height, screen.Height);
+    for (int64_t row = top; row < bottom; ++row) {
+        const uint32_t* source = picture.data() + (row - y) * int64_t(width);
+        uint32_t* target = screen.Pixels + row * screen.Stride;
+        for (int64_t column = left; column < right; ++column) target[column] = source[column - x];
+    }
+    MarkDirty(x, y, x + width - 1, y + height - 1);
 }
 
 void InitScreen(bool showPage, bool showPicture, const std::string& fontName,

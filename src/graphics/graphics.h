@@ -14,8 +14,17 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "platform/platform.h"
+#include "text/text1252.h"
 
-using DeviceColour = uint32_t;  // red + 256 green + 65536 blue
+// DeviceColour (red + 256 green + 65536 blue) comes from the platform.
+
+// SetTextAlign's values: where the point given to OutTextAt lies on the
+// text's cell.
+enum HorizontalAlign : int { AlignLeft = 0, AlignCentre = 1, AlignRight = 2 };
+enum VerticalAlign : int { AlignBottom = 0, AlignMiddle = 1, AlignTop = 2 };
+// SetFont's and InitScreen's weight.
+enum FontWeight : int32_t { Regular = 0, Bold = 1 };
 
 struct KernelState {
     DeviceColour ColourTable[256] = {};
@@ -27,8 +36,8 @@ struct KernelState {
             LightGreen = 0, LightCyan = 0, LightRed = 0, LightMagenta = 0,
             Yellow = 0, White = 0;
 
-    uint8_t HorizAlign = 0;  // 0 left, 1 centre, 2 right
-    uint8_t VertAlign = 0;   // 0 lower edge, 1 centre, 2 upper edge
+    uint8_t HorizAlign = AlignLeft;    // a HorizontalAlign
+    uint8_t VertAlign = AlignBottom;   // a VerticalAlign
     int32_t TextBackground = 0;  // palette index, -1 transparent
     DeviceColour FillColour = 0xFFFFFF;
     int32_t FrameColour = 0;
@@ -55,17 +64,14 @@ extern KernelState Gfx;
 // executable's path.
 void InitKernel(const std::string& executablePath);
 
-std::string Win1252(std::string_view utf8);
-std::string Utf8From1252(std::string_view text);
-
 // Colour palette and drawing state.
 void InitWindowColours();
 void SetPaletteEntry(int32_t index, int32_t multiplier, int32_t red, int32_t green, int32_t blue);
 void SetStandardPalette();
 void SetFillColour(int32_t brightness, int32_t colour, int32_t frame);
-void SetTextAlign(int horizontal, int vertical);
+void SetTextAlign(int horizontal, int vertical);  // HorizontalAlign, VerticalAlign
 void SetTextBackground(int32_t colour);
-void SetFont(const std::string& name, int32_t size, int32_t bold);
+void SetFont(const std::string& name, int32_t size, int32_t bold);  // bold: a FontWeight
 void SetFontSize(int32_t size);
 void SetPenWidth(int32_t width);
 void SetCursor(int32_t x, int32_t y);
@@ -87,7 +93,10 @@ void SetViewport(int32_t left, int32_t right, int32_t top, int32_t bottom);
 void SetWorldWindow(Real x1, Real x2, Real y1, Real y2);  // equal bounds: FloatError
 int32_t WorldToScreenX(Real x);
 int32_t WorldToScreenY(Real y);
+// A number as text: code is width.decimals (NumberFormat), width digits
+// before the point, decimals after it (none: rounded to a whole number).
 std::string FormatReal(Real value, Real code);
+constexpr Real NumberFormat(int width, int decimals) { return Real(width) + Real(decimals) / 10; }
 void DrawXAxis(const std::string& title, int32_t axisColour, int32_t labelColour,
                Real x0, Real y0, Real start, Real end, Real step, Real format);
 void DrawYAxis(const std::string& title, int32_t axisColour, int32_t labelColour,
@@ -106,7 +115,13 @@ std::vector<std::string> ReadTextLines(const std::string& fileName);
 void ShowTitle(const std::string& fileName, const std::string& fontName,
                const std::string& version, int32_t colour);
 void ShowTextPage(const std::string& fileName, int32_t size);
+// Saves the screen's rectangle x1..x2, y1..y2 as a BMP file (SavePicture) or
+// in the given format; every picture file goes this one way: made whole in
+// memory, then written atomically. Failures raise FileError.
 void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+using PictureFormat = Platform::PictureFormat;
+void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                   PictureFormat format);
 void DrawPicture(const std::string& fileName, int32_t x, int32_t y);
 void InitScreen(bool showPage, bool showPicture, const std::string& fontName,
                 int32_t fontSize, int32_t bold);

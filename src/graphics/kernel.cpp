@@ -1,10 +1,5 @@
 // The kernel's state: start-up defaults, the colour table and the sixteen
-// colour variables, fill, frame and text settings, the screen font and pen,
-// and the painter on the framebuffer.
-
-#include <QFontInfo>
-#include <QGuiApplication>
-#include <QPen>
+// colour variables, fill, frame and text settings, the screen font and pen.
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +7,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "platform/platform.h"
 #include "window/window.h"
 
 KernelState Gfx;
@@ -56,7 +52,6 @@ void ResetCanvasTools() {
     Canvas.FontName = "System";
     Canvas.FontSize = 10;
     Canvas.FontBold = false;
-    InvalidatePainterState();
 }
 
 }  // namespace
@@ -78,74 +73,10 @@ void InitKernel(const std::string& executablePath) {
     Gfx.DialogHint.clear();
     Gfx.Language = 1;
     ResetCanvasTools();
-}
-
-// ---------------------------------------------------------------- canvas
-
-void AttachCanvas(QImage& image) {
-    DetachCanvas();
-    Canvas.Image = &image;
-    Canvas.Pixels = reinterpret_cast<uint32_t*>(image.bits());
-    Canvas.Stride = int32_t(image.bytesPerLine() / 4);
-    Canvas.Painter = new QPainter(&image);
-    // Curves are erased by drawing them again in white: no antialiasing,
-    // so that no trace is left. Text may be smooth.
-    Canvas.Painter->setRenderHint(QPainter::Antialiasing, false);
-    Canvas.Painter->setRenderHint(QPainter::TextAntialiasing, true);
-    InvalidatePainterState();
-    if (!Canvas.Font) SetFontPixels(Canvas.FontName, PointsToPixels(Canvas.FontSize), Canvas.FontBold);
-}
-
-void DetachCanvas() {
-    if (Canvas.Painter) {
-        Canvas.Painter->end();
-        delete Canvas.Painter;
-    }
-    Canvas.Painter = nullptr;
-    Canvas.Image = nullptr;
-    Canvas.Pixels = nullptr;
-    Canvas.Stride = 0;
-    InvalidatePainterState();
-}
-
-void SetPainterPen() {
-    QPen pen(ToQColor(Canvas.PenColour));
-    pen.setWidth(Canvas.PenWidth > 1 ? Canvas.PenWidth : 1);
-    // Wide pens have round ends and corners.
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    Canvas.Painter->setPen(pen);
-    Canvas.PainterPenColour = Canvas.PenColour;
-    Canvas.PainterPenWidth = Canvas.PenWidth;
-}
-
-void ApplyTextPen() {
-    // The text pen is a pen of its own: the next line sets the screen pen.
-    Canvas.Painter->setPen(ToQColor(Canvas.FontColour));
-    Canvas.PainterPenWidth = -1;
-    if (!Canvas.PainterFontSet) {
-        Canvas.Painter->setFont(*Canvas.Font);
-        Canvas.PainterFontSet = true;
-    }
-}
-
-void ApplyScreenBrush() {
-    if (Canvas.PainterBrushSet && Canvas.PainterBrushColour == Canvas.BrushColour) return;
-    Canvas.Painter->setBrush(ToQColor(Canvas.BrushColour));
-    Canvas.PainterBrushColour = Canvas.BrushColour;
-    Canvas.PainterBrushSet = true;
+    InstallEventHandlers();
 }
 
 // ---------------------------------------------------------------- fonts
-
-QString FontFamilyFor(const std::string& name) {
-    const QString n = QStringFrom1252(name).trimmed().toLower();
-    if (n == "courier" || n == "courier new") return QStringLiteral("Liberation Mono");
-    if (n == "ms sans serif" || n == "system" || n == "arial" || n == "helvetica")
-        return QStringLiteral("Liberation Sans");
-    if (n == "times new roman" || n == "times") return QStringLiteral("Liberation Serif");
-    return QStringFrom1252(name);
-}
 
 int32_t PointsToPixels(int32_t points) {
     // Rounded to the nearest pixel, halves away from zero.
@@ -155,33 +86,19 @@ int32_t PointsToPixels(int32_t points) {
 }
 
 void SetFontPixels(const std::string& name, int32_t pixels, bool bold) {
-    if (!QGuiApplication::instance()) return;  // no fonts before the application
     if (pixels < 0) pixels = -pixels;
     if (pixels < 1) pixels = 1;
-    QFont font(FontFamilyFor(name));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(false);
-    // Whole-pixel advances and no kerning: a text is as wide as the sum of
-    // its characters, as the program's layouts assume.
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setKerning(false);
-    font.setStyleStrategy(QFont::PreferMatch);
-    if (font.family() == QLatin1String("Liberation Mono")) font.setStyleHint(QFont::TypeWriter);
-    else font.setStyleHint(QFont::SansSerif);
-    if (!Canvas.Font) Canvas.Font = new QFont(font);
-    else *Canvas.Font = font;
-    delete Canvas.Metrics;
-    Canvas.Metrics = new QFontMetrics(*Canvas.Font);
-    Canvas.PainterFontSet = false;
-    Gfx.CharWidth = Canvas.Metrics->horizontalAdvance(QStringLiteral("T"));
-    Gfx.CharHeight = Canvas.Metrics->height();
+    if (!Platform::SetFont(name, pixels, bold)) return;  // no fonts before the application
+    Canvas.Font = Platform::CurrentFont();
+    const Platform::FontMetrics metrics = Platform::CurrentFontMetrics();
+    Gfx.CharWidth = metrics.CharWidth;
+    Gfx.CharHeight = metrics.Height;
 }
 
 void SetFont(const std::string& name, int32_t size, int32_t bold) {
     Canvas.FontName = name;
     Canvas.FontSize = size;
-    Canvas.FontBold = bold == 1;
+    Canvas.FontBold = bold == Bold;
     SetFontPixels(name, PointsToPixels(size), Canvas.FontBold);
 }
 
@@ -223,15 +140,14 @@ void SetPaletteEntry(int32_t index, int32_t multiplier, int32_t red, int32_t gre
     // 32-bit arithmetic without clamping; callers keep each product in 0..255.
     const uint32_t m = uint32_t(multiplier);
     const DeviceColour requested = Rgb(uint32_t(red) * m, uint32_t(green) * m, uint32_t(blue) * m);
-    if (!Canvas.Image) {
+    if (!CanvasReady()) {
         Gfx.ColourTable[index] = requested & 0xFFFFFFu;
         return;
     }
     // What the screen shows for the colour: set pixel (0, 0), read it back.
-    Canvas.Image->setPixel(0, 0, qRgb(int(requested & 0xFF), int((requested >> 8) & 0xFF),
-                                      int((requested >> 16) & 0xFF)));
+    Canvas.Screen.Pixels[0] = PixelOf(requested);
     MarkDirty(0, 0, 0, 0);
-    Gfx.ColourTable[index] = FromQRgb(Canvas.Image->pixel(0, 0));
+    Gfx.ColourTable[index] = ColourOfPixel(Canvas.Screen.Pixels[0]);
 }
 
 void SetStandardPalette() {
@@ -287,6 +203,8 @@ void SetCursor(int32_t x, int32_t y) {
 }
 
 DeviceColour GetPixel(int32_t x, int32_t y) {
-    if (!Canvas.Image || !Canvas.Image->valid(x, y)) return 0xFFFFFFFFu;  // no such pixel
-    return FromQRgb(Canvas.Image->pixel(x, y));
+    const Platform::Surface& screen = Canvas.Screen;
+    if (!screen.Pixels || x < 0 || y < 0 || x >= screen.Width || y >= screen.Height)
+        return 0xFFFFFFFFu;  // no such pixel
+    return ColourOfPixel(screen.Pixels[int64_t(y) * screen.Stride + x]);
 }

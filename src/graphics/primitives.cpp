@@ -1,27 +1,27 @@
 // The drawing primitives: clearing, lines, filled rectangles, ellipses,
 // text at a point and the text cursor.
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "platform/platform.h"
 #include "window/window.h"
 
 namespace {
 
 // Coordinates beyond this many pixels from the origin are clipped here
-// before Qt sees them (its rasteriser works in 16-bit fixed point).
+// before the platform's rasteriser sees them (Qt's works in 16-bit fixed
+// point).
 constexpr int32_t CoordinateLimit = 1 << 14;
-// Where Qt puts a pixel's centre, from its top left corner (pixels).
-constexpr qreal PixelCentre = 0.5;
 // Glyphs may stand out of their cell by a few pixels (pixels).
 constexpr int32_t GlyphOverhang = 3;
 // Of a text cut to the screen, this much is kept beyond either edge (pixels).
 constexpr int32_t TextCutMargin = 64;
+// The window's colour, with which the screen is cleared.
+constexpr DeviceColour WindowColour = 0xFFFFFF;
 
 bool Far(int32_t v) { return v < -CoordinateLimit || v > CoordinateLimit; }
 
@@ -34,8 +34,8 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 // when nothing of it is left.
 bool ClipSegment(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t margin) {
     const long double lo = -margin - 1.0L;
-    const long double hiX = Canvas.Image->width() + margin + 1.0L;
-    const long double hiY = Canvas.Image->height() + margin + 1.0L;
+    const long double hiX = Canvas.Screen.Width + margin + 1.0L;
+    const long double hiY = Canvas.Screen.Height + margin + 1.0L;
     const long double dx = (long double)x2 - x1, dy = (long double)y2 - y1;
     long double t0 = 0, t1 = 1;
     auto edge = [&](long double p, long double q) {
@@ -65,11 +65,10 @@ bool ClipSegment(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t mar
 // line but the last, so that connected lines meet without painting their
 // common point twice (the rule the program's curves are drawn by).
 void ThinLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeviceColour colour) {
-    const uint32_t pixel = 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) |
-                           ((colour >> 16) & 0xFF);
-    const int32_t w = Canvas.Image->width(), h = Canvas.Image->height();
-    uint32_t* const pixels = Canvas.Pixels;
-    const int64_t stride = Canvas.Stride;
+    const uint32_t pixel = PixelOf(colour);
+    const int32_t w = Canvas.Screen.Width, h = Canvas.Screen.Height;
+    uint32_t* const pixels = Canvas.Screen.Pixels;
+    const int64_t stride = Canvas.Screen.Stride;
     const int64_t dx = std::llabs(int64_t(x2) - x1), dy = -std::llabs(int64_t(y2) - y1);
     const int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int64_t err = dx + dy;
@@ -94,7 +93,7 @@ void ClearScreen() {
     Gfx.StatusText.clear();
     if (!CanvasReady()) return;
     // The whole display, not only the window, in the window's colour.
-    Canvas.Painter->fillRect(QRect(0, 0, Gfx.ScreenWidth, Gfx.ScreenHeight), Qt::white);
+    Platform::FillRect(0, 0, Gfx.ScreenWidth - 1, Gfx.ScreenHeight - 1, WindowColour);
     MarkDirty(0, 0, Gfx.ScreenWidth - 1, Gfx.ScreenHeight - 1);
 }
 
@@ -106,12 +105,7 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     if (Canvas.PenWidth <= 1) {
         ThinLine(x1, y1, x2, y2, Canvas.PenColour);
     } else {
-        // A pixel's centre is half a pixel in: so the pen's width lies
-        // evenly on both sides of the pixels the line passes through.
-        ApplyScreenPen();
-        const QPointF a(x1 + PixelCentre, y1 + PixelCentre), b(x2 + PixelCentre, y2 + PixelCentre);
-        if (a == b) Canvas.Painter->drawPoint(a);  // a round dot
-        else Canvas.Painter->drawLine(a, b);
+        Platform::WideLine(x1, y1, x2, y2, Canvas.PenWidth, Canvas.PenColour);
     }
     MarkDirty(std::min(x1, x2) - margin, std::min(y1, y2) - margin, std::max(x1, x2) + margin,
               std::max(y1, y2) + margin);
@@ -120,18 +114,18 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
 void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
     Canvas.FontColour = PaletteColour(colour);
     if (!CanvasReady()) return;
-    const QString s = QStringFrom1252(text);
-    const int32_t w = Canvas.Metrics->horizontalAdvance(s);
-    const int32_t h = Canvas.Metrics->height();
+    const int32_t w = Platform::TextAdvance(text);
+    const Platform::FontMetrics metrics = Platform::CurrentFontMetrics();
+    const int32_t h = metrics.Height;
     int32_t left = x, top = y;
     switch (Gfx.HorizAlign) {
-        case 1: left = x - w / 2; break;
-        case 2: left = x - w; break;
+        case AlignCentre: left = x - w / 2; break;
+        case AlignRight: left = x - w; break;
         default: break;
     }
     switch (Gfx.VertAlign) {
-        case 0: top = y - h; break;
-        case 1: top = y - h / 2; break;
+        case AlignBottom: top = y - h; break;
+        case AlignMiddle: top = y - h / 2; break;
         default: break;
     }
     const int64_t right = int64_t(left) + w;
@@ -139,28 +133,29 @@ void OutTextAt(int32_t x, int32_t y, const std::string& text, int32_t colour) {
     // A text that reaches far beyond the screen (a title line of a million
     // characters, centred) is cut to the characters that can be seen, with a
     // margin on both sides, so that Qt is given coordinates it can work with.
-    QString shown = s;
+    std::string cut;
+    const std::string* shown = &text;
     int32_t shownLeft = left, shownWidth = w;
     if (Far(left) || right > CoordinateLimit) {
-        qsizetype first = 0;
-        while (first < s.size() && shownLeft < -TextCutMargin) {
-            const int32_t advance = Canvas.Metrics->horizontalAdvance(s[first]);
+        std::size_t first = 0;
+        while (first < text.size() && shownLeft < -TextCutMargin) {
+            const int32_t advance = Platform::CharAdvance(text[first]);
             if (shownLeft + advance > -TextCutMargin) break;
             shownLeft += advance;
             ++first;
         }
-        qsizetype last = first;
+        std::size_t last = first;
         int32_t end = shownLeft;
-        while (last < s.size() && end < Gfx.ScreenWidth + TextCutMargin)
-            end += Canvas.Metrics->horizontalAdvance(s[last++]);
-        shown = s.mid(first, last - first);
+        while (last < text.size() && end < Gfx.ScreenWidth + TextCutMargin)
+            end += Platform::CharAdvance(text[last++]);
+        cut = text.substr(first, last - first);
+        shown = &cut;
         shownWidth = end - shownLeft;
     }
-    const QRect cell(shownLeft, top, shownWidth, h);
-    if (Gfx.TextBackground != -1)
-        Canvas.Painter->fillRect(cell, ToQColor(PaletteColour(Gfx.TextBackground)));
-    ApplyTextPen();
-    Canvas.Painter->drawText(shownLeft, top + Canvas.Metrics->ascent(), shown);
+    if (Gfx.TextBackground != -1 && shownWidth > 0 && h > 0)
+        Platform::FillRect(shownLeft, top, shownLeft + shownWidth - 1, top + h - 1,
+                           PaletteColour(Gfx.TextBackground));
+    Platform::DrawText(shownLeft, top + metrics.Ascent, *shown, Canvas.FontColour);
     MarkDirty(shownLeft - GlyphOverhang, top - GlyphOverhang, shownLeft + shownWidth + GlyphOverhang,
               top + h + GlyphOverhang);
 }
@@ -169,11 +164,13 @@ void FillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     const int32_t right = SaturatingAdd(x, width), bottom = SaturatingAdd(y, height);
     if (CanvasReady() && width > 0 && height > 0) {
         // Right and bottom edge excluded; clipped to the framebuffer.
-        const QRect area = QRect(QPoint(std::max(x, -1), std::max(y, -1)),
-                                 QPoint(std::min(right, Gfx.ScreenWidth + 1) - 1,
-                                        std::min(bottom, Gfx.ScreenHeight + 1) - 1));
-        Canvas.Painter->fillRect(area, ToQColor(Gfx.FillColour));
-        MarkDirty(area);
+        const int32_t left = std::max(x, -1), top = std::max(y, -1);
+        const int32_t last = std::min(right, Gfx.ScreenWidth + 1) - 1;
+        const int32_t lowest = std::min(bottom, Gfx.ScreenHeight + 1) - 1;
+        if (left <= last && top <= lowest) {
+            Platform::FillRect(left, top, last, lowest, Gfx.FillColour);
+            MarkDirty(left, top, last, lowest);
+        }
     }
     if (Gfx.FrameSolid) {
         DrawLine(x, y, right, y, Gfx.FrameColour);
@@ -188,21 +185,15 @@ void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     // A negative radius gives the same ellipse as its absolute value.
     const int64_t ax = std::llabs(int64_t(rx)), ay = std::llabs(int64_t(ry));
     if (ax > CoordinateLimit || ay > CoordinateLimit || Far(cx) || Far(cy)) return;
-    const DeviceColour pen = Canvas.PenColour;
-    Canvas.PenColour = PaletteColour(Gfx.FrameColour);
-    ApplyScreenPen();
-    ApplyScreenBrush();
-    const QRectF box(cx - ax + PixelCentre, cy - ay + PixelCentre, 2.0 * ax, 2.0 * ay);
-    Canvas.Painter->drawEllipse(box);
-    Canvas.PenColour = pen;
+    Platform::Ellipse(cx, cy, int32_t(ax), int32_t(ay), PaletteColour(Gfx.FrameColour),
+                      Canvas.PenWidth, Canvas.BrushColour);
     const int32_t margin = Canvas.PenWidth / 2 + 1;
     MarkDirty(int32_t(cx - ax - margin), int32_t(cy - ay - margin), int32_t(cx + ax + margin),
               int32_t(cy + ay + margin));
 }
 
 int32_t TextWidth(const std::string& text) {
-    if (!Canvas.Metrics) return 0;
-    return Canvas.Metrics->horizontalAdvance(QStringFrom1252(text));
+    return Platform::TextAdvance(text);
 }
 
 void WriteText(const std::string& text) {

@@ -114,14 +114,14 @@ void DrawXAxis(const std::string& title, int32_t axisColour, int32_t labelColour
     const Real dir = end > start ? 1 : -1;
     const int32_t axisY = WorldToScreenY(y0);
     DrawLine(WorldToScreenX(start), axisY, WorldToScreenX(end), axisY, axisColour);
-    SetTextAlign(1, 2);
+    SetTextAlign(AlignCentre, AlignTop);
     ForEachTick(x0, start, end, step, dir, [&](Real t, int n) {
         const int32_t x = WorldToScreenX(t);
         DrawLine(x, axisY, x, axisY + tick, axisColour);
         if (Labelled(format, n))
             OutTextAt(x, axisY + tick + Gfx.CharHeight, FormatReal(t, format), labelColour);
     });
-    SetTextAlign(2, 2);
+    SetTextAlign(AlignRight, AlignTop);
     OutTextAt(WorldToScreenX(end), axisY + 2 * tick + 2 * Gfx.CharHeight, title, labelColour);
 }
 
@@ -135,12 +135,12 @@ void DrawYAxis(const std::string& title, int32_t axisColour, int32_t labelColour
     SplitFormat(format, w, d);
     const int32_t axisX = WorldToScreenX(x0);
     DrawLine(axisX, WorldToScreenY(start), axisX, WorldToScreenY(end), axisColour);
-    SetTextAlign(2, 1);
+    SetTextAlign(AlignRight, AlignMiddle);
     ForEachTick(y0, start, end, step, dir, [&](Real t, int n) {
         const int32_t y = WorldToScreenY(t);
         DrawLine(axisX - tick, y, axisX, y, axisColour);
         if (Labelled(format, n)) OutTextAt(axisX - 2 * tick, y, FormatReal(t, format), labelColour);
     });
-    SetTextAlign(2, 2);
+    SetTextAlign(AlignRight, AlignTop);
     OutTextAt(axisX - tick - (w + d + 2) * Gfx.CharWidth, WorldToScreenY(end), title, labelColour);
 }

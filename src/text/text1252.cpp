@@ -1,13 +1,10 @@
 // Windows-1252, the program's text encoding, and its conversions to UTF-8
-// (source literals, the terminal) and to Qt's strings (drawing, keys).
+// (source literals, the terminal) and to code points.
 
-#include <QString>
+#include "text/text1252.h"
 
 #include <string>
 #include <string_view>
-
-#include "graphics/canvas.h"
-#include "graphics/graphics.h"
 
 namespace {
 
@@ -18,11 +15,6 @@ constexpr char16_t High1252[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t UnicodeOf(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0) return High1252[byte - 0x80];
-    return byte;
-}
 
 void AppendUtf8(std::string& out, char32_t u) {
     if (u < 0x80) {
@@ -38,6 +30,11 @@ void AppendUtf8(std::string& out, char32_t u) {
 }
 
 }  // namespace
+
+char32_t UnicodeOf1252(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return High1252[byte - 0x80];
+    return byte;
+}
 
 bool ToWin1252Char(char32_t u, char& code) {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
@@ -89,25 +86,31 @@ std::string Win1252(std::string_view utf8) {
 std::string Utf8From1252(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (const char c : text) AppendUtf8(out, UnicodeOf(static_cast<unsigned char>(c)));
+    for (const char c : text) AppendUtf8(out, UnicodeOf1252(static_cast<unsigned char>(c)));
     return out;
 }
 
-QString QStringFrom1252(std::string_view text) {
-    QString out(qsizetype(text.size()), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (std::size_t i = 0; i < text.size(); ++i)
-        d[i] = QChar(char16_t(UnicodeOf(static_cast<unsigned char>(text[i]))));
-    return out;
-}
-
-std::string Win1252FromQString(const QString& text) {
-    std::string out;
-    out.reserve(std::size_t(text.size()));
-    for (const char32_t u : text.toUcs4()) {
-        char code;
-        ToWin1252Char(u, code);
-        out.push_back(code);
+bool IsValidUtf8(std::string_view text) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = text[i];
+        std::size_t length = 0;
+        char32_t u = 0;
+        if (b < 0x80) { length = 1; u = b; }
+        else if ((b & 0xE0) == 0xC0) { length = 2; u = b & 0x1F; }
+        else if ((b & 0xF0) == 0xE0) { length = 3; u = b & 0x0F; }
+        else if ((b & 0xF8) == 0xF0) { length = 4; u = b & 0x07; }
+        else return false;
+        if (i + length > n) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char c = text[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            u = (u << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond Unicode are no UTF-8.
+        static constexpr char32_t Least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (u < Least[length] || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) return false;
+        i += length;
     }
-    return out;
+    return true;
 }

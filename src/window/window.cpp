@@ -1,27 +1,19 @@
 // The window module's state and its free operations: the derived file
-// names, Delay, the key queue, the application and the message loop.
+// names, Delay, the key queue, the application and the message loop, each
+// over the platform's own.
 
 #include "window/window.h"
 
-#include <QApplication>
-#include <QByteArray>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
-#include "platform/qt/grundfenster.h"
+#include "platform/platform.h"
 
 WindowState Win;
 
 namespace {
 
 void DoNothing() {}
-
-// The part of a wait that Delay spins through instead of sleeping, so that
-// the sleep's wake-up latency does not lengthen the wait (milliseconds).
-constexpr long double SpinMarginMs = 0.5L;
 
 }  // namespace
 
@@ -46,23 +38,13 @@ void InitWindowModule(const std::string& executablePath) {
     Win.PictureFileName = base + ".bmp";
 }
 
-int32_t MaxX() { return Grundfenster ? Grundfenster->width() - 1 : -1; }
-int32_t MaxY() { return Grundfenster ? Grundfenster->height() - 1 : -1; }
+int32_t MaxX() { return Platform::ClientWidth() - 1; }
+int32_t MaxY() { return Platform::ClientHeight() - 1; }
 
 void Delay(int32_t ms) {
     // What was drawn must be seen during the wait, which handles no events.
     FlushScreen();
-    if (ms < 0) return;
-    using Clock = std::chrono::steady_clock;
-    using Millis = std::chrono::duration<long double, std::milli>;
-    const Clock::time_point start = Clock::now();
-    const long double wait = ms;  // ms
-    for (;;) {
-        const long double elapsed = Millis(Clock::now() - start).count();  // ms
-        if (elapsed > wait) return;
-        const long double rest = wait - elapsed;  // ms
-        if (rest > SpinMarginMs) std::this_thread::sleep_for(Millis(rest - SpinMarginMs));
-    }
+    Platform::Sleep(ms);
 }
 
 int ReadKeyCode() {
@@ -74,47 +56,26 @@ int ReadKeyCode() {
 
 bool KeyWaiting() { return !Win.KeyBuffer.empty(); }
 
-bool MainWindowActive() { return Grundfenster && Grundfenster->isActiveWindow(); }
-
-void InitApplication(int& argc, char** argv) {
-    if (QCoreApplication::instance()) return;
-    // The framebuffer's pixels are the screen's pixels, whatever scale the
-    // desktop asks for.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
-    // Lives until the process ends; EndProgram leaves without unwinding.
-    new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(true);
-    // Lets the desktop match the window to the installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.analemma.Analemma"));
+void EnqueueKey(char code) {
+    if (Win.KeyBuffer.size() < KeyBufferLimit) Win.KeyBuffer.push_back(code);
 }
 
-void CreateMainWindow() {
-    if (!Grundfenster) Grundfenster = new TGrundfenster();
-}
+bool MainWindowActive() { return Platform::MainWindowActive(); }
+
+void InitApplication(int& argc, char** argv) { Platform::InitApplication(argc, argv); }
+
+void CreateMainWindow() { Platform::CreateMainWindow(0, 0); }
 
 void CreateMainWindowSized(int32_t width, int32_t height) {
-    if (!Grundfenster) Grundfenster = new TGrundfenster(width, height);
+    Platform::CreateMainWindow(width, height);
 }
 
-int RunMessageLoop() {
-    if (!Grundfenster) return 1;
-    Grundfenster->show();
-    Grundfenster->raise();
-    Grundfenster->activateWindow();
-    Grundfenster->StartTicks();
-    const int status = QApplication::exec();
-    Grundfenster->StopTicks();
-    return status;
-}
+int RunMessageLoop() { return Platform::RunMessageLoop(); }
 
-void FlushScreen() {
-    if (Grundfenster) Grundfenster->Flush();
-}
+void FlushScreen() { Platform::Present(); }
 
 void EndProgram() {
-    if (Grundfenster) Grundfenster->StopTicks();
+    Platform::StopTicks();
     std::fflush(nullptr);
     // Module clean-up only releases memory; the exit handlers do the rest.
     std::exit(0);

@@ -1,11 +1,13 @@
-// The window module: the main window Grundfenster, the 1 ms timer pump, the
-// two program hooks, the key queue and the mouse state. This header is free
-// of Qt so that the program proper can use it; the Qt side is in
-// grundfenster.h.
+// The window module: the main window, the 1 ms timer pump, the two program
+// hooks, the key queue and the mouse state, over the platform's window
+// (platform/platform.h). The kernel's handlers of the window's events fill
+// the key queue and the mouse state (graphics/events.cpp).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/platform.h"
 
 using Hook = void (*)();
 
@@ -61,16 +63,10 @@ void FlushScreen();
 // Ends the program at once with exit status 0 (clean-up runs, no more ticks).
 [[noreturn]] void EndProgram();
 
-// The virtual keys of the key-down handler (the platform's codes).
-namespace VK {
-constexpr uint16_t PageUp = 0x21, PageDown = 0x22, End = 0x23, Home = 0x24;
-constexpr uint16_t Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
-constexpr uint16_t Insert = 0x2D, Delete = 0x2E;
-constexpr uint16_t KeyC = 0x43;
-constexpr uint16_t F1 = 0x70;  // F1..F12 are 0x70..0x7B
-}  // namespace VK
+// The virtual keys (VK), the ShiftState set and the mouse buttons are the
+// platform's (platform/platform.h).
 
-// The Shift/Ctrl/Alt set of a key or mouse event, and the held buttons.
-enum ShiftState : uint32_t {
-    ssShift = 1, ssCtrl = 2, ssAlt = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32
-};
+// The most key codes waiting in the queue.
+constexpr std::size_t KeyBufferLimit = 255;
+// Puts a key code at the end of the queue, unless the queue is full.
+void EnqueueKey(char code);

@@ -18,6 +18,7 @@
 #include "platform/qt/eingabedialog.h"
 #include "dialog/responder.h"
 #include "graphics/canvas.h"
+#include "platform/qt/qtplatform.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "graphics/canvas.h"
+#include "platform/qt/qtplatform.h"
 #include "support/screen_fixture.h"
 
 namespace fs = std::filesystem;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graphics/canvas.h"
+#include "platform/qt/qtplatform.h"
 #include "graphics/graphics.h"
 #include "support/screen_fixture.h"
 #include "platform/qt/grundfenster.h"

@@ -17,8 +17,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 
-#include "graphics/canvas.h"
-#include "window/window.h"
+#include "platform/qt/qtplatform.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
 
@@ -201,7 +200,10 @@ void TEingabeDialog::Naechster() {
     Edit->selectAll();
 }
 
-void TEingabeDialog::EscBtnClick() { EndProgram(); }
+void TEingabeDialog::EscBtnClick() {
+    Cancelled = true;
+    reject();
+}
 
 // The dialog is the active window from the moment it shows: the platform's
 // activation arrives only later, and a tick in between would still find the

@@ -1,7 +1,7 @@
 // The Qt side of the input dialog: the form TEingabeDialog with its label,
 // edit field and two picture buttons, and the sizing rules with which each
-// showing fits the dialog to its prompt and default answer. Only src/dialog
-// and its tests include this.
+// showing fits the dialog to its prompt and default answer. For
+// src/platform/qt and the tests of the Qt platform only.
 #pragma once
 
 #include <QDialog>
@@ -86,9 +86,11 @@ public:
     TGlyphButton* OKBtn = nullptr;
     TGlyphButton* EscBtn = nullptr;
 
-    // Handlers: the dialog became the active window; EscBtn was clicked.
+    // Handlers: the dialog became the active window; EscBtn was clicked
+    // (closes the dialog as cancelled: the program ends).
     void Naechster();
     void EscBtnClick();
+    bool Cancelled = false;  // the showing was ended by EscBtn
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -97,5 +99,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The one input dialog; null until CreateInputDialog.
+// The one input dialog; null until Platform::PrepareAskText (CreateInputDialog).
 extern TEingabeDialog* EingabeDialog;

@@ -1,59 +1,26 @@
-// The main window: creation, the tick pump with its error report, painting
-// from the framebuffer, and the translation of Qt's key and mouse events
-// onto the window's handlers.
+// The main window: creation, the tick pump, painting from the framebuffer,
+// and the translation of Qt's key and mouse events onto the window's
+// handlers, which pass them on to the program's.
 
 #include "platform/qt/grundfenster.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QTimer>
 
-#include <exception>
-
-#include "graphics/canvas.h"
-#include "graphics/graphics.h"
+#include "platform/qt/qtplatform.h"
+#include "text/text1252.h"
 
 TGrundfenster* Grundfenster = nullptr;
 
 namespace {
 
-// The form's font: "System" at a character height of 13 pixels.
-constexpr int32_t FormFontPixels = 13;
-// The two image holders stacked over the client area are 2 x 2280 pixels
-// high: below them a press, not a release, reaches the mouse-down handler.
-constexpr int32_t HolderHeight = 2 * 2280;
 // The tick interval (milliseconds).
 constexpr int TickIntervalMs = 1;
-// The most key codes waiting in the queue.
-constexpr std::size_t KeyBufferLimit = 255;
-// Queued in place of the character 13 (Enter, Ctrl+M).
-constexpr char EnterCode = 23;
-
-// Key-down codes of the special keys, whatever the modifiers.
-int CodeOfKey(uint16_t key) {
-    switch (key) {
-        case VK::PageUp: return 19;
-        case VK::PageDown: return 20;
-        case VK::End: return 18;
-        case VK::Home: return 17;
-        case VK::Left: return 13;
-        case VK::Up: return 15;
-        case VK::Right: return 14;
-        case VK::Down: return 16;
-        case VK::Insert: return 21;
-        case VK::Delete: return 22;
-        default: return 0;
-    }
-}
-
-constexpr uint32_t KeyModifiers = ssShift | ssCtrl | ssAlt;
-
 // The virtual key of a Qt key.
 uint16_t VirtualKey(int key) {
     switch (key) {
@@ -67,27 +34,28 @@ uint16_t VirtualKey(int key) {
         case Qt::Key_Down: return VK::Down;
         case Qt::Key_Insert: return VK::Insert;
         case Qt::Key_Delete: return VK::Delete;
-        case Qt::Key_Backspace: return 0x08;
-        case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
-        case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
-        case Qt::Key_Shift: return 0x10;
-        case Qt::Key_Control: return 0x11;
-        case Qt::Key_Alt: return 0x12;
-        case Qt::Key_Pause: return 0x13;
-        case Qt::Key_CapsLock: return 0x14;
-        case Qt::Key_Escape: return 0x1B;
-        case Qt::Key_Space: return 0x20;
+        case Qt::Key_Backspace: return VK::Backspace;
+        case Qt::Key_Tab: case Qt::Key_Backtab: return VK::Tab;
+        case Qt::Key_Return: case Qt::Key_Enter: return VK::Return;
+        case Qt::Key_Shift: return VK::Shift;
+        case Qt::Key_Control: return VK::Control;
+        case Qt::Key_Alt: return VK::Alt;
+        case Qt::Key_Pause: return VK::Pause;
+        case Qt::Key_CapsLock: return VK::CapsLock;
+        case Qt::Key_Escape: return VK::Escape;
+        case Qt::Key_Space: return VK::Space;
         default: break;
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return uint16_t(VK::F1 + (key - Qt::Key_F1));
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return uint16_t(0x41 + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return uint16_t(0x30 + (key - Qt::Key_0));
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return uint16_t(VK::KeyA + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return uint16_t(VK::Digit0 + (key - Qt::Key_0));
     return 0;
 }
 
-// The keys of the key-down table: they produce no character.
+// The keys that produce no character.
 bool IsSpecialKey(uint16_t vk) {
-    return CodeOfKey(vk) != 0 || (vk >= VK::F1 && vk <= VK::F1 + 11);
+    return (vk >= VK::PageUp && vk <= VK::Down) || vk == VK::Insert || vk == VK::Delete ||
+           (vk >= VK::F1 && vk < VK::F1 + VK::FunctionKeys);
 }
 
 uint32_t ShiftOf(Qt::KeyboardModifiers m) {
@@ -113,19 +81,6 @@ bool ButtonOf(Qt::MouseButton b, MouseButton& button) {
         case Qt::MiddleButton: button = MouseButton::Middle; return true;
         default: return false;
     }
-}
-
-// An error's message: the program's texts are Windows-1252, but a message
-// from the run time or the standard library may come as UTF-8; a German
-// Windows-1252 text with umlauts is never valid UTF-8.
-QString MessageText(const std::string& message) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(QByteArrayView(message.data(), qsizetype(message.size())));
-    return utf8.hasError() ? QStringFrom1252(message) : decoded;
-}
-
-void Enqueue(char code) {
-    if (Win.KeyBuffer.size() < KeyBufferLimit) Win.KeyBuffer.push_back(code);
 }
 
 }  // namespace
@@ -213,57 +168,22 @@ void TGrundfenster::OnCreate() {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (screen) screenSize = screen->geometry().size();
     }
-    Gfx.ScreenWidth = screenSize.width();
-    Gfx.ScreenHeight = screenSize.height();
     if (Framebuffer.size() != screenSize) {
-        DetachCanvas();
+        DetachPainter();
         Framebuffer = QImage(screenSize, QImage::Format_RGB32);
         Framebuffer.fill(Qt::white);
         Dirty.Reset(screenSize.width(), screenSize.height());
         Dirty.MarkAll();
     }
-    if (Canvas.Image != &Framebuffer) AttachCanvas(Framebuffer);
-    SetFontPixels("System", FormFontPixels, false);
-    caption_ = Gfx.ProgramName;
-    setWindowTitle(QStringFrom1252(caption_));
-    SetCursor(Gfx.CharWidth, Gfx.CharHeight);
-    InitWindowColours();
+    AttachPainter(Framebuffer);
+    if (Handlers().Created) Handlers().Created();
 }
 
-void TGrundfenster::OnDestroy() {
-    if (Canvas.Image == &Framebuffer) DetachCanvas();
-}
+void TGrundfenster::OnDestroy() { DetachPainter(); }
 
 void TGrundfenster::OnTimer() {
-    std::string caption = Gfx.ProgramName;
-    if (!Gfx.StatusText.empty()) caption += ": " + Gfx.StatusText;
-    if (caption != caption_) {
-        caption_ = caption;
-        setWindowTitle(QStringFrom1252(caption_));
-    }
-    if (Win.HooksEnabled && Win.StepHook) {
-        std::string error;
-        bool failed = false;
-        try {
-            Win.StepHook();
-        } catch (const std::exception& e) {
-            failed = true;
-            error = e.what();
-        } catch (...) {
-            failed = true;
-            error = "Unbekannter Fehler";
-        }
-        if (failed) {
-            FlushScreen();
-            // Ticks go on inside the box's own event loop.
-            QMessageBox::critical(this, QStringFrom1252(Gfx.ProgramName), MessageText(error));
-            // Without a window manager nobody gives the focus back when the
-            // box closes: hand it to the dialog still open, or to the window.
-            QWidget* next = QApplication::activeModalWidget();
-            (next ? next : static_cast<QWidget*>(this))->activateWindow();
-        }
-    }
-    FlushScreen();
+    if (Handlers().Tick) Handlers().Tick();
+    Flush();
 }
 
 void TGrundfenster::OnPaint(const QRegion& area) {
@@ -339,29 +259,17 @@ void TGrundfenster::TickAt(int level) {
 // ---------------------------------------------------------------- keys
 
 void TGrundfenster::OnKeyDown(uint16_t key, uint32_t shift) {
-    shift &= KeyModifiers;
-    if (shift == ssCtrl && key == VK::KeyC) EndProgram();
-    int code = CodeOfKey(key);
-    if (code == 0 && key >= VK::F1 && key <= VK::F1 + 11) {
-        if (shift == 0) code = 1 + (key - VK::F1);
-        else if (shift == ssShift) code = 28 + (key - VK::F1);
-    }
-    if (code != 0) Enqueue(char(code));
+    if (Handlers().KeyDown) Handlers().KeyDown(key, shift);
 }
 
 void TGrundfenster::OnKeyPressed(char& key) {
-    if (key == 13) key = EnterCode;
-    Enqueue(key);
-    if (Win.TextPageShown) {
-        ClearScreen();
-        Win.TextPageShown = false;
-    }
+    if (Handlers().KeyChar) Handlers().KeyChar(key);
 }
 
 void TGrundfenster::keyPressEvent(QKeyEvent* event) {
     const uint32_t shift = ShiftOf(event->modifiers());
     const uint16_t vk = VirtualKey(event->key());
-    OnKeyDown(vk, shift);
+    OnKeyDown(vk, shift & (ssShift | ssCtrl | ssAlt));
     if (IsSpecialKey(vk)) return;
     // Ctrl with a letter types its control character (Ctrl+A is 1), as on
     // the keyboards the program was made for; Ctrl with Alt is a key of its
@@ -384,23 +292,15 @@ bool TGrundfenster::focusNextPrevChild(bool) { return false; }
 // ---------------------------------------------------------------- mouse
 
 void TGrundfenster::OnMouseMove(uint32_t shift, int32_t x, int32_t y) {
-    Win.MouseX = x;
-    Win.MouseY = y;
-    const bool left = shift & ssLeft, right = shift & ssRight;
-    Win.MouseButtons = left && right ? 3 : left ? 1 : right ? 2 : 0;
+    if (Handlers().MouseMove) Handlers().MouseMove(shift, x, y);
 }
 
-void TGrundfenster::OnMouseDown(MouseButton, uint32_t shift, int32_t x, int32_t y) {
-    OnMouseMove(shift, x, y);
-    if (Win.TextPageShown) {
-        ClearScreen();
-        Win.TextPageShown = false;
-    }
+void TGrundfenster::OnMouseDown(MouseButton button, uint32_t shift, int32_t x, int32_t y) {
+    if (Handlers().MouseDown) Handlers().MouseDown(button, shift, x, y);
 }
 
-// No event is bound to it; it records the position like a move.
-void TGrundfenster::OnMouseUp(MouseButton, uint32_t shift, int32_t x, int32_t y) {
-    OnMouseMove(shift, x, y);
+void TGrundfenster::OnMouseUp(MouseButton button, uint32_t shift, int32_t x, int32_t y) {
+    if (Handlers().MouseUp) Handlers().MouseUp(button, shift, x, y);
 }
 
 void TGrundfenster::mouseMoveEvent(QMouseEvent* event) {
@@ -408,18 +308,14 @@ void TGrundfenster::mouseMoveEvent(QMouseEvent* event) {
     OnMouseMove(ShiftOf(*event), p.x(), p.y());
 }
 
-// The image holders over the client area pass on moves and releases; a
-// press reaches the window's own mouse-down handler only below them.
 void TGrundfenster::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     MouseButton button;
-    if (p.y() >= HolderHeight && ButtonOf(event->button(), button))
-        OnMouseDown(button, ShiftOf(*event), p.x(), p.y());
+    if (ButtonOf(event->button(), button)) OnMouseDown(button, ShiftOf(*event), p.x(), p.y());
 }
 
 void TGrundfenster::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     MouseButton button;
-    if (p.y() < HolderHeight && ButtonOf(event->button(), button))
-        OnMouseDown(button, ShiftOf(*event), p.x(), p.y());
+    if (ButtonOf(event->button(), button)) OnMouseUp(button, ShiftOf(*event), p.x(), p.y());
 }

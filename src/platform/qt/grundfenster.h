@@ -1,6 +1,6 @@
-// The Qt side of the window module: the main window TGrundfenster with its
-// framebuffer, the record of what changed on it since it was last shown, and
-// the tick pump. Only src/window, src/graphics and src/dialog include this.
+// The Qt platform's main window TGrundfenster with its framebuffer, the
+// record of what changed on it since it was last shown, and the tick pump.
+// For src/platform/qt and the tests of the Qt platform only.
 #pragma once
 
 #include <QImage>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "window/window.h"
+#include "platform/platform.h"
 
 class QTimer;
 
@@ -55,11 +55,9 @@ private:
     int firstRow_ = 0, lastRow_ = -1;
 };
 
-// The mouse button of a mouse-down or mouse-up event.
-enum class MouseButton { Left, Right, Middle };
-
 // The main window. It shows the framebuffer, on which the graphics kernel
-// draws; its handlers carry the names of the program's framework.
+// draws; its handlers carry the names of the program's framework and pass
+// each event on to the handler the program gave (Platform::SetEventHandlers).
 class TGrundfenster : public QWidget {
     Q_OBJECT
 public:
@@ -112,7 +110,8 @@ private:
     int tickDepth_ = 0;
     bool pumping_ = false;  // between StartTicks and StopTicks
     bool sized_ = false;    // a window of a fixed size (tests, pictures)
-    std::string caption_;  // the caption last set, in Windows-1252
+public:
+    std::string Caption;  // the caption last set, in Windows-1252
 };
 
 // The one main window; null until CreateMainWindow or CreateMainWindowSized.

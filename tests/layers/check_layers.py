@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""The modules' includes under src/: no module includes another in a circle,
+each include goes down the layers (program -> kernel -> platform, pure
+helpers below all), and Qt's headers are included only under src/platform/.
+
+    check_layers.py SRC_DIR        check a source tree; exit status 1 on a fault
+    check_layers.py --self-test    check the checker on small planted trees
+"""
+import os
+import re
+import sys
+import tempfile
+
+# The layers, lowest first; a module may include its own layer and those below.
+LAYERS = [
+    {"maths", "astro", "text"},      # pure computation
+    {"platform"},                    # the one seam to the machine
+    {"window"},                      # the main window's state over the platform
+    {"graphics"},                    # the graphics kernel
+    {"dialog", "sphere"},            # asking; circles on the sphere
+    {"analemma"},                    # the program proper
+]
+LAYER_OF = {m: i for i, layer in enumerate(LAYERS) for m in layer}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+QT_HEADER = re.compile(r"^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/.*)$")
+SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc")
+
+
+def module_of(path):
+    """The module of a path relative to src/: its first folder."""
+    parts = path.replace(os.sep, "/").split("/")
+    return parts[0] if len(parts) > 1 else None
+
+
+def scan(src):
+    """(edges, faults): module -> {module: first file that includes it}."""
+    edges, faults = {}, []
+    for folder, _, files in os.walk(src):
+        for name in sorted(files):
+            if not name.endswith(SOURCE_ENDINGS):
+                continue
+            full = os.path.join(folder, name)
+            rel = os.path.relpath(full, src).replace(os.sep, "/")
+            module = module_of(rel)
+            with open(full, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for kind, target in INCLUDE.findall(text):
+                if QT_HEADER.match(target) and module != "platform":
+                    faults.append(f"{rel}: Qt header <{target}> outside src/platform/")
+                if kind != '"':
+                    continue
+                other = module_of(target)
+                if other is None or other == module or module is None:
+                    continue
+                if not os.path.exists(os.path.join(src, target)):
+                    continue  # not one of the modules' headers
+                edges.setdefault(module, {}).setdefault(other, rel)
+                if module in LAYER_OF and other in LAYER_OF and LAYER_OF[other] > LAYER_OF[module]:
+                    faults.append(f"{rel}: includes {target}, a layer above {module}/")
+    for module in sorted(set(edges) | {m for e in edges.values() for m in e}):
+        if module not in LAYER_OF:
+            faults.append(f"src/{module}/: a module in no layer (add it to LAYERS)")
+    return edges, faults
+
+
+def circles(edges):
+    """Every circle of module includes, each once, as a list of modules."""
+    found, seen = [], set()
+    def walk(start, node, path):
+        for nxt in sorted(edges.get(node, {})):
+            if nxt == start:
+                cycle = path[:]
+                key = frozenset(cycle)
+                if key not in seen:
+                    seen.add(key)
+                    found.append(cycle + [start])
+            elif nxt not in path and nxt > start:
+                walk(start, nxt, path + [nxt])
+    for start in sorted(edges):
+        walk(start, start, [start])
+    return found
+
+
+def check(src):
+    edges, faults = scan(src)
+    for cycle in circles(edges):
+        steps = [f"{a} ({edges[a][b]})" for a, b in zip(cycle, cycle[1:])]
+        faults.append("include circle: " + " -> ".join(steps) + f" -> {cycle[-1]}")
+    return faults
+
+
+def self_test():
+    """Planted trees: each must give exactly the faults named."""
+    cases = [
+        ("clean", {"maths/m.h": "", "graphics/g.cpp": '#include "maths/m.h"\n',
+                   "platform/qt/w.cpp": "#include <QWidget>\n#include <QtCore/qglobal.h>\n"}, []),
+        ("circle", {"graphics/g.h": "", "window/w.h": "",
+                    "graphics/g.cpp": '#include "window/w.h"\n',
+                    "window/w.cpp": '#include "graphics/g.h"\n'}, ["include circle", "a layer above"]),
+        ("qt outside", {"graphics/g.cpp": "#include <QPainter>\n"}, ["Qt header"]),
+        ("upward", {"analemma/a.h": "", "platform/p.cpp": '#include "analemma/a.h"\n'},
+         ["a layer above"]),
+        ("unknown module", {"maths/m.h": "", "extra/x.cpp": '#include "maths/m.h"\n'},
+         ["in no layer"]),
+    ]
+    failed = 0
+    for name, files, expected in cases:
+        with tempfile.TemporaryDirectory() as root:
+            for rel, text in files.items():
+                path = os.path.join(root, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as f:
+                    f.write(text)
+            faults = check(root)
+        kinds = sorted({k for k in expected})
+        got = sorted({k for k in expected if any(k in f for f in faults)})
+        if got != kinds or (not expected and faults) or (expected and len(faults) < len(expected)):
+            failed += 1
+            print(f"self-test {name}: expected {expected}, got {faults}")
+    print("self-test:", "failed" if failed else "passed")
+    return 1 if failed else 0
+
+
+def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "--self-test":
+        return self_test()
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    faults = check(sys.argv[1])
+    for f in faults:
+        print(f)
+    print(f"{len(faults)} fault(s) in the modules' includes" if faults else
+          "the modules' includes form no circle, go down the layers, and keep Qt in src/platform/")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
