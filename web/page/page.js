@@ -302,7 +302,9 @@ var AnalemmaPage = (function () {
   }
   document.getElementById("ask-ok").addEventListener("click", function () { closeAsk(1); });
   document.getElementById("ask-cancel").addEventListener("click", function () { closeAsk(2); });
-  askInput.addEventListener("keydown", function (event) {
+  // The dialog's keys stay the dialog's: none of them reaches the program.
+  askBox.addEventListener("keydown", function (event) {
+    event.stopPropagation();
     if (event.key === "Enter") { event.preventDefault(); closeAsk(1); }
     else if (event.key === "Escape") { event.preventDefault(); closeAsk(2); }
   });
@@ -332,6 +334,7 @@ var AnalemmaPage = (function () {
   }
   errorOk.addEventListener("click", closeError);
   errorBox.addEventListener("keydown", function (event) {
+    event.stopPropagation();
     if (event.key === "Enter" || event.key === "Escape" || event.key === " ") {
       event.preventDefault();
       closeError();
@@ -368,10 +371,12 @@ var AnalemmaPage = (function () {
     Module._free(pointer);
     return text;
   };
-  document.getElementById("table-link").addEventListener("click", function (event) {
-    event.preventDefault();
-    if (!document.body.dataset.ready) return;
-    page.download("analemma.csv", new TextEncoder().encode(page.yearTable(null, null, null)));
+  Array.prototype.forEach.call(document.querySelectorAll(".table-link"), function (link) {
+    link.addEventListener("click", function (event) {
+      event.preventDefault();
+      if (!document.body.dataset.ready) return;
+      page.download("analemma.csv", new TextEncoder().encode(page.yearTable(null, null, null)));
+    });
   });
 
   // ---- the end of the program
@@ -403,7 +408,10 @@ var AnalemmaPage = (function () {
 var Module = {
   thisProgram: "/analemma",
   // Esc or "Abbruch" in a question ends the program: the closing screen.
+  // main() itself returns as soon as the program first waits (its stack is
+  // kept for later): that return ends nothing.
   quit: function (status, toThrow) {
+    if (typeof Asyncify !== "undefined" && Asyncify.currData) return;
     AnalemmaPage.programEnded(status);
     throw toThrow;
   },

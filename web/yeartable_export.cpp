@@ -1,7 +1,6 @@
 // The year's table for the page: the numbers `analemma --table` prints, as
-// a CSV text the page offers as a download.
-
-#include <emscripten.h>
+// a CSV text the page offers as a download. Exported from the WebAssembly
+// program by the build's list of exported functions.
 
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +39,7 @@ extern "C" {
 // as `analemma --table [--obliquity-factor F] ...` prints it. The text is the
 // caller's to free; it begins with "Fehler: " when the answers give none.
 // The running program's Sun model and year are left as they were.
-EMSCRIPTEN_KEEPALIVE char* AnalemmaYearTable(const char* obliquity, const char* eccentricity,
+char* AnalemmaYearTable(const char* obliquity, const char* eccentricity,
                                              const char* shift) {
     const bool changeOrbit = obliquity || eccentricity || shift;
     Real factors[3] = {1, 1, 0};
@@ -63,5 +62,3 @@ EMSCRIPTEN_KEEPALIVE char* AnalemmaYearTable(const char* obliquity, const char* 
 }
 
 }  // extern "C"
-
-int main() { return 0; }
