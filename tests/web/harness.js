@@ -101,9 +101,9 @@ async function closeBrowser(browser) {
 // A new page of the given CSS size (and device pixel ratio), its downloads
 // going into a fresh folder: page.downloadDir. The page's console errors and
 // uncaught exceptions are collected in page.problems.
-async function openPage(browser, url, { width = 1024, height = 768, scale = 1 } = {}) {
+async function openPage(browser, url, { width = 1024, height = 768, scale = 1, touch = false } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: scale });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
   page.problems = [];
   page.on("pageerror", (error) => page.problems.push(String(error)));
   page.on("console", (message) => {
@@ -111,6 +111,8 @@ async function openPage(browser, url, { width = 1024, height = 768, scale = 1 } 
   });
   page.downloadDir = fs.mkdtempSync(path.join(os.tmpdir(), "analemma-downloads-"));
   const session = await page.createCDPSession();
+  page.cdp = session;
+  await resizePage(page, width, height, scale);
   await session.send("Browser.setDownloadBehavior", {
     behavior: "allow",
     downloadPath: page.downloadDir,
@@ -119,6 +121,15 @@ async function openPage(browser, url, { width = 1024, height = 768, scale = 1 } 
   page.openedAt = Date.now();
   await page.goto(url, { waitUntil: "load" });
   return page;
+}
+
+// The page's window at a new size, on a screen of 1920 x 1080 (headless
+// chromium's own screen is smaller than most windows here).
+async function resizePage(page, width, height, scale = 1) {
+  await page.cdp.send("Emulation.setDeviceMetricsOverride", {
+    width, height, deviceScaleFactor: scale, mobile: false,
+    screenWidth: Math.max(1920, width), screenHeight: Math.max(1080, height),
+  });
 }
 
 // Waits until a file of that name is complete in the page's download folder
@@ -138,4 +149,4 @@ async function waitForDownload(page, name, timeoutMs = 15000) {
   throw new Error(`no download ${name} within ${timeoutMs} ms (the folder holds: ${present})`);
 }
 
-module.exports = { serveSite, launchBrowser, closeBrowser, openPage, waitForDownload };
+module.exports = { serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload };

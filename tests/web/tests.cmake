@@ -3,7 +3,7 @@
 # puppeteer-core is put into <build>/web-node, then each case opens the
 # served site in a fresh browser. Not in the sanitizer build: WebAssembly
 # gains nothing from it.
-if(TARGET analemma AND NOT ANALEMMA_SANITIZE)
+if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
   find_program(ANALEMMA_EMCMAKE emcmake)
   find_program(ANALEMMA_CHROMIUM NAMES chromium chromium-browser)
   find_program(ANALEMMA_NODE node)
@@ -15,10 +15,12 @@ if(TARGET analemma AND NOT ANALEMMA_SANITIZE)
     set_tests_properties(web_build_site PROPERTIES FIXTURES_SETUP web_site TIMEOUT 900 LABELS web)
     add_test(NAME web_puppeteer COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/npm_setup.sh ${WEB_NODE})
     set_tests_properties(web_puppeteer PROPERTIES FIXTURES_SETUP web_node TIMEOUT 300 LABELS web)
-    foreach(case csv)
+    # The page's speed is measured by ./dev bench, not here.
+    foreach(case csv title setup keys run-pause save restart error touch resize half-year)
       add_test(NAME web_${case}
         COMMAND ${ANALEMMA_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.js ${case}
-                ${WEB_BUILD}/site $<TARGET_FILE:analemma>)
+                ${WEB_BUILD}/site $<TARGET_FILE:analemma> $<TARGET_FILE:render_screen>
+                ${CMAKE_BINARY_DIR}/web-pictures)
       set_tests_properties(web_${case} PROPERTIES
         FIXTURES_REQUIRED "web_site;web_node"
         ENVIRONMENT "NODE_PATH=${WEB_NODE}/node_modules"

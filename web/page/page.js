@@ -97,6 +97,7 @@ var AnalemmaPage = (function () {
   var audio = null;
   var page = {
     beeps: 0,            // bells rung, for the page's tests
+    answers: 0,          // questions closed, for the page's tests
     downloads: [],       // names offered, for the page's tests
     started: 0,          // performance.now() when the first question opened
   };
@@ -297,6 +298,7 @@ var AnalemmaPage = (function () {
     ask.answer = askInput.value;
     ask.state = state;
     askShown = false;
+    page.answers += 1;
     askBox.hidden = true;
     canvas.focus();
   }
@@ -364,13 +366,26 @@ var AnalemmaPage = (function () {
 
   // The year's table as the desktop's `analemma --table` prints it, for
   // the given answers (none: the orbit kept).
+  // Called straight, not through ccall: the program is waiting in the
+  // middle of its run (Asyncify), and ccall would take this call for part
+  // of that wait. The table's code itself never waits.
   page.yearTable = function (obliquity, eccentricity, shift) {
-    var pointer = Module.ccall("AnalemmaYearTable", "number", ["string", "string", "string"],
-                               [obliquity, eccentricity, shift]);
-    var text = UTF8ToString(pointer);
-    Module._free(pointer);
-    return text;
+    var texts = [obliquity, eccentricity, shift].map(function (text) {
+      if (text === null || text === undefined) return 0;
+      var size = lengthBytesUTF8(text) + 1;
+      var pointer = Module._malloc(size);
+      stringToUTF8(text, pointer, size);
+      return pointer;
+    });
+    var result = Module._AnalemmaYearTable(texts[0], texts[1], texts[2]);
+    texts.forEach(function (pointer) { if (pointer) Module._free(pointer); });
+    var table = UTF8ToString(result);
+    Module._free(result);
+    return table;
   };
+  // The page's benchmark: milliseconds per time step with every drawing on
+  // (overwrites the running program's screen).
+  page.benchTimeStep = function (steps) { return Module._AnalemmaBenchTimeStep(steps); };
   Array.prototype.forEach.call(document.querySelectorAll(".table-link"), function (link) {
     link.addEventListener("click", function (event) {
       event.preventDefault();
