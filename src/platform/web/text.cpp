@@ -1,11 +1,12 @@
 // The browser platform's text: the Liberation fonts shipped with the page,
-// drawn by the page on a scratch canvas character by character at whole-pixel
-// advances, and blended from there into the framebuffer by their coverage, so
-// that what is drawn is in the framebuffer like every other pixel.
+// each character drawn once by the page on a scratch canvas, its coverage
+// kept, and blended from there into the framebuffer at whole-pixel advances,
+// so that what is drawn is in the framebuffer like every other pixel.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -37,6 +38,21 @@ int32_t AdvanceOf(WebFont& font, unsigned char code) {
     return advance;
 }
 
+// A character's coverage in the current font, drawn by the page the first
+// time it is needed.
+const std::vector<uint8_t>& GlyphOf(WebFont& font, unsigned char code) {
+    std::vector<uint8_t>& glyph = font.Glyphs[code];
+    if (!glyph.empty()) return glyph;
+    const int32_t advance = AdvanceOf(font, code);
+    const int32_t width = advance + 2 * font.GlyphMargin;
+    glyph.assign(std::size_t(width) * std::size_t(font.GlyphHeight), 0);
+    const char text[2] = {char(code), '\0'};
+    const std::string utf8 = Utf8From1252(std::string_view(text, 1));
+    web_render_text(utf8.c_str(), &advance, 1, width, font.GlyphHeight,
+                    font.Metrics.Ascent + font.GlyphMargin, glyph.data());
+    return glyph;
+}
+
 }  // namespace
 
 namespace Platform {
@@ -61,6 +77,10 @@ bool SetFont(const std::string& name, int32_t pixels, bool bold) {
     font.Metrics.Height = metrics[1];
     font.Metrics.Ascent = metrics[2];
     std::fill(std::begin(font.Advances), std::end(font.Advances), -1);
+    // Glyphs reach a little beyond their advances and the line's height
+    // (overhangs, accents): a margin round each one takes them in.
+    font.GlyphMargin = pixels / 3 + 2;
+    font.GlyphHeight = font.Metrics.Height + 2 * font.GlyphMargin;
     Web.Fonts.push_back(font);
     Web.CurrentFont = int32_t(Web.Fonts.size() - 1);
     return true;
@@ -97,60 +117,44 @@ int32_t TextAdvance(const std::string& text) {
 void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour colour) {
     WebFont* font = Current();
     if (!font || text.empty() || Web.Pixels.empty()) return;
-    const FontMetrics& m = font->Metrics;
-    // Glyphs reach a little beyond their advances and the line's height
-    // (italic overhangs, accents): a margin round the box takes them in.
-    const int32_t margin = font->Pixels / 3 + 2;
-    const int32_t top = baseline - m.Ascent - margin;
-    const int32_t height = m.Height + 2 * margin;
+    const int32_t margin = font->GlyphMargin, height = font->GlyphHeight;
+    const int32_t top = baseline - font->Metrics.Ascent - margin;
     if (top >= Web.Height || top + height <= 0) return;
-
-    // Only the characters that can reach the framebuffer: a text far beyond
-    // its edges is cut to them.
-    std::vector<int32_t> advances;
-    std::string visible;
-    int32_t left = x, pen = x;
-    for (char c : text) {
-        const int32_t a = AdvanceOf(*font, static_cast<unsigned char>(c));
-        if (pen + a + margin < 0) {
-            pen += a;
-            left = pen;
-            continue;
-        }
-        if (pen - margin >= Web.Width) break;
-        visible += c;
-        advances.push_back(a);
-        pen += a;
-    }
-    if (visible.empty()) return;
-    const int32_t boxLeft = left - margin;
-    const int32_t width = (pen - left) + 2 * margin;
-
-    std::vector<uint8_t> coverage(std::size_t(width) * std::size_t(height));
-    const std::string utf8 = Utf8From1252(visible);
-    web_render_text(utf8.c_str(), advances.data(), int32_t(advances.size()), width, height,
-                    m.Ascent + margin, coverage.data());
-
     const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-    for (int32_t row = 0; row < height; ++row) {
-        const int32_t y = top + row;
-        if (y < 0 || y >= Web.Height) continue;
-        uint32_t* line = &Web.Pixels[std::size_t(y) * std::size_t(Web.Width)];
-        const uint8_t* cov = &coverage[std::size_t(row) * std::size_t(width)];
-        const int32_t from = std::max(0, -boxLeft), to = std::min(width, Web.Width - boxLeft);
-        for (int32_t col = from; col < to; ++col) {
-            const uint32_t a = cov[col];
-            if (a == 0) continue;
-            uint32_t& p = line[boxLeft + col];
-            if (a == 255) {
-                p = 0xFF000000u | (r << 16) | (g << 8) | b;
-                continue;
+    const uint32_t solid = 0xFF000000u | (r << 16) | (g << 8) | b;
+    const int32_t rowFrom = std::max(0, -top), rowTo = std::min(height, Web.Height - top);
+
+    int64_t pen = x;
+    for (char c : text) {
+        const unsigned char code = static_cast<unsigned char>(c);
+        const int32_t advance = AdvanceOf(*font, code);
+        const int64_t left = pen - margin;
+        pen += advance;
+        if (left + advance + 2 * margin <= 0) continue;  // left of the framebuffer
+        if (left >= Web.Width) break;                     // and right of it: the rest too
+        const std::vector<uint8_t>& glyph = GlyphOf(*font, code);
+        const int32_t width = advance + 2 * margin;
+        const int32_t colFrom = int32_t(std::max<int64_t>(0, -left));
+        const int32_t colTo = int32_t(std::min<int64_t>(width, Web.Width - left));
+        // Each character blended on its own, as a canvas lays one glyph over
+        // the other.
+        for (int32_t row = rowFrom; row < rowTo; ++row) {
+            uint32_t* line = &Web.Pixels[std::size_t(top + row) * std::size_t(Web.Width) + std::size_t(left)];
+            const uint8_t* cov = &glyph[std::size_t(row) * std::size_t(width)];
+            for (int32_t col = colFrom; col < colTo; ++col) {
+                const uint32_t a = cov[col];
+                if (a == 0) continue;
+                uint32_t& p = line[col];
+                if (a == 255) {
+                    p = solid;
+                    continue;
+                }
+                const uint32_t pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+                const uint32_t nr = (pr * (255 - a) + r * a + 127) / 255;
+                const uint32_t ng = (pg * (255 - a) + g * a + 127) / 255;
+                const uint32_t nb = (pb * (255 - a) + b * a + 127) / 255;
+                p = 0xFF000000u | (nr << 16) | (ng << 8) | nb;
             }
-            const uint32_t pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
-            const uint32_t nr = (pr * (255 - a) + r * a + 127) / 255;
-            const uint32_t ng = (pg * (255 - a) + g * a + 127) / 255;
-            const uint32_t nb = (pb * (255 - a) + b * a + 127) / 255;
-            p = 0xFF000000u | (nr << 16) | (ng << 8) | nb;
         }
     }
 }

@@ -184,7 +184,7 @@ void CreateMainWindow(int32_t width, int32_t height) {
         Web.Height = std::max(sizes[3], 1);
     }
     Web.Pixels.assign(std::size_t(Web.Width) * std::size_t(Web.Height), 0xFFFFFFFFu);
-    Web.Mirror.assign(Web.Pixels.size() * 4, 0xFF);
+    Web.Mirror.assign(Web.Pixels.size(), 0xFFFFFFFFu);
     Web.Dirty.Reset(Web.Width, Web.Height);
     TakeClientSize();
     if (width > 0 && height > 0) {
@@ -247,18 +247,19 @@ void Present() {
         r.W = std::min(r.W, Web.ClientWidth - r.X);
         r.H = std::min(r.H, Web.ClientHeight - r.Y);
         if (r.W <= 0 || r.H <= 0) continue;
+        // 0xFFRRGGBB to the bytes R, G, B, A: in the little-endian words of
+        // WebAssembly, red and blue change places.
         for (int32_t y = r.Y; y < r.Y + r.H; ++y) {
-            const uint32_t* from = &Web.Pixels[std::size_t(y) * std::size_t(Web.Width) + std::size_t(r.X)];
-            uint8_t* to = &Web.Mirror[(std::size_t(y) * std::size_t(Web.Width) + std::size_t(r.X)) * 4];
-            for (int32_t x = 0; x < r.W; ++x, to += 4) {
+            const std::size_t at = std::size_t(y) * std::size_t(Web.Width) + std::size_t(r.X);
+            const uint32_t* from = &Web.Pixels[at];
+            uint32_t* to = &Web.Mirror[at];
+            for (int32_t x = 0; x < r.W; ++x) {
                 const uint32_t p = from[x];
-                to[0] = uint8_t(p >> 16);
-                to[1] = uint8_t(p >> 8);
-                to[2] = uint8_t(p);
-                to[3] = 0xFF;
+                to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
             }
         }
-        web_present(Web.Mirror.data(), Web.Width, Web.Height, r.X, r.Y, r.W, r.H);
+        web_present(reinterpret_cast<const uint8_t*>(Web.Mirror.data()), Web.Width, Web.Height, r.X,
+                    r.Y, r.W, r.H);
     }
 }
 

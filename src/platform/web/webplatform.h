@@ -38,12 +38,17 @@ struct WebFont {
     bool Bold = false;
     Platform::FontMetrics Metrics;
     int32_t Advances[256] = {};  // per Windows-1252 code; -1 not measured yet
+    // Each character's coverage (0..255), drawn once: GlyphWidth x GlyphHeight
+    // bytes with the character's origin GlyphMargin to the right of the left
+    // edge and its baseline at Metrics.Ascent + GlyphMargin; empty until used.
+    std::vector<std::vector<uint8_t>> Glyphs = std::vector<std::vector<uint8_t>>(256);
+    int32_t GlyphMargin = 0, GlyphHeight = 0;
 };
 
 struct WebState {
     Platform::EventHandlers Handlers;
     std::vector<uint32_t> Pixels;  // 0xFFRRGGBB, Width x Height
-    std::vector<uint8_t> Mirror;   // the same as RGBA bytes, for the canvas
+    std::vector<uint32_t> Mirror;  // the same as RGBA bytes, for the canvas
     int32_t Width = 0, Height = 0;
     int32_t ClientWidth = 0, ClientHeight = 0;
     WebDirtyTiles Dirty;
