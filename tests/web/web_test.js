@@ -526,7 +526,8 @@ async function speedCase(page) {
   await firstQuestion(page);
   await page.evaluate(() => AnalemmaPage.benchTimeStep(20));
   const ms = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
-  console.log(`one time step, every drawing on, ${await page.evaluate(() => screen.width)}x1080: ${ms.toFixed(3)} ms`);
+  const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
+  console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
 }
 
 // ---------------------------------------------------------------------------
