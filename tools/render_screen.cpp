@@ -9,8 +9,6 @@
 //                 [--shift DAYS] [--setup FILE.png] [--out FILE.png]
 
 #include <QByteArray>
-#include <QImage>
-#include <QString>
 
 #include <sys/resource.h>
 
@@ -99,11 +97,15 @@ Real Number(const std::string& text, const char* what) {
     return v;
 }
 
+// Through the program's one save path: made whole in memory, then written
+// atomically.
 void Save(const std::string& file, int width, int height) {
     FlushScreen();
-    const QImage picture = Grundfenster->Framebuffer.copy(0, 0, width, height);
-    if (!picture.save(QString::fromStdString(file), "PNG")) {
-        std::fprintf(stderr, "render_screen: cannot write %s\n", file.c_str());
+    try {
+        SavePictureAs(file, 0, 0, width - 1, height - 1, PictureFormat::Png);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "render_screen: cannot write %s: %s\n", file.c_str(),
+                     Utf8From1252(error.what()).c_str());
         std::exit(1);
     }
     std::printf("%s (%dx%d)\n", file.c_str(), width, height);

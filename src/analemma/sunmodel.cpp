@@ -122,29 +122,51 @@ Real UsedEccentricity() {
 
 Real UsedObliquity() { return Sun.ObliquityFactor * BaseObliquity; }
 
-Real KeplerFunction(Real E) {
+namespace {
+
+// Kepler's function e sin E + M - E and its derivative.
+Real KeplerValue(Real e, Real M, Real E) {
     Cache.kepler.Use(E);
-    return Sun.EccentricityUsed * Cache.kepler.sine + Sun.MeanAnomaly - E;
+    return e * Cache.kepler.sine + M - E;
 }
 
-Real KeplerDerivative(Real E) {
+Real KeplerSlope(Real e, Real E) {
     Cache.kepler.Use(E);
-    return Sun.EccentricityUsed * Cache.kepler.cosine - 1;
+    return e * Cache.kepler.cosine - 1;
 }
 
-Real SunPosition(Real JD, Real e, Real eps) {
+// The Kepler equation the core is solving right now: Newton's method takes
+// plain functions.
+struct KeplerProblem {
+    Real e = 0, M = 0;
+};
+KeplerProblem Kepler;
+
+Real CoreKeplerFunction(Real E) { return KeplerValue(Kepler.e, Kepler.M, E); }
+Real CoreKeplerDerivative(Real E) { return KeplerSlope(Kepler.e, E); }
+
+// A daily motion over one time step from one angle to the next, degrees per
+// day, 0..360.
+Real DailyMotion(Real from, Real to) {
+    Real v = (to - from) / DegToRad / DaysPerStep;
+    if (v < 0) v = v + FullTurnDegrees;
+    return v;
+}
+
+}  // namespace
+
+SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previous) {
     ClearFloatFlags();
-    const TOrbitElements& o = Sun.OrbitElements;
-    if (!Sun.WithObliquity) eps = 0;
+    const TOrbitElements& o = orbit.Elements;
+    SunPlace place;
 
     // Mean anomaly, radians. A shift of tens of thousands of turns and more
     // gives up its whole turns first: added as it is, it would swallow the
     // Sun's motion of the day in rounding, and the Sun would stand still.
-    Real shift = Sun.PerihelionShift;
+    Real shift = orbit.PerihelionShift;
     if (std::fabs(shift) > TurnByTurnLimit) shift = std::fmod(shift, TwoPi);
-    Sun.MeanAnomaly = (JD - o.Epoch) * o.MeanMotion + o.MeanAnomalyAtEpoch + shift;
-    Sun.EccentricityUsed = Sun.WithEccentricity ? e : 0;
-    const Real ec = Sun.EccentricityUsed;
+    Real M = (JD - o.Epoch) * o.MeanMotion + o.MeanAnomalyAtEpoch + shift;
+    const Real ec = orbit.Eccentricity;
     // An orbit with eccentricity 1 or more is no longer an ellipse: Kepler's
     // equation has no solution the model could use.
     if (!(std::fabs(ec) < 1))
@@ -152,23 +174,26 @@ Real SunPosition(Real JD, Real e, Real eps) {
             "Die Exzentrizität der Erdbahn muss (dem Betrag nach) kleiner als 1 bleiben; "
             "verwendet wurde " + FormatForMessage(ec) +
             ". Bitte einen Exzentrizitäts-Faktor zwischen -59,8 und 59,8 wählen.");
-    if (!std::isfinite(Sun.MeanAnomaly))
+    if (!std::isfinite(M))
         throw FloatError("Die mittlere Anomalie der Sonne ist zu groß geworden, um "
                          "damit zu rechnen; bitte eine kleinere Verschiebung des "
                          "Periheldurchgangs wählen.");
-    Sun.OrbitElements.SemiLatusRectum = (1 - ec * ec) * o.SemiMajorAxis;
-    Sun.MeanAnomaly = ReduceTurns(Sun.MeanAnomaly);
+    place.SemiLatusRectum = (1 - ec * ec) * o.SemiMajorAxis;
+    M = ReduceTurns(M);
+    place.MeanAnomaly = M;
 
     // Kepler's equation E - e sin E = M, from the previous solution on.
-    Sun.EccentricAnomaly = NewtonSolve(KeplerFunction, KeplerDerivative, KeplerStepLimit,
-                                       Sun.EccentricAnomaly, KeplerTolerance);
+    Kepler = KeplerProblem{ec, M};
+    place.EccentricAnomaly = NewtonSolve(CoreKeplerFunction, CoreKeplerDerivative,
+                                         KeplerStepLimit, previous.EccentricAnomaly,
+                                         KeplerTolerance);
 
     // True anomaly, radians, between -pi and pi, and the radius, AU.
-    const Real t = Tan(Sun.EccentricAnomaly * 0.5L);
+    const Real t = Tan(place.EccentricAnomaly * 0.5L);
     const Real nu = 2 * std::atan(t * std::sqrt((1 + ec) / (1 - ec)));
     Real sinNu, cosNu;
     SinCos(nu, sinNu, cosNu);
-    const Real r = o.SemiLatusRectum / (cosNu * ec + 1);
+    const Real r = place.SemiLatusRectum / (cosNu * ec + 1);
 
     // Heliocentric ecliptic coordinates of the Earth.
     const Real u = nu + o.PerihelionLongitude - o.NodeLongitude;
@@ -187,24 +212,62 @@ Real SunPosition(Real JD, Real e, Real eps) {
     const Real L = Longitude(x, y);
     Real lambda = L + Pi;
     if (lambda > TwoPi) lambda = lambda - TwoPi;
-    Sun.VLambda = (lambda - Sun.SunLongitude) / DegToRad / DaysPerStep;
-    if (Sun.VLambda < 0) Sun.VLambda = Sun.VLambda + FullTurnDegrees;
-    Sun.SunLongitude = lambda;
+    place.VLambda = DailyMotion(previous.Longitude, lambda);
+    place.Longitude = lambda;
 
     // Ecliptic to equatorial coordinates: turn about the equinox direction.
-    Cache.obliquity.Use(eps);
+    Cache.obliquity.Use(orbit.Obliquity);
     RotatePlane(y, z, Cache.obliquity.sine, Cache.obliquity.cosine);
     Real distance, Lq, Bq;
     VectorToSpherical(x, y, z, distance, Lq, Bq);
     Real alpha = Lq + Pi;
     if (alpha > TwoPi) alpha = alpha - TwoPi;
-    Sun.VAlpha = (alpha - Sun.SunRightAscension) / DegToRad / DaysPerStep;
-    if (Sun.VAlpha < 0) Sun.VAlpha = Sun.VAlpha + FullTurnDegrees;
-    Sun.SunRightAscension = alpha;
-    Sun.SunDeclination = -Bq;
+    place.VAlpha = DailyMotion(previous.RightAscension, alpha);
+    place.RightAscension = alpha;
+    place.Declination = -Bq;
 
     CheckFloat("der Berechnung des Sonnenorts");
-    return alpha;
+    return place;
+}
+
+Real KeplerFunction(Real E) { return KeplerValue(Sun.EccentricityUsed, Sun.MeanAnomaly, E); }
+Real KeplerDerivative(Real E) { return KeplerSlope(Sun.EccentricityUsed, E); }
+
+SunOrbit ModelOrbit(Real e, Real eps) {
+    SunOrbit orbit;
+    orbit.Elements = Sun.OrbitElements;
+    orbit.Eccentricity = Sun.WithEccentricity ? e : 0;
+    orbit.Obliquity = Sun.WithObliquity ? eps : 0;
+    orbit.PerihelionShift = Sun.PerihelionShift;
+    return orbit;
+}
+
+SunPlace ModelPlace() {
+    SunPlace place;
+    place.MeanAnomaly = Sun.MeanAnomaly;
+    place.EccentricAnomaly = Sun.EccentricAnomaly;
+    place.SemiLatusRectum = Sun.OrbitElements.SemiLatusRectum;
+    place.Longitude = Sun.SunLongitude;
+    place.RightAscension = Sun.SunRightAscension;
+    place.Declination = Sun.SunDeclination;
+    place.VLambda = Sun.VLambda;
+    place.VAlpha = Sun.VAlpha;
+    return place;
+}
+
+Real SunPosition(Real JD, Real e, Real eps) {
+    const SunOrbit orbit = ModelOrbit(e, eps);
+    const SunPlace place = ComputeSunPlace(JD, orbit, ModelPlace());
+    Sun.MeanAnomaly = place.MeanAnomaly;
+    Sun.EccentricityUsed = orbit.Eccentricity;
+    Sun.EccentricAnomaly = place.EccentricAnomaly;
+    Sun.OrbitElements.SemiLatusRectum = place.SemiLatusRectum;
+    Sun.SunLongitude = place.Longitude;
+    Sun.VLambda = place.VLambda;
+    Sun.SunRightAscension = place.RightAscension;
+    Sun.VAlpha = place.VAlpha;
+    Sun.SunDeclination = place.Declination;
+    return place.RightAscension;
 }
 
 Real MeanTimeOffset(Real J0, Real alpha0) {

@@ -64,10 +64,52 @@ void SetOrbitElements();
 void ApplyOrbitAnswers(bool changeOrbit, Real obliquityFactor,
                        Real eccentricityFactor, Real perihelionShiftDays);
 
+// --- The pure core: time and orbit in, the Sun's place out ---------------
+
+// The orbit as the Sun's place is computed from it.
+struct SunOrbit {
+    TOrbitElements Elements;
+    Real Eccentricity = 0;     // the eccentricity used (0: a circle)
+    Real Obliquity = 0;        // radians (0: no tilt)
+    Real PerihelionShift = 0;  // radians of mean anomaly
+};
+
+// The Sun's place at one time, and what the next computation goes on from.
+struct SunPlace {
+    Real MeanAnomaly = 0;       // radians, 0..2pi
+    Real EccentricAnomaly = 0;  // radians: Kepler's equation solved
+    Real SemiLatusRectum = 0;   // a (1 - e^2) of the eccentricity used
+    Real Longitude = 0;         // ecliptic longitude, radians, 0..2pi
+    Real RightAscension = 0;    // radians, 0..2pi
+    Real Declination = 0;       // radians
+    // Mean daily motions since `previous` (one time step earlier), degrees
+    // per day, 0..360.
+    Real VLambda = 0, VAlpha = 0;
+};
+
+// The Sun's place at Julian day JD on the orbit. Kepler's equation is solved
+// from previous's eccentric anomaly on, the daily motions are measured from
+// previous's longitude and right ascension over one time step. Depends on
+// nothing else. Raises FloatError when the eccentricity is 1 or more in
+// magnitude, when the mean anomaly is no longer finite, or when the
+// computation raised a floating-point fault (the status flags are cleared on
+// entry and checked on return).
+SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previous);
+
+// --- The model's interface, over the core ---------------------------------
+
+// The orbit of the model's state for the given e and eps (each 0 where its
+// effect is switched off).
+SunOrbit ModelOrbit(Real e, Real eps);
+// The place the model's state holds (the last SunPosition's).
+SunPlace ModelPlace();
+
 // e = EccentricityFactor * Eccentricity, eps = ObliquityFactor * BaseObliquity.
-// Raises FloatError when the eccentricity used is 1 or more in magnitude.
-// Clears the floating-point status flags on entry and checks them on return.
+// The core's place at JD, from the model's last place on, stored in the
+// model's state (Sun); returns the right ascension. Raises as the core does.
 Real SunPosition(Real JD, Real e, Real eps);
+// Kepler's function e sin E + M - E and its derivative, for the model's
+// state's e and M.
 Real KeplerFunction(Real E);
 Real KeplerDerivative(Real E);
 Real MeanTimeOffset(Real J0, Real alpha0);

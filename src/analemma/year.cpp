@@ -36,15 +36,16 @@ void StepCompute(bool showSunBefore) {
     CalendarDate(Year.CurrentJD, Year.Date, clockTime);
 
     if (showSunBefore) {
-        // An extra call out of turn: the daily motions of the regular calls
-        // must still be measured against the previous step.
-        const Real longitude = Sun.SunLongitude;
-        const Real rightAscension = Sun.SunRightAscension;
-        Year.AlphaBefore = SunPosition(Year.CurrentJD - DaysBefore, e0, eps0);
-        Sun.SunLongitude = longitude;
-        Sun.SunRightAscension = rightAscension;
+        // The Sun 30 days earlier, out of turn: straight from the core, so
+        // that the model's state, from which the regular steps go on and
+        // their daily motions are measured, stays as it is.
+        const SunPlace before =
+            ComputeSunPlace(Year.CurrentJD - DaysBefore, ModelOrbit(e0, eps0), ModelPlace());
+        Year.AlphaBefore = before.RightAscension;
+        Year.DeltaBefore = before.Declination;
+    } else {
+        Year.DeltaBefore = Sun.SunDeclination;
     }
-    Year.DeltaBefore = Sun.SunDeclination;
 
     Year.Alpha = SunPosition(Year.CurrentJD, e0, eps0);
     // The mean Sun: from the true Sun's place at the start, uniformly on.
