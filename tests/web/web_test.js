@@ -94,16 +94,16 @@ const Width = 1024, Height = 768;  // the page's window in these tests
 
 // The canvas's pixels as RGB bytes.
 async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
+  const [width, height, base64] = await page.evaluate(() => {
     const canvas = document.getElementById("screen");
     const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     let text = "";
     for (let i = 0; i < data.length; i += 4) {
       text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
     }
-    return btoa(text);
+    return [canvas.width, canvas.height, btoa(text)];
   });
-  return { width: Width, height: Height, rgb: Buffer.from(base64, "base64") };
+  return { width, height, rgb: Buffer.from(base64, "base64") };
 }
 
 // A picture file's pixels as RGB bytes, through ImageMagick.
@@ -116,9 +116,9 @@ function filePixels(file) {
 // The desktop's screen at the page's size after the start with the orbit
 // kept and the sphere seen from inside: the set-up screen (no steps) or the
 // screen after steps, with the drawings the options choose.
-function desktopScreen(options, steps) {
+function desktopScreen(options, steps, size = `${Width}x${Height}`) {
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "analemma-desktop-")), "screen.png");
-  const args = ["--size", `${Width}x${Height}`, "--inside", ...options];
+  const args = ["--size", size, "--inside", ...options];
   if (steps === 0) args.push("--setup", file, "--steps", "0", "--out", file + ".after.png");
   else args.push("--steps", String(steps), "--out", file);
   execFileSync(renderScreen, args, {
@@ -470,26 +470,11 @@ async function resizeCase(page) {
   await page.keyboard.press("Escape");
   await answer(page);
   await answer(page);
-  const screen = await settle(page);
-  assert.equal(await page.evaluate(() => document.getElementById("screen").width), 1280);
-  const desktop = (() => {
-    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "analemma-desktop-")), "screen.png");
-    execFileSync(renderScreen, ["--size", "1280x900", "--inside", "--setup", file, "--steps", "0",
-                                "--out", file + ".after.png"],
-                 { env: { ...process.env, QT_QPA_PLATFORM: "offscreen",
-                          QT_QPA_FONTDIR: "/usr/share/fonts/truetype/liberation" } });
-    return filePixels(file);
-  })();
-  const big = await page.evaluate(() => {
-    const c = document.getElementById("screen");
-    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-    let t = "";
-    for (let i = 0; i < d.length; i += 4) t += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-    return btoa(t);
-  });
+  const web = await settle(page);
+  assert.equal(web.width, 1280);
+  const desktop = desktopScreen([], 0, "1280x900");
   // Without the text block and the sky, where the restarting key's step
   // drew; the sky's ground where the desktop has it at this size.
-  const web = { width: 1280, height: 900, rgb: Buffer.from(big, "base64") };
   const TextBlock = [300, 400, 600, 600], SkyBox = [300, 380, 1279, 899];
   compareScreens(whitened(whitened(web, TextBlock), SkyBox), whitened(whitened(desktop, TextBlock), SkyBox),
                  "set-up at 1280x900");
@@ -502,7 +487,20 @@ async function resizeCase(page) {
   };
   const [a, b] = [extent(web), extent(desktop)];
   assert.ok(a.every((v, i) => Math.abs(v - b[i]) <= 2), `the ground spans ${a}, on the desktop ${b}`);
-  assert.ok(screen);
+}
+
+// A screen of twice the density: the canvas has the screen's own pixels,
+// and the set-up is laid out for a screen of that many pixels.
+async function densityCase(page) {
+  await setUp(page);
+  const web = await canvasPixels(page);
+  assert.deepEqual([web.width, web.height], [2 * 640, 2 * 400]);
+  const css = await page.evaluate(() => {
+    const box = document.getElementById("screen").getBoundingClientRect();
+    return [box.width, box.height];
+  });
+  assert.deepEqual(css, [640, 400]);
+  compareScreens(web, desktopScreen([], 0, "1280x800"), "set-up at twice the density");
 }
 
 // Half a year with the equation of time and the analemma: the picture for
@@ -535,9 +533,14 @@ async function speedCase(page) {
 const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
+  density: densityCase,
   "half-year": halfYearCase, speed: speedCase,
 };
-const PageSizes = { speed: { width: 1920, height: 1080 }, touch: { width: Width, height: Height, touch: true } };
+const PageSizes = {
+  speed: { width: 1920, height: 1080 },
+  touch: { width: Width, height: Height, touch: true },
+  density: { width: 640, height: 400, scale: 2 },
+};
 
 async function main() {
   const run = Cases[caseName];
