@@ -1,7 +1,7 @@
 // The browser platform's files: the program's file system is in memory (the
 // page puts the title file there before the start); a file the program
-// writes, a saved picture, is also offered to the user as a download under
-// its name. BMP pictures are encoded and decoded here. There is no command
+// writes, a saved picture, is offered to the user as a download under its
+// name and kept in memory only as a name. BMP pictures are encoded and decoded here. There is no command
 // line.
 
 #include <fcntl.h>
@@ -132,10 +132,12 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
         unlink(part.c_str());
         return result;
     }
-    // The file stays in the program's memory (so that its name counts as
-    // taken) and goes to the user as a download.
+    // The file goes to the user as a download. Its name stays taken in the
+    // program's memory, its bytes do not: a picture of a large screen is
+    // megabytes, and a class saves many.
     const std::string name = PathText(BaseName(path));
     web_download(name.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()));
+    truncate(path.c_str(), 0);
     return result;
 }
 
