@@ -68,6 +68,4 @@ mergeInto(LibraryManager.library, {
   web_download: function (name, bytes, size) {
     AnalemmaPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
   },
-
-  web_program_ended: function (status) { AnalemmaPage.programEnded(status); },
 });

@@ -55,7 +55,5 @@ int32_t web_error_open_now();
 // ---- files
 // Offers the bytes as a download under the file name.
 void web_download(const char* nameUtf8, const uint8_t* bytes, int32_t size);
-// The program has ended (its status): the page shows its closing screen.
-void web_program_ended(int32_t status);
 
 }  // extern "C"

@@ -94,11 +94,7 @@ void DispatchEvents() {
 // and the browser's turn until the next tick is due.
 void Pump() {
     DispatchEvents();
-    if (Web.Ticking && Web.Handlers.Tick) {
-        ++Web.TickDepth;
-        Web.Handlers.Tick();
-        --Web.TickDepth;
-    }
+    if (Web.Ticking && Web.Handlers.Tick) Web.Handlers.Tick();
     Platform::Present();
     web_wait(TickInterval);
 }

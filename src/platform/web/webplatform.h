@@ -54,7 +54,6 @@ struct WebState {
     WebDirtyTiles Dirty;
     std::string Caption;
     bool Ticking = false;
-    int TickDepth = 0;   // ticks running right now
     int ModalDepth = 0;  // question dialogs and error boxes open
     std::vector<WebFont> Fonts;  // every font used so far
     int32_t CurrentFont = -1;    // index into Fonts
