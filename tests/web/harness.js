@@ -11,6 +11,17 @@ const path = require("path");
 const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
 
+// A fresh temporary folder, removed when the test ends.
+const temporaryFolders = [];
+function tempDir(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  temporaryFolders.push(dir);
+  return dir;
+}
+process.on("exit", () => {
+  for (const dir of temporaryFolders) fs.rmSync(dir, { recursive: true, force: true });
+});
+
 const MimeTypes = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
@@ -70,7 +81,7 @@ function chromiumPath() {
 // Starts chromium headless with a fresh profile. The sandbox is left on
 // unless we run as root, where chromium refuses to start with it.
 async function launchBrowser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "analemma-chromium-"));
+  const profile = tempDir("analemma-chromium-");
   const args = [
     "--headless",
     "--disable-gpu",
@@ -89,13 +100,11 @@ async function launchBrowser() {
     args,
     defaultViewport: null,
   });
-  browser.profileDir = profile;
   return browser;
 }
 
 async function closeBrowser(browser) {
   await browser.close();
-  fs.rmSync(browser.profileDir, { recursive: true, force: true });
 }
 
 // A new page of the given CSS size (and device pixel ratio), its downloads
@@ -109,7 +118,7 @@ async function openPage(browser, url, { width = 1024, height = 768, scale = 1, t
   page.on("console", (message) => {
     if (message.type() === "error") page.problems.push(message.text());
   });
-  page.downloadDir = fs.mkdtempSync(path.join(os.tmpdir(), "analemma-downloads-"));
+  page.downloadDir = tempDir("analemma-downloads-");
   const session = await page.createCDPSession();
   page.cdp = session;
   await resizePage(page, width, height, scale);
@@ -149,4 +158,4 @@ async function waitForDownload(page, name, timeoutMs = 15000) {
   throw new Error(`no download ${name} within ${timeoutMs} ms (the folder holds: ${present})`);
 }
 
-module.exports = { serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload };
+module.exports = { tempDir, serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload };

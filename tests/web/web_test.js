@@ -10,7 +10,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload } = require("./harness");
+const { tempDir, serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload } = require("./harness");
 
 const [caseName, siteDir, desktopProgram, renderScreen, outDir] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -116,13 +116,14 @@ function filePixels(file) {
 // The desktop's screen at the page's size after the start with the orbit
 // kept and the sphere seen from inside: the set-up screen (no steps) or the
 // screen after steps, with the drawings the options choose.
+const RendererRuntime = tempDir("analemma-runtime-");
 function desktopScreen(options, steps, size = `${Width}x${Height}`) {
-  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "analemma-desktop-")), "screen.png");
+  const file = path.join(tempDir("analemma-desktop-"), "screen.png");
   const args = ["--size", size, "--inside", ...options];
   if (steps === 0) args.push("--setup", file, "--steps", "0", "--out", file + ".after.png");
   else args.push("--steps", String(steps), "--out", file);
   execFileSync(renderScreen, args, {
-    env: { ...process.env, QT_QPA_PLATFORM: "offscreen",
+    env: { ...process.env, QT_QPA_PLATFORM: "offscreen", XDG_RUNTIME_DIR: RendererRuntime,
            QT_QPA_FONTDIR: "/usr/share/fonts/truetype/liberation" },
   });
   return filePixels(file);
@@ -418,6 +419,10 @@ async function restartCase(page) {
   await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
   await Promise.all([page.waitForNavigation(), page.click("#restart")]);
   assert.equal((await firstQuestion(page)).answer, "n");
+  // Esc in a question ends it too.
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
+  assert.equal(await page.evaluate(() => document.body.dataset.ended), "0");
 }
 
 // The numbers: a refused number rings the bell and asks again; a comma is a
@@ -511,7 +516,7 @@ async function halfYearCase(page) {
   await press(page, "z");
   await press(page, "a");
   await press(page, "Space", 51);  // 61 steps of three days in all
-  const file = path.join(outDir || fs.mkdtempSync(path.join(os.tmpdir(), "analemma-shot-")), "web-half-year.png");
+  const file = path.join(outDir || tempDir("analemma-shot-"), "web-half-year.png");
   await page.screenshot({ path: file });
   const picture = filePixels(file);
   assert.equal(picture.width, Width);
