@@ -495,7 +495,8 @@ async function resizeCase(page) {
 }
 
 // A screen of twice the density: the canvas has the screen's own pixels,
-// and the set-up is laid out for a screen of that many pixels.
+// and the set-up is laid out for a screen of that many pixels; or, with
+// ?zoom=2, for the window's size in blocks of two by two.
 async function densityCase(page) {
   await setUp(page);
   const web = await canvasPixels(page);
@@ -506,6 +507,13 @@ async function densityCase(page) {
   });
   assert.deepEqual(css, [640, 400]);
   compareScreens(web, desktopScreen([], 0, "1280x800"), "set-up at twice the density");
+  // With ?zoom=2 each of the program's pixels is two by two of the screen's:
+  // the set-up of a screen of the window's own size, twice as large.
+  await page.goto(page.url() + "?zoom=2", { waitUntil: "load" });
+  await setUp(page);
+  const zoomed = await canvasPixels(page);
+  assert.deepEqual([zoomed.width, zoomed.height], [640, 400]);
+  compareScreens(zoomed, desktopScreen([], 0, "640x400"), "set-up at ?zoom=2");
 }
 
 // Half a year with the equation of time and the analemma: the picture for

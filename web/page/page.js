@@ -102,9 +102,13 @@ var AnalemmaPage = (function () {
     started: 0,          // performance.now() when the first question opened
   };
 
-  // ---- the canvas: the window's inner size in device pixels
+  // ---- the canvas: the window's inner size in device pixels, or with
+  // ?zoom=N in blocks of N x N of them (larger, for a dense screen)
+  var zoom = Math.max(1, Math.min(8, Math.floor(Number(new URLSearchParams(location.search).get("zoom"))) || 1));
+  if (zoom > 1) canvas.style.imageRendering = "pixelated";
+  function pixelRatio() { return (window.devicePixelRatio || 1) / zoom; }
   function devicePixels() {
-    var ratio = window.devicePixelRatio || 1;
+    var ratio = pixelRatio();
     return [Math.max(1, Math.round(window.innerWidth * ratio)),
             Math.max(1, Math.round(window.innerHeight * ratio))];
   }
@@ -126,7 +130,7 @@ var AnalemmaPage = (function () {
 
   page.screenSize = function () {
     var size = devicePixels();
-    var ratio = window.devicePixelRatio || 1;
+    var ratio = pixelRatio();
     // The framebuffer may have to show the largest window the screen holds,
     // turned either way (a tablet).
     var side = Math.round(Math.max(screen.width || 0, screen.height || 0) * ratio);
@@ -202,7 +206,7 @@ var AnalemmaPage = (function () {
   });
 
   function canvasPoint(event) {
-    var ratio = window.devicePixelRatio || 1;
+    var ratio = pixelRatio();
     var box = canvas.getBoundingClientRect();
     return [Math.floor((event.clientX - box.left) * ratio), Math.floor((event.clientY - box.top) * ratio)];
   }
