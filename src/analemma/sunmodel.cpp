@@ -153,12 +153,17 @@ Real DailyMotion(Real from, Real to) {
     return v;
 }
 
-}  // namespace
 
-SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previous) {
+// The core's computation, its place written into out: a SunPlace, or the
+// model's state itself, so that SunPosition moves no extended values
+// through a copy (their loads and stores are slow). The previous place's
+// eccentric anomaly, longitude and right ascension come as values: out may
+// be where they are.
+template <class Place>
+void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit, Real previousE, Real previousLongitude,
+                         Real previousAlpha, Place&& out) {
     ClearFloatFlags();
     const TOrbitElements& o = orbit.Elements;
-    SunPlace place;
 
     // Mean anomaly, radians. A shift of tens of thousands of turns and more
     // gives up its whole turns first: added as it is, it would swallow the
@@ -178,22 +183,20 @@ SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previou
         throw FloatError("Die mittlere Anomalie der Sonne ist zu groß geworden, um "
                          "damit zu rechnen; bitte eine kleinere Verschiebung des "
                          "Periheldurchgangs wählen.");
-    place.SemiLatusRectum = (1 - ec * ec) * o.SemiMajorAxis;
+    const Real p = (1 - ec * ec) * o.SemiMajorAxis;
     M = ReduceTurns(M);
-    place.MeanAnomaly = M;
 
     // Kepler's equation E - e sin E = M, from the previous solution on.
     Kepler = KeplerProblem{ec, M};
-    place.EccentricAnomaly = NewtonSolve(CoreKeplerFunction, CoreKeplerDerivative,
-                                         KeplerStepLimit, previous.EccentricAnomaly,
-                                         KeplerTolerance);
+    const Real E = NewtonSolve(CoreKeplerFunction, CoreKeplerDerivative, KeplerStepLimit,
+                               previousE, KeplerTolerance);
 
     // True anomaly, radians, between -pi and pi, and the radius, AU.
-    const Real t = Tan(place.EccentricAnomaly * 0.5L);
+    const Real t = Tan(E * 0.5L);
     const Real nu = 2 * std::atan(t * std::sqrt((1 + ec) / (1 - ec)));
     Real sinNu, cosNu;
     SinCos(nu, sinNu, cosNu);
-    const Real r = place.SemiLatusRectum / (cosNu * ec + 1);
+    const Real r = p / (cosNu * ec + 1);
 
     // Heliocentric ecliptic coordinates of the Earth.
     const Real u = nu + o.PerihelionLongitude - o.NodeLongitude;
@@ -212,8 +215,6 @@ SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previou
     const Real L = Longitude(x, y);
     Real lambda = L + Pi;
     if (lambda > TwoPi) lambda = lambda - TwoPi;
-    place.VLambda = DailyMotion(previous.Longitude, lambda);
-    place.Longitude = lambda;
 
     // Ecliptic to equatorial coordinates: turn about the equinox direction.
     Cache.obliquity.Use(orbit.Obliquity);
@@ -222,11 +223,36 @@ SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previou
     VectorToSpherical(x, y, z, distance, Lq, Bq);
     Real alpha = Lq + Pi;
     if (alpha > TwoPi) alpha = alpha - TwoPi;
-    place.VAlpha = DailyMotion(previous.RightAscension, alpha);
-    place.RightAscension = alpha;
-    place.Declination = -Bq;
+    out.VLambda = DailyMotion(previousLongitude, lambda);
+    out.VAlpha = DailyMotion(previousAlpha, alpha);
+    out.MeanAnomaly = M;
+    out.EccentricAnomaly = E;
+    out.SemiLatusRectum = p;
+    out.Longitude = lambda;
+    out.RightAscension = alpha;
+    out.Declination = -Bq;
 
     CheckFloat("der Berechnung des Sonnenorts");
+}
+
+// The model's state as a place to write into.
+struct ModelPlaceFields {
+    Real& MeanAnomaly;
+    Real& EccentricAnomaly;
+    Real& SemiLatusRectum;
+    Real& Longitude;
+    Real& RightAscension;
+    Real& Declination;
+    Real& VLambda;
+    Real& VAlpha;
+};
+
+}  // namespace
+
+SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previous) {
+    SunPlace place;
+    ComputeSunPlaceInto(JD, orbit, previous.EccentricAnomaly, previous.Longitude,
+                        previous.RightAscension, place);
     return place;
 }
 
@@ -234,12 +260,8 @@ Real KeplerFunction(Real E) { return KeplerValue(Sun.EccentricityUsed, Sun.MeanA
 Real KeplerDerivative(Real E) { return KeplerSlope(Sun.EccentricityUsed, E); }
 
 SunOrbit ModelOrbit(Real e, Real eps) {
-    SunOrbit orbit;
-    orbit.Elements = Sun.OrbitElements;
-    orbit.Eccentricity = Sun.WithEccentricity ? e : 0;
-    orbit.Obliquity = Sun.WithObliquity ? eps : 0;
-    orbit.PerihelionShift = Sun.PerihelionShift;
-    return orbit;
+    return SunOrbit{Sun.OrbitElements, Sun.WithEccentricity ? e : 0,
+                    Sun.WithObliquity ? eps : 0, Sun.PerihelionShift};
 }
 
 SunPlace ModelPlace() {
@@ -257,17 +279,13 @@ SunPlace ModelPlace() {
 
 Real SunPosition(Real JD, Real e, Real eps) {
     const SunOrbit orbit = ModelOrbit(e, eps);
-    const SunPlace place = ComputeSunPlace(JD, orbit, ModelPlace());
-    Sun.MeanAnomaly = place.MeanAnomaly;
     Sun.EccentricityUsed = orbit.Eccentricity;
-    Sun.EccentricAnomaly = place.EccentricAnomaly;
-    Sun.OrbitElements.SemiLatusRectum = place.SemiLatusRectum;
-    Sun.SunLongitude = place.Longitude;
-    Sun.VLambda = place.VLambda;
-    Sun.SunRightAscension = place.RightAscension;
-    Sun.VAlpha = place.VAlpha;
-    Sun.SunDeclination = place.Declination;
-    return place.RightAscension;
+    ComputeSunPlaceInto(JD, orbit, Sun.EccentricAnomaly, Sun.SunLongitude, Sun.SunRightAscension,
+                        ModelPlaceFields{Sun.MeanAnomaly, Sun.EccentricAnomaly,
+                                         Sun.OrbitElements.SemiLatusRectum, Sun.SunLongitude,
+                                         Sun.SunRightAscension, Sun.SunDeclination, Sun.VLambda,
+                                         Sun.VAlpha});
+    return Sun.SunRightAscension;
 }
 
 Real MeanTimeOffset(Real J0, Real alpha0) {

@@ -66,9 +66,11 @@ void ApplyOrbitAnswers(bool changeOrbit, Real obliquityFactor,
 
 // --- The pure core: time and orbit in, the Sun's place out ---------------
 
-// The orbit as the Sun's place is computed from it.
+// The orbit as the Sun's place is computed from it: the elements (referred
+// to, not copied: the core runs thousands of times a second) and the
+// changes made to them.
 struct SunOrbit {
-    TOrbitElements Elements;
+    const TOrbitElements& Elements;
     Real Eccentricity = 0;     // the eccentricity used (0: a circle)
     Real Obliquity = 0;        // radians (0: no tilt)
     Real PerihelionShift = 0;  // radians of mean anomaly

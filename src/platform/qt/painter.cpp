@@ -28,12 +28,34 @@ struct PainterState {
     bool BrushSet = false;
     Platform::Font* Font = nullptr;  // the current font; set by the first SetFont
     QFontMetrics* Metrics = nullptr; // its metrics
+    Platform::FontMetrics Measures;  // the program's measures of it, taken once
     QFont Saved;                     // SaveFont's font
+    // The text converted last: a text is measured, then drawn.
+    std::string LastText;
+    QString LastConverted;
 };
 PainterState P;
 
 // Where Qt puts a pixel's centre, from its top left corner (pixels).
 constexpr qreal PixelCentre = 0.5;
+
+// The text as Qt's string; the last one is kept, since a text is usually
+// measured and then drawn.
+const QString& Converted(const std::string& text) {
+    if (text != P.LastText) {
+        P.LastText = text;
+        P.LastConverted = QStringFrom1252(text);
+    }
+    return P.LastConverted;
+}
+
+// Takes the program's measures of the current font.
+void Measure() {
+    Platform::FontMetrics& m = P.Measures;
+    m.CharWidth = P.Metrics->horizontalAdvance(QStringLiteral("T"));
+    m.Height = P.Metrics->height();
+    m.Ascent = P.Metrics->ascent();
+}
 
 void Invalidate() {
     P.PenWidth = -1;
@@ -142,30 +164,27 @@ bool SetFont(const std::string& name, int32_t pixels, bool bold) {
     else *P.Font = font;
     delete P.Metrics;
     P.Metrics = new QFontMetrics(*P.Font);
+    Measure();
     P.FontSet = false;
     return true;
 }
 
-FontMetrics CurrentFontMetrics() {
-    FontMetrics m;
-    if (!P.Metrics) return m;
-    m.CharWidth = P.Metrics->horizontalAdvance(QStringLiteral("T"));
-    m.Height = P.Metrics->height();
-    m.Ascent = P.Metrics->ascent();
-    return m;
-}
+FontMetrics CurrentFontMetrics() { return P.Measures; }
 
 void SaveFont() { P.Saved = P.Font ? QFont(*P.Font) : QFont(); }
 
 void RestoreFont() {
     if (P.Font) *P.Font = P.Saved;
-    if (P.Metrics) *P.Metrics = QFontMetrics(P.Saved);
+    if (P.Metrics) {
+        *P.Metrics = QFontMetrics(P.Saved);
+        Measure();
+    }
     Invalidate();
 }
 
 int32_t TextAdvance(const std::string& text) {
     if (!P.Metrics) return 0;
-    return P.Metrics->horizontalAdvance(QStringFrom1252(text));
+    return P.Metrics->horizontalAdvance(Converted(text));
 }
 
 int32_t CharAdvance(char code) {
@@ -182,7 +201,7 @@ void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour
         P.Painter->setFont(*P.Font);
         P.FontSet = true;
     }
-    P.Painter->drawText(x, baseline, QStringFrom1252(text));
+    P.Painter->drawText(x, baseline, Converted(text));
 }
 
 const Font* CurrentFont() { return P.Font; }
