@@ -84,6 +84,23 @@ void Dispatch(const int32_t* e) {
     }
 }
 
+// 0xFFRRGGBB words to 0xFFBBGGRR, two at a time (the rows' start is any
+// pixel, so the pairs are read and written with memcpy).
+void SwapRedAndBlue(const uint32_t* from, uint32_t* to, int32_t count) {
+    constexpr uint64_t Kept = 0xFF00FF00FF00FF00ull, Low = 0x000000FF000000FFull;
+    int32_t x = 0;
+    for (; x + 1 < count; x += 2) {
+        uint64_t p;
+        std::memcpy(&p, from + x, sizeof p);
+        p = (p & Kept) | ((p >> 16) & Low) | ((p & Low) << 16);
+        std::memcpy(to + x, &p, sizeof p);
+    }
+    for (; x < count; ++x) {
+        const uint32_t p = from[x];
+        to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+}
+
 void DispatchEvents() {
     int32_t event[6];
     while (web_next_event(event) != NoEvent) Dispatch(event);
@@ -247,12 +264,7 @@ void Present() {
         // WebAssembly, red and blue change places.
         for (int32_t y = r.Y; y < r.Y + r.H; ++y) {
             const std::size_t at = std::size_t(y) * std::size_t(Web.Width) + std::size_t(r.X);
-            const uint32_t* from = &Web.Pixels[at];
-            uint32_t* to = &Web.Mirror[at];
-            for (int32_t x = 0; x < r.W; ++x) {
-                const uint32_t p = from[x];
-                to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-            }
+            SwapRedAndBlue(&Web.Pixels[at], &Web.Mirror[at], r.W);
         }
         web_present(reinterpret_cast<const uint8_t*>(Web.Mirror.data()), Web.Width, Web.Height, r.X,
                     r.Y, r.W, r.H);
