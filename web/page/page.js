@@ -395,6 +395,7 @@ var AnalemmaPage = (function () {
       event.preventDefault();
       if (!document.body.dataset.ready) return;
       page.download("analemma.csv", new TextEncoder().encode(page.yearTable(null, null, null)));
+      if (askShown) askInput.focus();  // Enter answers the question again
     });
   });
 
