@@ -301,6 +301,13 @@ async function titleCase(page) {
   assert.ok(Math.abs((left + right) / 2 - Width / 2) < 12, `the title is not centred (${left}..${right})`);
   const title = await page.evaluate(() => document.title);
   assert.ok(title.length > 0);
+  // The dialog's buttons, and every text of the page's own from its table.
+  const buttons = await page.evaluate(() => [document.getElementById("ask-ok").textContent,
+                                              document.getElementById("ask-cancel").textContent]);
+  assert.deepEqual(buttons, ["OK", "Abbruch"]);
+  const missing = await page.evaluate(() => Array.from(document.querySelectorAll("[data-text]"))
+    .filter((e) => !e.textContent || e.textContent === "undefined").map((e) => e.dataset.text));
+  assert.deepEqual(missing, [], "page texts missing from the table");
 }
 
 // Enter twice: the set-up screen as the desktop draws it at this size.

@@ -6,6 +6,44 @@
 "use strict";
 
 // ---------------------------------------------------------------------------
+// The page's own texts, in one table (the program's come from its own):
+// the buttons of its dialogs, the touch buttons, the closing screen, the
+// table's link. Elements name theirs with data-text (and data-hint for the
+// tooltip).
+
+var PageTexts = {
+  ok: "OK",
+  cancel: "Abbruch",
+  table: "Jahrestabelle (CSV)",
+  tableHint: "Die Zahlen eines Jahres, wie analemma --table sie ausgibt",
+  endedCaption: "Analemma",
+  ended: "Das Programm ist beendet.",
+  restart: "Neu starten",
+  crashCaption: "Programmfehler",
+  crash: "Das Programm ist mit einem Fehler stehen geblieben: ",
+  step: "Schritt",
+  run: "Lauf ein/aus",
+  slower: "Langsamer",
+  faster: "Schneller",
+  pause: "Pause",
+  equationOfTime: "Zeitgleichung",
+  analemma: "Analemma",
+  dayLength: "Tageslänge",
+  points: "Punkte",
+  sky: "Himmel",
+  sunBefore: "Sonne vorher",
+  save: "Speichern",
+  newAnswers: "Neue Eingabe",
+};
+
+Array.prototype.forEach.call(document.querySelectorAll("[data-text]"), function (element) {
+  element.textContent = PageTexts[element.dataset.text];
+});
+Array.prototype.forEach.call(document.querySelectorAll("[data-hint]"), function (element) {
+  element.title = PageTexts[element.dataset.hint];
+});
+
+// ---------------------------------------------------------------------------
 // Windows-1252, the program's encoding, for the characters typed.
 
 var Cp1252High = [0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
@@ -414,8 +452,7 @@ var AnalemmaPage = (function () {
 
   page.crashed = function (error) {
     console.error(error);
-    page.errorOpen("Programmfehler", "Das Programm ist mit einem Fehler stehen geblieben: " +
-                   String(error && error.message || error));
+    page.errorOpen(PageTexts.crashCaption, PageTexts.crash + String(error && error.message || error));
     ended = true;
   };
 
