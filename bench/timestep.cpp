@@ -16,6 +16,7 @@
 #include "maths/maths.h"
 #include "sphere/sphere.h"
 #include "window/window.h"
+#include "yearstart.h"
 
 namespace {
 
@@ -36,27 +37,9 @@ void OpenScreen() {
     open = true;
 }
 
-// The screen as the start procedure leaves it with the orbit unchanged and
-// the sphere seen from outside, then the toggles as the keys set them.
 void StartYear(bool sky) {
     OpenScreen();
-    InitSphere();
-    ResetSunModel();
-    ResetYear();
-    ResetProgram();
-    InitScreen(false, false, "Courier", 10, 0);
-    SetDefaults();
-    ApplyOrbitAnswers(false, 1, 1, 0);
-    SetupScreen();
-    Prog.DrawEquationOfTime = true;
-    Prog.DrawAnalemma = true;
-    Prog.DrawDayLength = true;
-    Prog.DiagramPoints = true;
-    Prog.ShowSunBefore = true;
-    Prog.DrawSky = sky;
-    Prog.SingleStep = false;
-    Prog.StepDelay = -1;  // Delay returns at once
-    DrawHeadline();
+    StartYearAllOn(sky);
 }
 
 void TimeStepAllOn(benchmark::State& state) {

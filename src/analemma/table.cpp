@@ -3,13 +3,11 @@
 
 #include "analemma/table.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "analemma/sunmodel.h"
-#include "analemma/year.h"
+#include "analemma/yeartable.h"
 #include "maths/maths.h"
 #include "platform/platform.h"
 #include "text/parsereal.h"
@@ -18,12 +16,6 @@
 
 namespace {
 
-constexpr const char* Header =
-    "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
-    "vlambda_deg_per_day,valpha_deg_per_day\n";
-
-// 21 significant digits: enough to give every extended value back exactly.
-constexpr int TableDigits = 21;
 
 int BadCommandLine(const std::string& message) {
     std::fprintf(stderr, "analemma: %s\n", message.c_str());
@@ -46,40 +38,6 @@ bool ReadNumber(const std::string& text, Real& value, int32_t& errorPos) {
         if (c == ',') c = '.';
     ParseReal(copy, value, errorPos);
     return errorPos == 0;
-}
-
-void AppendReal(std::string& line, Real value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, TableDigits);
-    line.append(buffer, error == std::errc() ? end : buffer);
-}
-
-std::string TableText(const YearRow (&rows)[StepsPerPass]) {
-    std::string text = Header;
-    for (const YearRow& row : rows) {
-        char start[48];
-        std::snprintf(start, sizeof start, "%d,%04d-%02d-%02d,", int(row.StepIndex),
-                      int(row.Date.Year), int(row.Date.Month), int(row.Date.Day));
-        text += start;
-        AppendReal(text, row.JD);
-        text += ',';
-        AppendReal(text, row.Alpha / DegToRad);
-        text += ',';
-        AppendReal(text, row.Delta / DegToRad);
-        text += ',';
-        AppendReal(text, row.Lambda / DegToRad);
-        text += ',';
-        AppendReal(text, row.EquationOfTime);
-        text += ',';
-        AppendReal(text, row.DayLength);
-        text += ',';
-        AppendReal(text, row.VLambda);
-        text += ',';
-        AppendReal(text, row.VAlpha);
-        text += '\n';
-    }
-    return text;
 }
 
 }  // namespace
@@ -146,19 +104,13 @@ int RunCommandLine(int argc, char** argv) {
                                           std::to_string(errorPos)}));
     }
 
-    static YearRow rows[StepsPerPass];
+    std::string text;
     try {
-        ResetSunModel();
-        ResetYear();
-        SetOrbitElements();
-        ApplyOrbitAnswers(anyOrbitOption, obliquityFactor, eccentricityFactor, shiftDays);
-        ComputeYear(rows);
+        text = ComputeYearTable(anyOrbitOption, obliquityFactor, eccentricityFactor, shiftDays);
     } catch (const FloatError& error) {
         std::fprintf(stderr, "analemma: %s\n", error.what());
         return 1;
     }
-
-    const std::string text = TableText(rows);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
         std::fprintf(stderr, "analemma: %s\n", TextUtf8(TextKey::CommandTableNotWritten).c_str());

@@ -4,6 +4,7 @@
 #include "astro/astro.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr Real HoursPerDay = 24.0L;
@@ -22,13 +23,19 @@ constexpr Real JulianCalendarShift = -63.5L;  // days
 constexpr Real GregorianYearShift = 88.0L;    // years, to the century count
 constexpr Real GregorianCenturyShift = 38.0L; // days
 
+// 2^n, for the shift below.
+constexpr Real PowerOfTwo(int n) { return n == 0 ? Real(1) : 2 * PowerOfTwo(n - 1); }
+
 // Truncation toward zero. The library's truncl switches the rounding mode of
 // the floating-point unit twice per call, which made the calendar conversion
-// the slowest part of a time step; adding and taking off 2^63 rounds to a
-// whole number with plain arithmetic instead.
+// the slowest part of a time step; adding and taking off 2^(significand
+// bits - 1), 2^63 for the 80-bit type, rounds to a whole number with plain
+// arithmetic instead.
 Real Trunc(Real x) {
-    constexpr Real WholeShift = 0x1p63L;  // from here on the spacing is 1
-    constexpr Real PlainLimit = 0x1p62L;
+    constexpr int SignificandBits = std::numeric_limits<Real>::digits;
+    // From here on the spacing of the type is 1.
+    constexpr Real WholeShift = PowerOfTwo(SignificandBits - 1);
+    constexpr Real PlainLimit = WholeShift / 2;
     const Real a = std::fabs(x);
     if (!(a < PlainLimit)) return std::trunc(x);  // whole already, or not a number
     Real whole = (a + WholeShift) - WholeShift;   // a to the nearest whole number

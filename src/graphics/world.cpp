@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -164,9 +165,16 @@ std::string FormatReal(Real value, Real code) {
     // for every digit of the largest extended real, the decimals, the sign
     // and the point.
     char digits[LDBL_MAX_10_EXP + 1 + MaxDecimals + 2];
+#if defined(__cpp_lib_to_chars)
     const std::to_chars_result written = std::to_chars(
         digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
     std::string text(digits, written.ec == std::errc() ? written.ptr : digits);
+#else
+    // Without a floating-point to_chars (the browser's library) the same
+    // digits through printf, whose locale there is always "C".
+    const int length = std::snprintf(digits, sizeof digits, "%.*Lf", decimals, value);
+    std::string text(digits, length > 0 && length < int(sizeof digits) ? std::size_t(length) : 0);
+#endif
     if (int(text.size()) < field) text.insert(0, std::size_t(field) - text.size(), ' ');
     return text;
 }

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "texts/texts.h"
@@ -18,10 +19,19 @@ void InitMaths() { Maths.DegreeSign = char(176); }
 
 std::string FormatForMessage(Real value) {
     char buffer[64];
+#if defined(__cpp_lib_to_chars)
+    // Free of the locale, which the desktop's application object sets.
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       std::chars_format::general, 12);
     if (error != std::errc()) return "?";
     std::string text(buffer, end);
+#else
+    // Without a floating-point to_chars (the browser's library) the same
+    // digits through printf, whose locale there is always "C".
+    const int length = std::snprintf(buffer, sizeof buffer, "%.12Lg", value);
+    if (length <= 0 || length >= int(sizeof buffer)) return "?";
+    std::string text(buffer, std::size_t(length));
+#endif
     // In the decimal mark of the reader's language (German: a comma).
     const char mark = Text(TextKey::DecimalMark)[0];
     for (char& c : text)
@@ -29,6 +39,7 @@ std::string FormatForMessage(Real value) {
     return text;
 }
 
+#if defined(FE_INVALID)
 namespace {
 constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 }
@@ -48,6 +59,12 @@ void CheckFloat(TextKey what) {
                                                     : TextKey::FloatOverflow;
     throw FloatError(FillIn(TextUtf8(fault), {TextUtf8(what)}));
 }
+#else
+// WebAssembly keeps no floating-point status flags: there only the model's
+// own checks (eccentricity, anomaly, equal world bounds) raise.
+void ClearFloatFlags() {}
+void CheckFloat(TextKey) {}
+#endif
 
 // ---------------------------------------------------------------------------
 // Sine and cosine

@@ -9,10 +9,12 @@
 
 #include "texts/texts.h"
 
-// The program's real type: 80-bit extended precision with a 64-bit significand.
+// The program's real type: extended precision with at least a 64-bit
+// significand (the 80-bit type on the desktop, the 128-bit one in
+// WebAssembly).
 using Real = long double;
-static_assert(std::numeric_limits<Real>::digits == 64,
-              "long double must be the 80-bit extended type");
+static_assert(std::numeric_limits<Real>::digits >= 64,
+              "long double must carry at least a 64-bit significand");
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real TwoPi = 6.283185307179586477L;

@@ -1,0 +1,170 @@
+// The browser platform's text: the Liberation fonts shipped with the page,
+// each character drawn once by the page on a scratch canvas, its coverage
+// kept, and blended from there into the framebuffer at whole-pixel advances,
+// so that what is drawn is in the framebuffer like every other pixel.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/web/webpage.h"
+#include "platform/web/webplatform.h"
+#include "texts/encoding.h"
+
+struct Platform::Font {
+    const WebFont* font;
+};
+
+namespace {
+
+enum Family : int32_t { Monospaced = 0, SansSerif = 1, Serif = 2 };
+
+// The program's font names onto the shipped families.
+int32_t FamilyOf(const std::string& name) {
+    if (name == "Courier" || name == "Courier New") return Monospaced;
+    if (name == "Times" || name == "Times New Roman") return Serif;
+    return SansSerif;  // "System", "MS Sans Serif", "Arial", "Helvetica", and any other
+}
+
+WebFont* Current() { return Web.CurrentFont < 0 ? nullptr : &Web.Fonts[std::size_t(Web.CurrentFont)]; }
+
+// A character's advance in the current font, measured once.
+int32_t AdvanceOf(WebFont& font, unsigned char code) {
+    int32_t& advance = font.Advances[code];
+    if (advance < 0) advance = std::max(0, web_char_advance(int32_t(UnicodeOf1252(code))));
+    return advance;
+}
+
+// A character's coverage in the current font, drawn by the page the first
+// time it is needed.
+const std::vector<uint8_t>& GlyphOf(WebFont& font, unsigned char code) {
+    std::vector<uint8_t>& glyph = font.Glyphs[code];
+    if (!glyph.empty()) return glyph;
+    const int32_t advance = AdvanceOf(font, code);
+    const int32_t width = advance + 2 * font.GlyphMargin;
+    glyph.assign(std::size_t(width) * std::size_t(font.GlyphHeight), 0);
+    const char text[2] = {char(code), '\0'};
+    const std::string utf8 = Utf8From1252(std::string_view(text, 1));
+    web_render_text(utf8.c_str(), &advance, 1, width, font.GlyphHeight,
+                    font.Metrics.Ascent + font.GlyphMargin, glyph.data());
+    return glyph;
+}
+
+}  // namespace
+
+namespace Platform {
+
+bool SetFont(const std::string& name, int32_t pixels, bool bold) {
+    if (pixels < 1) pixels = 1;
+    const int32_t family = FamilyOf(name);
+    int32_t metrics[3] = {};
+    if (!web_set_font(family, pixels, bold ? 1 : 0, metrics)) return false;
+    for (std::size_t i = 0; i < Web.Fonts.size(); ++i) {
+        const WebFont& f = Web.Fonts[i];
+        if (f.Family == family && f.Pixels == pixels && f.Bold == bold) {
+            Web.CurrentFont = int32_t(i);
+            return true;
+        }
+    }
+    WebFont font;
+    font.Family = family;
+    font.Pixels = pixels;
+    font.Bold = bold;
+    font.Metrics.CharWidth = metrics[0];
+    font.Metrics.Height = metrics[1];
+    font.Metrics.Ascent = metrics[2];
+    std::fill(std::begin(font.Advances), std::end(font.Advances), -1);
+    // Glyphs reach a little beyond their advances and the line's height
+    // (overhangs, accents): a margin round each one takes them in.
+    font.GlyphMargin = pixels / 3 + 2;
+    font.GlyphHeight = font.Metrics.Height + 2 * font.GlyphMargin;
+    Web.Fonts.push_back(font);
+    Web.CurrentFont = int32_t(Web.Fonts.size() - 1);
+    return true;
+}
+
+FontMetrics CurrentFontMetrics() {
+    const WebFont* font = Current();
+    return font ? font->Metrics : FontMetrics{};
+}
+
+void SaveFont() { Web.SavedFont = Web.CurrentFont; }
+
+void RestoreFont() {
+    if (Web.SavedFont < 0) return;
+    const WebFont& f = Web.Fonts[std::size_t(Web.SavedFont)];
+    int32_t metrics[3];
+    web_set_font(f.Family, f.Pixels, f.Bold ? 1 : 0, metrics);
+    Web.CurrentFont = Web.SavedFont;
+}
+
+int32_t CharAdvance(char code) {
+    WebFont* font = Current();
+    return font ? AdvanceOf(*font, static_cast<unsigned char>(code)) : 0;
+}
+
+int32_t TextAdvance(const std::string& text) {
+    WebFont* font = Current();
+    if (!font) return 0;
+    int64_t sum = 0;
+    for (char c : text) sum += AdvanceOf(*font, static_cast<unsigned char>(c));
+    return int32_t(std::min<int64_t>(sum, INT32_MAX));
+}
+
+void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour colour) {
+    WebFont* font = Current();
+    if (!font || text.empty() || Web.Pixels.empty()) return;
+    const int32_t margin = font->GlyphMargin, height = font->GlyphHeight;
+    const int32_t top = baseline - font->Metrics.Ascent - margin;
+    const WebDrawArea area = DrawArea();
+    if (top > area.Bottom || top + height <= area.Top) return;
+    const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+    const uint32_t solid = 0xFF000000u | (r << 16) | (g << 8) | b;
+    const int32_t rowFrom = std::max(0, area.Top - top),
+                  rowTo = std::min(height, area.Bottom + 1 - top);
+
+    int64_t pen = x;
+    for (char c : text) {
+        const unsigned char code = static_cast<unsigned char>(c);
+        const int32_t advance = AdvanceOf(*font, code);
+        const int64_t left = pen - margin;
+        pen += advance;
+        if (left + advance + 2 * margin <= area.Left) continue;  // left of the drawing area
+        if (left > area.Right) break;                             // and right of it: the rest too
+        const std::vector<uint8_t>& glyph = GlyphOf(*font, code);
+        const int32_t width = advance + 2 * margin;
+        const int32_t colFrom = int32_t(std::max<int64_t>(0, area.Left - left));
+        const int32_t colTo = int32_t(std::min<int64_t>(width, int64_t(area.Right) + 1 - left));
+        // Each character blended on its own, as a canvas lays one glyph over
+        // the other.
+        for (int32_t row = rowFrom; row < rowTo; ++row) {
+            uint32_t* line = &Web.Pixels[std::size_t(top + row) * std::size_t(Web.Width) + std::size_t(left)];
+            const uint8_t* cov = &glyph[std::size_t(row) * std::size_t(width)];
+            for (int32_t col = colFrom; col < colTo; ++col) {
+                const uint32_t a = cov[col];
+                if (a == 0) continue;
+                uint32_t& p = line[col];
+                if (a == 255) {
+                    p = solid;
+                    continue;
+                }
+                const uint32_t pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+                const uint32_t nr = (pr * (255 - a) + r * a + 127) / 255;
+                const uint32_t ng = (pg * (255 - a) + g * a + 127) / 255;
+                const uint32_t nb = (pb * (255 - a) + b * a + 127) / 255;
+                p = 0xFF000000u | (nr << 16) | (ng << 8) | nb;
+            }
+        }
+    }
+}
+
+const Font* CurrentFont() {
+    static Font handle;
+    handle.font = Current();
+    return handle.font ? &handle : nullptr;
+}
+
+}  // namespace Platform

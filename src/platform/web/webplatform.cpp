@@ -1,0 +1,307 @@
+// The browser platform: the main window is the page's canvas, the framebuffer
+// lives in the program's memory and goes to the canvas in changed tiles; the
+// ticks, Sleep and the modal windows wait by handing control back to the
+// browser (Asyncify), so that the program's own blocking structure stays as
+// it is on the desktop.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/web/webpage.h"
+#include "platform/web/webplatform.h"
+#include "texts/encoding.h"
+
+WebState Web;
+
+namespace {
+
+// The events the page queues (web_next_event's type).
+enum EventType : int32_t {
+    NoEvent = 0, KeyDownEvent = 1, KeyCharEvent = 2, MouseMoveEvent = 3, MouseDownEvent = 4,
+    MouseUpEvent = 5, ResizeEvent = 6,
+};
+
+// The answer of the question dialog (web_ask_state).
+enum AskState : int32_t { AskOpen = 0, AskAccepted = 1, AskCancelled = 2 };
+
+// Longest answer taken back from the question dialog, bytes of UTF-8.
+constexpr int32_t AnswerBufferSize = 1 << 16;
+
+// The tick interval, milliseconds.
+constexpr int32_t TickInterval = 1;
+
+MouseButton ButtonOf(int32_t code) {
+    switch (code) {
+        case 1: return MouseButton::Right;
+        case 2: return MouseButton::Middle;
+        default: return MouseButton::Left;
+    }
+}
+
+// The client area as the page has it now, at most the framebuffer.
+void TakeClientSize() {
+    int32_t sizes[4] = {};
+    web_screen_size(sizes);
+    Web.ClientWidth = std::clamp(sizes[0], 0, Web.Width);
+    Web.ClientHeight = std::clamp(sizes[1], 0, Web.Height);
+}
+
+void Dispatch(const int32_t* e) {
+    const Platform::EventHandlers& h = Web.Handlers;
+    switch (e[0]) {
+        case KeyDownEvent:
+            if (h.KeyDown) h.KeyDown(uint16_t(e[1]), uint32_t(e[2]));
+            break;
+        case KeyCharEvent: {
+            char code;
+            if (h.KeyChar && ToWin1252Char(char32_t(e[1]), code)) h.KeyChar(code);
+            break;
+        }
+        case MouseMoveEvent:
+            if (h.MouseMove) h.MouseMove(uint32_t(e[1]), e[2], e[3]);
+            break;
+        case MouseDownEvent:
+            if (h.MouseDown) h.MouseDown(ButtonOf(e[1]), uint32_t(e[2]), e[3], e[4]);
+            break;
+        case MouseUpEvent:
+            if (h.MouseUp) h.MouseUp(ButtonOf(e[1]), uint32_t(e[2]), e[3], e[4]);
+            break;
+        case ResizeEvent:
+            // The canvas was cleared by its new size: all of what it shows
+            // goes to it again. The program lays out its next screen for the
+            // new size, as the desktop's does.
+            TakeClientSize();
+            Web.Dirty.MarkAll();
+            break;
+        default:
+            break;
+    }
+}
+
+// 0xFFRRGGBB words to 0xFFBBGGRR, two at a time (the rows' start is any
+// pixel, so the pairs are read and written with memcpy).
+void SwapRedAndBlue(const uint32_t* from, uint32_t* to, int32_t count) {
+    constexpr uint64_t Kept = 0xFF00FF00FF00FF00ull, Low = 0x000000FF000000FFull;
+    int32_t x = 0;
+    for (; x + 1 < count; x += 2) {
+        uint64_t p;
+        std::memcpy(&p, from + x, sizeof p);
+        p = (p & Kept) | ((p >> 16) & Low) | ((p & Low) << 16);
+        std::memcpy(to + x, &p, sizeof p);
+    }
+    for (; x < count; ++x) {
+        const uint32_t p = from[x];
+        to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+}
+
+void DispatchEvents() {
+    int32_t event[6];
+    while (web_next_event(event) != NoEvent) Dispatch(event);
+}
+
+// One pass of the message loop: the events that came, one tick (one level
+// deeper than the tick that waits here, if any), what changed to the canvas,
+// and the browser's turn until the next tick is due.
+void Pump() {
+    DispatchEvents();
+    if (Web.Ticking && Web.Handlers.Tick) Web.Handlers.Tick();
+    Platform::Present();
+    web_wait(TickInterval);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- dirty tiles
+
+void WebDirtyTiles::Reset(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    shift_ = 5;
+    while ((std::max(width, 1) - 1) >> shift_ >= 64) ++shift_;
+    rows_.assign(std::size_t(((std::max(height, 1) - 1) >> shift_) + 1), 0);
+    firstRow_ = int32_t(rows_.size());
+    lastRow_ = -1;
+}
+
+void WebDirtyTiles::Mark(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (width_ <= 0 || height_ <= 0) return;
+    if (x2 < 0 || y2 < 0 || x1 >= width_ || y1 >= height_) return;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, width_ - 1);
+    y2 = std::min(y2, height_ - 1);
+    const int c0 = x1 >> shift_, c1 = x2 >> shift_;
+    const uint64_t mask = (~uint64_t(0) >> (63 - c1)) & (~uint64_t(0) << c0);
+    const int r0 = y1 >> shift_, r1 = y2 >> shift_;
+    for (int r = r0; r <= r1; ++r) rows_[std::size_t(r)] |= mask;
+    firstRow_ = std::min(firstRow_, r0);
+    lastRow_ = std::max(lastRow_, r1);
+}
+
+std::vector<WebRect> WebDirtyTiles::Take() {
+    std::vector<WebRect> rects;
+    const int32_t tile = int32_t(1) << shift_;
+    for (int r = firstRow_; r <= lastRow_; ++r) {
+        uint64_t bits = rows_[std::size_t(r)];
+        rows_[std::size_t(r)] = 0;
+        int c = 0;
+        while (bits != 0) {
+            while (!(bits & 1)) bits >>= 1, ++c;
+            int run = 0;
+            while (bits & 1) bits >>= 1, ++run;
+            WebRect rect{c * tile, r * tile, run * tile, tile};
+            rect.W = std::min(rect.W, width_ - rect.X);
+            rect.H = std::min(rect.H, height_ - rect.Y);
+            // A run just below the same run of the row above joins it.
+            if (!rects.empty() && rects.back().X == rect.X && rects.back().W == rect.W &&
+                rects.back().Y + rects.back().H == rect.Y)
+                rects.back().H += rect.H;
+            else
+                rects.push_back(rect);
+            c += run;
+        }
+    }
+    firstRow_ = int32_t(rows_.size());
+    lastRow_ = -1;
+    return rects;
+}
+
+// ---------------------------------------------------------------- application
+
+namespace Platform {
+
+void SetEventHandlers(const EventHandlers& handlers) { Web.Handlers = handlers; }
+
+void InitApplication(int&, char**) {}
+
+// A page that runs at all has a screen it can draw on.
+bool InitApplicationOnScreen(int&, char**, void (*)(const DisplayCheck&)) { return true; }
+
+void CreateMainWindow(int32_t width, int32_t height) {
+    if (!Web.Pixels.empty()) return;
+    int32_t sizes[4] = {};
+    web_screen_size(sizes);
+    if (width > 0 && height > 0) {
+        Web.Width = width;
+        Web.Height = height;
+    } else {
+        // As large as the screen may make the page: a larger window later
+        // shows more of it, as the desktop's screen-sized framebuffer does.
+        Web.Width = std::max(sizes[2], 1);
+        Web.Height = std::max(sizes[3], 1);
+    }
+    Web.Pixels.assign(std::size_t(Web.Width) * std::size_t(Web.Height), 0xFFFFFFFFu);
+    Web.Mirror.assign(Web.Pixels.size(), 0xFFFFFFFFu);
+    Web.Dirty.Reset(Web.Width, Web.Height);
+    TakeClientSize();
+    if (width > 0 && height > 0) {
+        Web.ClientWidth = width;
+        Web.ClientHeight = height;
+    }
+    Web.Dirty.MarkAll();
+    if (Web.Handlers.Created) Web.Handlers.Created();
+}
+
+bool MainWindowExists() { return !Web.Pixels.empty(); }
+
+int32_t ClientWidth() { return MainWindowExists() ? Web.ClientWidth : 0; }
+int32_t ClientHeight() { return MainWindowExists() ? Web.ClientHeight : 0; }
+
+bool MainWindowActive() { return MainWindowExists() && Web.ModalDepth == 0; }
+
+void SetCaption(const std::string& caption) {
+    if (caption == Web.Caption) return;
+    Web.Caption = caption;
+    web_set_caption(Utf8From1252(caption).c_str());
+}
+
+int RunMessageLoop() {
+    Web.Ticking = true;
+    Present();
+    while (Web.Ticking) Pump();
+    // The ticks stopped without the program ending: the page's events are
+    // still handled, without ticks.
+    for (;;) Pump();
+}
+
+void StopTicks() { Web.Ticking = false; }
+
+void Sleep(int32_t ms) {
+    if (ms < 0) return;
+    web_wait(ms);
+}
+
+void Beep() { web_beep(); }
+
+// ---------------------------------------------------------------- framebuffer
+
+Surface Framebuffer() {
+    Surface s;
+    if (!MainWindowExists()) return s;
+    s.Pixels = Web.Pixels.data();
+    s.Width = Web.Width;
+    s.Height = Web.Height;
+    s.Stride = Web.Width;
+    return s;
+}
+
+void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { Web.Dirty.Mark(x1, y1, x2, y2); }
+
+void Present() {
+    if (!MainWindowExists() || Web.Dirty.Empty()) return;
+    for (WebRect r : Web.Dirty.Take()) {
+        // Only what the canvas shows.
+        r.W = std::min(r.W, Web.ClientWidth - r.X);
+        r.H = std::min(r.H, Web.ClientHeight - r.Y);
+        if (r.W <= 0 || r.H <= 0) continue;
+        // 0xFFRRGGBB to the bytes R, G, B, A: in the little-endian words of
+        // WebAssembly, red and blue change places.
+        for (int32_t y = r.Y; y < r.Y + r.H; ++y) {
+            const std::size_t at = std::size_t(y) * std::size_t(Web.Width) + std::size_t(r.X);
+            SwapRedAndBlue(&Web.Pixels[at], &Web.Mirror[at], r.W);
+        }
+        web_present(reinterpret_cast<const uint8_t*>(Web.Mirror.data()), Web.Width, Web.Height, r.X,
+                    r.Y, r.W, r.H);
+    }
+}
+
+// ---------------------------------------------------------------- modal windows
+
+bool AskText(const std::string& prompt, const std::string& hint, const std::string& title,
+             std::string& answer) {
+    Present();
+    ++Web.ModalDepth;
+    web_ask_open(Utf8From1252(prompt).c_str(), Utf8From1252(hint).c_str(),
+                 Utf8From1252(title).c_str(), Utf8From1252(answer).c_str());
+    int32_t state;
+    while ((state = web_ask_state()) == AskOpen) Pump();
+    --Web.ModalDepth;
+    if (state != AskAccepted) return false;
+    std::vector<char> buffer(AnswerBufferSize);
+    const int32_t length = web_ask_answer(buffer.data(), AnswerBufferSize);
+    answer = Win1252(std::string_view(buffer.data(), std::size_t(std::max(length, 0))));
+    return true;
+}
+
+void PrepareAskText() {}
+
+void SetAskTextButtons(const AskTextButtons& buttons) { Web.Buttons = buttons; }
+
+void ShowError(const std::string& title, const std::string& messageUtf8) {
+    Present();
+    ++Web.ModalDepth;
+    web_error_open(Utf8From1252(title).c_str(), messageUtf8.c_str());
+    while (web_error_open_now()) Pump();
+    --Web.ModalDepth;
+}
+
+}  // namespace Platform

@@ -1,0 +1,74 @@
+// The browser platform's own state: the framebuffer and its RGBA mirror for
+// the canvas, what changed since the last Present, the event handlers, the
+// tick loop, the modal windows and the current font. One instance, Web.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct WebRect {
+    int32_t X = 0, Y = 0, W = 0, H = 0;
+};
+
+// The changed parts of the framebuffer as a grid of square tiles (at most 64
+// a row): marking costs a few bit operations, Take gives the changed tiles
+// as rectangles (runs of a row, runs below each other joined) and clears them.
+class WebDirtyTiles {
+public:
+    void Reset(int32_t width, int32_t height);
+    void Mark(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void MarkAll() { Mark(0, 0, width_ - 1, height_ - 1); }
+    bool Empty() const { return firstRow_ > lastRow_; }
+    std::vector<WebRect> Take();
+
+private:
+    int shift_ = 5;
+    int32_t width_ = 0, height_ = 0;
+    std::vector<uint64_t> rows_;
+    int32_t firstRow_ = 0, lastRow_ = -1;
+};
+
+// A font as the page draws it.
+struct WebFont {
+    int32_t Family = 0;  // 0 monospaced, 1 sans serif, 2 serif
+    int32_t Pixels = 0;
+    bool Bold = false;
+    Platform::FontMetrics Metrics;
+    int32_t Advances[256] = {};  // per Windows-1252 code; -1 not measured yet
+    // Each character's coverage (0..255), drawn once: GlyphWidth x GlyphHeight
+    // bytes with the character's origin GlyphMargin to the right of the left
+    // edge and its baseline at Metrics.Ascent + GlyphMargin; empty until used.
+    std::vector<std::vector<uint8_t>> Glyphs = std::vector<std::vector<uint8_t>>(256);
+    int32_t GlyphMargin = 0, GlyphHeight = 0;
+};
+
+struct WebState {
+    Platform::EventHandlers Handlers;
+    std::vector<uint32_t> Pixels;  // 0xFFRRGGBB, Width x Height
+    std::vector<uint32_t> Mirror;  // the same as RGBA bytes, for the canvas
+    int32_t Width = 0, Height = 0;
+    int32_t ClientWidth = 0, ClientHeight = 0;
+    WebDirtyTiles Dirty;
+    std::string Caption;
+    bool Ticking = false;
+    int ModalDepth = 0;  // question dialogs and error boxes open
+    std::vector<WebFont> Fonts;  // every font used so far
+    int32_t CurrentFont = -1;    // index into Fonts
+    int32_t SavedFont = -1;
+    // The clip: while Clipping, drawing stays inside ClipLeft..ClipRight x
+    // ClipTop..ClipBottom (both included).
+    bool Clipping = false;
+    int32_t ClipLeft = 0, ClipTop = 0, ClipRight = -1, ClipBottom = -1;
+    Platform::AskTextButtons Buttons;  // the question dialog's button texts
+};
+extern WebState Web;
+
+// The first and last columns and rows drawing may reach: the framebuffer's,
+// within the clip while one is set.
+struct WebDrawArea {
+    int32_t Left, Top, Right, Bottom;
+};
+WebDrawArea DrawArea();

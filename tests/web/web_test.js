@@ -1,0 +1,588 @@
+// The page in a real headless chromium, worked as a user works it.
+//   node web_test.js CASE SITE_DIR DESKTOP_PROGRAM RENDER_SCREEN [OUT_DIR]
+// Each case opens the served site in a fresh browser and exits 0 when all its
+// checks hold. The desktop's program (--table) and its headless renderer
+// give what the page must show.
+"use strict";
+
+const assert = require("assert/strict");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const { tempDir, serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload } = require("./harness");
+
+const [caseName, siteDir, desktopProgram, renderScreen, outDir] = process.argv.slice(2);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---------------------------------------------------------------------------
+// The year's table
+
+function parseCsv(text) {
+  const lines = text.trim().split("\n");
+  return { header: lines[0], rows: lines.slice(1).map((line) => line.split(",")) };
+}
+
+// Every number within 1e-12 of the desktop's, relative to the larger of the
+// two; the step numbers and dates exactly equal. With unitFloor, values
+// below 1 (in the column's unit: degrees, minutes, seconds) are held to
+// 1e-12 of that unit instead: near zero they are differences of nearly equal
+// numbers (a day length's deviation, the equation of time of a circular
+// orbit without tilt) and carry the desktop's 64-bit rounding of their terms
+// rather than a precision of their own. Returns the largest plain relative
+// difference.
+function compareTables(webText, desktopText, { unitFloor = false } = {}) {
+  const web = parseCsv(webText), desktop = parseCsv(desktopText);
+  assert.equal(web.header, desktop.header);
+  assert.equal(web.rows.length, desktop.rows.length);
+  let worst = 0;
+  web.rows.forEach((row, r) => {
+    const other = desktop.rows[r];
+    assert.equal(row.length, other.length, `row ${r}`);
+    assert.equal(row[0], other[0], `row ${r}: step`);
+    assert.equal(row[1], other[1], `row ${r}: date`);
+    for (let c = 2; c < row.length; ++c) {
+      const a = Number(row[c]), b = Number(other[c]);
+      assert.ok(Number.isFinite(a) && Number.isFinite(b), `row ${r}, column ${c}: ${row[c]} / ${other[c]}`);
+      const own = Math.max(Math.abs(a), Math.abs(b));
+      const relative = own === 0 ? 0 : Math.abs(a - b) / own;
+      worst = Math.max(worst, relative);
+      const scale = unitFloor ? Math.max(own, 1) : own;
+      const difference = scale === 0 ? 0 : Math.abs(a - b) / scale;
+      assert.ok(difference <= 1e-12,
+                `row ${r}, column ${c}: page ${row[c]}, desktop ${other[c]} (relative ${difference})`);
+    }
+  });
+  return worst;
+}
+
+function desktopTable(args) {
+  return execFileSync(desktopProgram, ["--table", ...args], { encoding: "utf8" });
+}
+
+// The answers of a start: the orbit kept, and two changed orbits.
+const TableCases = [
+  { args: ["--obliquity-factor", "0,5", "--eccentricity-factor", "3", "--perihelion-shift", "20"],
+    answers: ["0,5", "3", "20"] },
+  { args: ["--obliquity-factor", "0", "--eccentricity-factor", "0", "--perihelion-shift", "0"],
+    answers: ["0", "0", "0"] },
+];
+
+async function csvCase(page) {
+  // The link in the question dialog gives the table of the orbit kept as a
+  // real download: there every value is within 1e-12 of its own size.
+  await firstQuestion(page);
+  await page.click("#table-link");
+  const downloaded = (await waitForDownload(page, "analemma.csv")).toString("utf8");
+  const kept = compareTables(downloaded, desktopTable([]));
+  console.log(`orbit kept: largest relative difference ${kept}`);
+  for (const c of TableCases) {
+    const web = await page.evaluate((a) => AnalemmaPage.yearTable(a[0], a[1], a[2]), c.answers);
+    const worst = compareTables(web, desktopTable(c.args), { unitFloor: true });
+    console.log(`${c.args.join(" ") || "orbit kept"}: largest relative difference ${worst}`);
+  }
+  // An orbit that is no ellipse gives the model's message, not a table.
+  const refused = await page.evaluate(() => AnalemmaPage.yearTable("1", "60", "0"));
+  assert.match(refused, /^Fehler: Die Exzentrizität der Erdbahn muss/);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures: the canvas as the user sees it, the desktop's screen, BMP files
+// read back by ImageMagick (an independent reader).
+
+const Width = 1024, Height = 768;  // the page's window in these tests
+
+// The canvas's pixels as RGB bytes.
+async function canvasPixels(page) {
+  const [width, height, base64] = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 4) {
+      text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    }
+    return [canvas.width, canvas.height, btoa(text)];
+  });
+  return { width, height, rgb: Buffer.from(base64, "base64") };
+}
+
+// A picture file's pixels as RGB bytes, through ImageMagick.
+function filePixels(file) {
+  const size = execFileSync("identify", ["-format", "%w %h", file], { encoding: "utf8" }).split(" ").map(Number);
+  const rgb = execFileSync("convert", [file, "-depth", "8", "rgb:-"], { maxBuffer: 1 << 28 });
+  return { width: size[0], height: size[1], rgb };
+}
+
+// The desktop's screen at the page's size after the start with the orbit
+// kept and the sphere seen from inside: the set-up screen (no steps) or the
+// screen after steps, with the drawings the options choose.
+const RendererRuntime = tempDir("analemma-runtime-");
+function desktopScreen(options, steps, size = `${Width}x${Height}`) {
+  const file = path.join(tempDir("analemma-desktop-"), "screen.png");
+  const args = ["--size", size, "--inside", ...options];
+  if (steps === 0) args.push("--setup", file, "--steps", "0", "--out", file + ".after.png");
+  else args.push("--steps", String(steps), "--out", file);
+  execFileSync(renderScreen, args, {
+    env: { ...process.env, QT_QPA_PLATFORM: "offscreen", XDG_RUNTIME_DIR: RendererRuntime,
+           QT_QPA_FONTDIR: "/usr/share/fonts/truetype/liberation" },
+  });
+  return filePixels(file);
+}
+
+function pixelAt(picture, x, y) {
+  const i = 3 * (y * picture.width + x);
+  return (picture.rgb[i] << 16) | (picture.rgb[i + 1] << 8) | picture.rgb[i + 2];
+}
+const hex = (c) => "#" + c.toString(16).padStart(6, "0");
+const White = 0xFFFFFF;
+
+// The page's screen is the desktop's, apart from the rasterising of texts
+// (Chromium's and Qt's antialiasing and hinting of the same fonts):
+//  - every pixel inside a patch of one colour (its 5 x 5 neighbourhood
+//    uniform on the desktop: fills, the ground, the background, thick lines)
+//    has exactly the desktop's colour;
+//  - in every cell of 32 x 32 pixels with ink on the desktop the page has
+//    ink too (at least a quarter as many pixels other than white), and its
+//    darkest pixel (the colour of its texts, lines and curves) is the
+//    desktop's within a quarter of the scale;
+//  - fewer than 1 % of all pixels differ by more than a quarter of the scale.
+function compareScreens(web, desktop, what) {
+  assert.equal(web.width, desktop.width, `${what}: width`);
+  assert.equal(web.height, desktop.height, `${what}: height`);
+  const w = web.width, h = web.height;
+  let far = 0;
+  for (let i = 0; i < web.rgb.length; i += 3) {
+    if (Math.abs(web.rgb[i] - desktop.rgb[i]) > 64 || Math.abs(web.rgb[i + 1] - desktop.rgb[i + 1]) > 64 ||
+        Math.abs(web.rgb[i + 2] - desktop.rgb[i + 2]) > 64) ++far;
+  }
+  assert.ok(far < 0.01 * w * h, `${what}: ${far} pixels differ clearly from the desktop's`);
+  const R = 2;
+  for (let y = R; y < h - R; ++y) {
+    for (let x = R; x < w - R; ++x) {
+      const c = pixelAt(desktop, x, y);
+      let uniform = true;
+      for (let dy = -R; dy <= R && uniform; ++dy)
+        for (let dx = -R; dx <= R && uniform; ++dx) uniform = pixelAt(desktop, x + dx, y + dy) === c;
+      if (uniform && pixelAt(web, x, y) !== c)
+        assert.fail(`${what}: pixel (${x}, ${y}) is ${hex(pixelAt(web, x, y))}, on the desktop ${hex(c)}`);
+    }
+  }
+  const Cell = 32;
+  const luminance = (c) => 299 * (c >> 16) + 587 * ((c >> 8) & 0xFF) + 114 * (c & 0xFF);
+  // The cell's ink: its number of pixels other than white, and its darkest
+  // pixel (the most covered one of a text, the colour of a line).
+  const inkOf = (picture, cx, cy) => {
+    let pixels = 0, darkest = White;
+    for (let y = cy; y < Math.min(cy + Cell, h); ++y)
+      for (let x = cx; x < Math.min(cx + Cell, w); ++x) {
+        const c = pixelAt(picture, x, y);
+        if (c === White) continue;
+        ++pixels;
+        if (luminance(c) < luminance(darkest)) darkest = c;
+      }
+    return { pixels, darkest };
+  };
+  const near = (a, b) => [16, 8, 0].every((shift) => Math.abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) <= 64);
+  for (let cy = 0; cy < h; cy += Cell) {
+    for (let cx = 0; cx < w; cx += Cell) {
+      const d = inkOf(desktop, cx, cy), p = inkOf(web, cx, cy);
+      if (d.pixels < 8) continue;  // a few pixels of antialiasing at most
+      assert.ok(p.pixels >= d.pixels / 4, `${what}: the cell at (${cx}, ${cy}) has ${p.pixels} pixels of ink, the desktop ${d.pixels}`);
+      assert.ok(near(p.darkest, d.darkest),
+                `${what}: the ink of the cell at (${cx}, ${cy}) is ${hex(p.darkest)}, on the desktop ${hex(d.darkest)}`);
+    }
+  }
+}
+
+// The number of pixels other than white in the box x0..x1, y0..y1.
+function inkIn(picture, [x0, y0, x1, y1]) {
+  let n = 0;
+  for (let y = y0; y <= y1; ++y) for (let x = x0; x <= x1; ++x) if (pixelAt(picture, x, y) !== White) ++n;
+  return n;
+}
+
+// A copy of the picture with the box painted white.
+function whitened(picture, [x0, y0, x1, y1]) {
+  const rgb = Buffer.from(picture.rgb);
+  for (let y = y0; y <= y1; ++y) rgb.fill(0xFF, 3 * (y * picture.width + x0), 3 * (y * picture.width + x1 + 1));
+  return { width: picture.width, height: picture.height, rgb };
+}
+
+// Two pictures alike in the box x0..x1, y0..y1 (both included).
+function sameBox(a, b, [x0, y0, x1, y1]) {
+  for (let y = y0; y <= y1; ++y)
+    for (let x = x0; x <= x1; ++x) if (pixelAt(a, x, y) !== pixelAt(b, x, y)) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Working the page
+
+async function firstQuestion(page) {
+  await page.waitForSelector("#ask:not([hidden])", { timeout: 20000 });
+  return page.evaluate(() => ({
+    caption: document.getElementById("ask-title").textContent,
+    prompt: document.getElementById("ask-prompt").textContent,
+    answer: document.getElementById("ask-input").value,
+  }));
+}
+
+async function question(page) {
+  await page.waitForSelector("#ask:not([hidden])", { timeout: 10000 });
+  return page.evaluate(() => document.getElementById("ask-prompt").textContent);
+}
+
+// Answers the open question: the text typed over the default answer (none:
+// the default kept), then Enter; waits until the dialog has taken it.
+async function answer(page, text) {
+  await page.waitForSelector("#ask:not([hidden])", { timeout: 10000 });
+  if (text !== undefined) {
+    await page.evaluate(() => document.getElementById("ask-input").select());
+    await page.keyboard.type(text);
+  }
+  const before = await page.evaluate(() => AnalemmaPage.answers);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction((n) => AnalemmaPage.answers > n, { timeout: 10000 }, before);
+}
+
+// The start with the default answers: the set-up screen, all drawn.
+async function setUp(page) {
+  await firstQuestion(page);
+  await answer(page);
+  await answer(page);
+  await settle(page);
+}
+
+// Waits until the canvas has stopped changing (the program waits for a key).
+async function settle(page, quietMs = 300, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let last = await canvasPixels(page);
+  let since = Date.now();
+  while (Date.now() < deadline) {
+    await sleep(100);
+    const now = await canvasPixels(page);
+    if (!now.rgb.equals(last.rgb)) {
+      last = now;
+      since = Date.now();
+    } else if (Date.now() - since >= quietMs) {
+      return now;
+    }
+  }
+  throw new Error("the canvas did not come to rest");
+}
+
+async function press(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+  return settle(page);
+}
+
+// ---------------------------------------------------------------------------
+// The cases
+
+// The title text and the first question appear, with the dialog's caption,
+// prompt and default answer as on the desktop; the time from opening the
+// page to the question is printed.
+async function titleCase(page) {
+  const q = await firstQuestion(page);
+  assert.deepEqual(q, { caption: "Eingabe",
+                        prompt: "Sollen die Parameter der Erdbahn verändert werden (j/n) ?",
+                        answer: "n" });
+  // From the start of the navigation (the page's time origin).
+  const opened = await page.evaluate(() => AnalemmaPage.started);
+  console.log(`page opened to the first question: ${Math.round(opened)} ms`);
+  // The title screen: the title lines centred at the top, in the title
+  // file's characters (its first line is "Analemma"), black on white.
+  const screen = await canvasPixels(page);
+  let ink = 0, left = Width, right = 0;
+  for (let y = 15; y < 45; ++y)
+    for (let x = 0; x < Width; ++x)
+      if (pixelAt(screen, x, y) === 0) { ++ink; left = Math.min(left, x); right = Math.max(right, x); }
+  assert.ok(ink > 100, "no title line at the top");
+  assert.ok(Math.abs((left + right) / 2 - Width / 2) < 12, `the title is not centred (${left}..${right})`);
+  const title = await page.evaluate(() => document.title);
+  assert.ok(title.length > 0);
+  // The dialog's buttons, and every text of the page's own from its table.
+  const buttons = await page.evaluate(() => [document.getElementById("ask-ok").textContent,
+                                              document.getElementById("ask-cancel").textContent]);
+  assert.deepEqual(buttons, ["OK", "Abbruch"]);
+  const missing = await page.evaluate(() => Array.from(document.querySelectorAll("[data-text]"))
+    .filter((e) => !e.textContent || e.textContent === "undefined").map((e) => e.dataset.text));
+  assert.deepEqual(missing, [], "page texts missing from the table");
+}
+
+// Enter twice: the set-up screen as the desktop draws it at this size.
+async function setupCase(page) {
+  await setUp(page);
+  compareScreens(await canvasPixels(page), desktopScreen([], 0), "set-up screen");
+}
+
+// Keys: each makes one step (the screen after ten is the desktop's after
+// ten), and the drawing keys switch their drawings on and off.
+async function keysCase(page) {
+  await setUp(page);
+  const tenSteps = await press(page, "Space", 10);
+  compareScreens(tenSteps, desktopScreen([], 10), "after ten steps");
+  // "h" takes the sky away (and makes a step): its square at the lower right
+  // is white but for the edge of the sphere's outline, the rest is the
+  // desktop's after eleven steps.
+  const noSky = await press(page, "h");
+  const SkyBox = [512, 500, Width - 1, Height - 1];
+  const desktopEleven = desktopScreen([], 11);
+  assert.ok(inkIn(desktopEleven, SkyBox) > 20000);
+  assert.ok(inkIn(noSky, SkyBox) < 400, `the sky stays after "h" (${inkIn(noSky, SkyBox)} pixels)`);
+  compareScreens(whitened(noSky, SkyBox), whitened(desktopEleven, SkyBox), "sky switched off");
+  // "z" and "a": the equation of time and the analemma appear; another
+  // "z" and "a" take them away again, as the desktop's keys do.
+  await press(page, "h");
+  const withCurves = await press(page, "z");
+  const withAnalemma = await press(page, "a");
+  assert.ok(!withCurves.rgb.equals(withAnalemma.rgb));
+  const curveColours = (picture) => {
+    const colours = new Set();
+    for (let y = 50; y < 340; ++y) for (let x = 252; x < 960; ++x) colours.add(pixelAt(picture, x, y));
+    return colours.size;
+  };
+  assert.ok(curveColours(withCurves) > curveColours(tenSteps), "no equation of time after \"z\"");
+  // The analemma's box at the left is drawn on.
+  let analemmaInk = 0;
+  for (let y = 200; y < Height - 200; ++y) for (let x = 0; x < 200; ++x)
+    if (pixelAt(withAnalemma, x, y) !== White) ++analemmaInk;
+  assert.ok(analemmaInk > 20, "no analemma after \"a\"");
+  const off = await press(page, "a");
+  let left = 0;
+  for (let y = 200; y < Height - 200; ++y) for (let x = 0; x < 200; ++x)
+    if (pixelAt(off, x, y) !== White) ++left;
+  assert.equal(left, 0, "the analemma stays after the second \"a\"");
+}
+
+// "e" runs on by itself, "p" pauses (shown in the key help's bottom row)
+// and any key goes on.
+async function runPauseCase(page) {
+  await setUp(page);
+  const DateBox = [300, 360, 560, 390];
+  await page.keyboard.press("ArrowRight");  // faster, and one step
+  await page.keyboard.press("e");
+  const a = await canvasPixels(page);
+  await sleep(1500);
+  const b = await canvasPixels(page);
+  assert.ok(!sameBox(a, b, DateBox), "the date does not move on after \"e\"");
+  await page.keyboard.press("p");
+  await sleep(400);
+  const paused = await canvasPixels(page);
+  await sleep(1000);
+  const still = await canvasPixels(page);
+  assert.ok(sameBox(paused, still, [0, 0, Width - 1, Height - 1]), "the screen changes during the pause");
+  let red = 0;
+  for (let y = Height - 20; y < Height; ++y) for (let x = 300; x < 600; ++x) {
+    const c = pixelAt(paused, x, y);
+    if ((c >> 16) > 200 && ((c >> 8) & 0xFF) < 150) ++red;
+  }
+  assert.ok(red > 30, "no pause shown in the bottom row");
+  await page.keyboard.press("x");  // ends the pause
+  await sleep(1000);
+  const again = await canvasPixels(page);
+  assert.ok(!sameBox(still, again, DateBox), "the run does not go on after the pause");
+}
+
+// "s": a download analemma01.bmp, a valid BMP equal to the canvas before
+// the step the key makes; the next is analemma02.bmp.
+async function saveCase(page) {
+  await setUp(page);
+  await press(page, "Space", 3);
+  const shown = await canvasPixels(page);
+  await page.keyboard.press("s");
+  const file = path.join(page.downloadDir, "analemma01.bmp");
+  await waitForDownload(page, "analemma01.bmp");
+  assert.equal(fs.readFileSync(file).subarray(0, 2).toString("latin1"), "BM");
+  const saved = filePixels(file);
+  assert.equal(saved.width, Width);
+  assert.equal(saved.height, Height);
+  assert.ok(saved.rgb.equals(shown.rgb), "the saved picture differs from the canvas");
+  await settle(page);
+  await page.keyboard.press("s");
+  await waitForDownload(page, "analemma02.bmp");
+}
+
+// Esc brings the questions back, with the title screen; "Abbruch" (or Esc)
+// in a question ends the program with the closing screen, whose button
+// starts it again.
+async function restartCase(page) {
+  await setUp(page);
+  await press(page, "Space");
+  await page.keyboard.press("Escape");
+  assert.equal(await question(page), "Sollen die Parameter der Erdbahn verändert werden (j/n) ?");
+  const title = await canvasPixels(page);
+  assert.ok(inkIn(title, [0, 15, Width - 1, 45]) > 100, "no title screen behind the question");
+  await answer(page);
+  await answer(page);
+  // The set-up screen again; the key that started it over also made its
+  // step, whose date and numbers stand in the text block.
+  const TextBlock = [300, 350, 520, 520], SkyBox = [512, 500, Width - 1, Height - 1];
+  const without = (picture) => whitened(whitened(picture, TextBlock), SkyBox);
+  compareScreens(without(await settle(page)), without(desktopScreen([], 0)), "set-up screen after Esc");
+  await page.keyboard.press("Escape");
+  await question(page);
+  await page.click("#ask-cancel");
+  await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
+  await Promise.all([page.waitForNavigation(), page.click("#restart")]);
+  assert.equal((await firstQuestion(page)).answer, "n");
+  // Esc in a question ends it too.
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
+  assert.equal(await page.evaluate(() => document.body.dataset.ended), "0");
+}
+
+// The numbers: a refused number rings the bell and asks again; a comma is a
+// decimal point; an eccentricity factor of 60 gives the error box, and after
+// it the questions come again.
+async function errorCase(page) {
+  await firstQuestion(page);
+  await answer(page, "j");
+  assert.match(await question(page), /Ekliptikschiefe/);
+  await answer(page, "zwei");
+  assert.match(await question(page), /Ekliptikschiefe/, "a refused number is not asked again");
+  assert.equal(await page.evaluate(() => AnalemmaPage.beeps), 1, "no bell for a refused number");
+  await answer(page, "0,5");
+  assert.match(await question(page), /Exzentrizität/);
+  await answer(page, "60");
+  await answer(page, "0");
+  await answer(page);
+  await page.waitForSelector("#error:not([hidden])", { timeout: 10000 });
+  const message = await page.evaluate(() => document.getElementById("error-message").textContent);
+  assert.match(message, /Die Exzentrizität der Erdbahn muss \(dem Betrag nach\) kleiner als 1 bleiben/);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.getElementById("error").hidden);
+  assert.equal(await question(page), "Sollen die Parameter der Erdbahn verändert werden (j/n) ?");
+}
+
+// Used by touch: the row of buttons appears, a tap on the picture is one
+// step, a button is its key.
+async function touchCase(page) {
+  await setUp(page);
+  assert.ok(await page.evaluate(() => document.getElementById("touch").hidden));
+  const before = await canvasPixels(page);
+  await page.touchscreen.tap(300, 300);
+  const after = await settle(page);
+  assert.ok(!(await page.evaluate(() => document.getElementById("touch").hidden)), "no touch buttons");
+  compareScreens(after, desktopScreen([], 1), "after a tap");
+  assert.ok(!before.rgb.equals(after.rgb));
+  await page.tap("#touch button[data-key='h']");
+  const SkyBox = [512, 500, Width - 1, Height - 1];
+  const noSky = await settle(page);
+  assert.ok(inkIn(noSky, SkyBox) < 400, "the sky button leaves the sky");
+  compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2), SkyBox), "after the sky button");
+}
+
+// A bigger window: after Esc the set-up screen is laid out for it, as the
+// desktop lays out a screen of that size.
+async function resizeCase(page) {
+  await setUp(page);
+  await resizePage(page, 1280, 900);
+  await sleep(300);
+  await page.keyboard.press("Escape");
+  await answer(page);
+  await answer(page);
+  const web = await settle(page);
+  assert.equal(web.width, 1280);
+  const desktop = desktopScreen([], 0, "1280x900");
+  // Without the text block and the sky, where the restarting key's step
+  // drew; the sky's ground where the desktop has it at this size.
+  const TextBlock = [300, 400, 600, 600], SkyBox = [300, 380, 1279, 899];
+  compareScreens(whitened(whitened(web, TextBlock), SkyBox), whitened(whitened(desktop, TextBlock), SkyBox),
+                 "set-up at 1280x900");
+  const ground = pixelAt(desktop, 900, 895);
+  const extent = (picture) => {
+    let x0 = 1280, x1 = -1, y0 = 900;
+    for (let y = 0; y < 900; ++y) for (let x = 0; x < 1280; ++x)
+      if (pixelAt(picture, x, y) === ground) { x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); }
+    return [x0, x1, y0];
+  };
+  const [a, b] = [extent(web), extent(desktop)];
+  assert.ok(a.every((v, i) => Math.abs(v - b[i]) <= 2), `the ground spans ${a}, on the desktop ${b}`);
+}
+
+// A screen of twice the density: the canvas has the screen's own pixels,
+// and the set-up is laid out for a screen of that many pixels; or, with
+// ?zoom=2, for the window's size in blocks of two by two.
+async function densityCase(page) {
+  await setUp(page);
+  const web = await canvasPixels(page);
+  assert.deepEqual([web.width, web.height], [2 * 640, 2 * 400]);
+  const css = await page.evaluate(() => {
+    const box = document.getElementById("screen").getBoundingClientRect();
+    return [box.width, box.height];
+  });
+  assert.deepEqual(css, [640, 400]);
+  compareScreens(web, desktopScreen([], 0, "1280x800"), "set-up at twice the density");
+  // With ?zoom=2 each of the program's pixels is two by two of the screen's:
+  // the set-up of a screen of the window's own size, twice as large.
+  await page.goto(page.url() + "?zoom=2", { waitUntil: "load" });
+  await setUp(page);
+  const zoomed = await canvasPixels(page);
+  assert.deepEqual([zoomed.width, zoomed.height], [640, 400]);
+  compareScreens(zoomed, desktopScreen([], 0, "640x400"), "set-up at ?zoom=2");
+}
+
+// Half a year with the equation of time and the analemma: the picture for
+// the README (written when OUT_DIR is given).
+async function halfYearCase(page) {
+  await setUp(page);
+  await press(page, "ArrowRight", 8);  // the shortest wait, 1 ms
+  await press(page, "z");
+  await press(page, "a");
+  await press(page, "Space", 51);  // 61 steps of three days in all
+  const folder = outDir || tempDir("analemma-shot-");
+  fs.mkdirSync(folder, { recursive: true });
+  const file = path.join(folder, "web-half-year.png");
+  await page.screenshot({ path: file });
+  const picture = filePixels(file);
+  assert.equal(picture.width, Width);
+  console.log(`screenshot: ${file}`);
+}
+
+// The page's speed: one time step with every drawing on at 1920 x 1080 (the
+// desktop's bench/timestep.cpp does the same), printed, not asserted.
+async function speedCase(page) {
+  await firstQuestion(page);
+  await page.evaluate(() => AnalemmaPage.benchTimeStep(20));
+  const ms = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
+  const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
+  console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
+}
+
+// ---------------------------------------------------------------------------
+
+const Cases = {
+  csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
+  save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
+  density: densityCase,
+  "half-year": halfYearCase, speed: speedCase,
+};
+const PageSizes = {
+  speed: { width: 1920, height: 1080 },
+  touch: { width: Width, height: Height, touch: true },
+  density: { width: 640, height: 400, scale: 2 },
+};
+
+async function main() {
+  const run = Cases[caseName];
+  if (!run) throw new Error(`unknown case ${caseName}; known: ${Object.keys(Cases).join(", ")}`);
+  const { server, url } = await serveSite(siteDir);
+  const browser = await launchBrowser();
+  try {
+    const page = await openPage(browser, url, PageSizes[caseName] || { width: Width, height: Height });
+    await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+    await run(page);
+    assert.deepEqual(page.problems, [], "the page reported errors");
+  } finally {
+    await closeBrowser(browser);
+    server.close();
+  }
+}
+
+main().then(
+  () => console.log(`${caseName}: passed`),
+  (error) => {
+    console.error(`${caseName}: FAILED\n${error.stack || error}`);
+    process.exit(1);
+  });

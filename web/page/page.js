@@ -1,0 +1,509 @@
+// The page around the WebAssembly program: the canvas that shows its
+// framebuffer, the events it is given, the fonts and the scratch canvas its
+// texts are drawn on, the question dialog and the error box, the downloads,
+// the touch buttons and the closing screen. The program calls in through
+// AnalemmaPage (src/platform/web/library.js).
+"use strict";
+
+// ---------------------------------------------------------------------------
+// The page's own texts, in one table (the program's come from its own):
+// the buttons of its dialogs, the touch buttons, the closing screen, the
+// table's link. Elements name theirs with data-text (and data-hint for the
+// tooltip).
+
+var PageTexts = {
+  ok: "OK",
+  cancel: "Abbruch",
+  table: "Jahrestabelle (CSV)",
+  tableHint: "Die Zahlen eines Jahres, wie analemma --table sie ausgibt",
+  endedCaption: "Analemma",
+  ended: "Das Programm ist beendet.",
+  restart: "Neu starten",
+  crashCaption: "Programmfehler",
+  crash: "Das Programm ist mit einem Fehler stehen geblieben: ",
+  step: "Schritt",
+  run: "Lauf ein/aus",
+  slower: "Langsamer",
+  faster: "Schneller",
+  pause: "Pause",
+  equationOfTime: "Zeitgleichung",
+  analemma: "Analemma",
+  dayLength: "Tageslänge",
+  points: "Punkte",
+  sky: "Himmel",
+  sunBefore: "Sonne vorher",
+  save: "Speichern",
+  newAnswers: "Neue Eingabe",
+};
+
+Array.prototype.forEach.call(document.querySelectorAll("[data-text]"), function (element) {
+  element.textContent = PageTexts[element.dataset.text];
+});
+Array.prototype.forEach.call(document.querySelectorAll("[data-hint]"), function (element) {
+  element.title = PageTexts[element.dataset.hint];
+});
+
+// ---------------------------------------------------------------------------
+// Windows-1252, the program's encoding, for the characters typed.
+
+var Cp1252High = [0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                  0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C,
+                  0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,
+                  0x017E, 0x0178];
+
+function representableIn1252(codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return true;
+  return Cp1252High.indexOf(codePoint) >= 0;
+}
+
+// ---------------------------------------------------------------------------
+// Keys as the desktop's window maps them: virtual key, modifiers, character.
+
+var VK = {
+  Backspace: 0x08, Tab: 0x09, Enter: 0x0D, Shift: 0x10, Control: 0x11, Alt: 0x12,
+  Pause: 0x13, CapsLock: 0x14, Escape: 0x1B, " ": 0x20, PageUp: 0x21, PageDown: 0x22,
+  End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+  Insert: 0x2D, Delete: 0x2E,
+};
+var VK_F1 = 0x70, VK_A = 0x41, VK_0 = 0x30;
+var ssShift = 1, ssCtrl = 2, ssAlt = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32;
+
+// The keys that type no character.
+function isSpecialKey(vk) {
+  return (vk >= 0x21 && vk <= 0x28) || vk === 0x2D || vk === 0x2E || (vk >= VK_F1 && vk < VK_F1 + 12);
+}
+
+function virtualKey(event) {
+  if (event.key in VK) return VK[event.key];
+  var f = /^F([1-9]|1[0-2])$/.exec(event.key);
+  if (f) return VK_F1 + Number(f[1]) - 1;
+  if (event.key.length === 1) {
+    var upper = event.key.toUpperCase();
+    if (upper >= "A" && upper <= "Z") return upper.charCodeAt(0);
+    if (upper >= "0" && upper <= "9") return upper.charCodeAt(0);
+  }
+  var code = /^Key([A-Z])$/.exec(event.code);
+  if (code) return code[1].charCodeAt(0);
+  var digit = /^Digit([0-9])$/.exec(event.code);
+  if (digit) return VK_0 + Number(digit[1]);
+  return 0;
+}
+
+function modifiers(event) {
+  return (event.shiftKey ? ssShift : 0) | (event.ctrlKey ? ssCtrl : 0) | (event.altKey ? ssAlt : 0);
+}
+
+// The characters a key types: Ctrl with a letter its control character, the
+// keys Enter, Esc, Backspace and Tab theirs, others their text.
+function typedCharacters(event, vk, shift) {
+  if (isSpecialKey(vk)) return [];
+  if ((shift & (ssCtrl | ssAlt)) === ssCtrl && vk >= VK_A && vk <= VK_A + 25) return [1 + vk - VK_A];
+  switch (event.key) {
+    case "Enter": return [13];
+    case "Escape": return [27];
+    case "Backspace": return [8];
+    case "Tab": return [9];
+    default: break;
+  }
+  var chars = Array.from(event.key);
+  if (chars.length !== 1) return [];
+  return [chars[0].codePointAt(0)];
+}
+
+// Keys the browser keeps: copying (the program is ended in the page by Esc
+// or "Abbruch" instead), reloading, full screen, the developer tools.
+function browserKeepsKey(event, vk, shift) {
+  if ((shift & ssCtrl) && (vk === 0x43 || vk === 0x52)) return true;  // Ctrl+C, Ctrl+R
+  return event.key === "F5" || event.key === "F11" || event.key === "F12" || event.metaKey;
+}
+
+// ---------------------------------------------------------------------------
+
+var AnalemmaPage = (function () {
+  var canvas = document.getElementById("screen");
+  var context = canvas.getContext("2d", { alpha: false });
+  var scratch = document.createElement("canvas");
+  var scratchContext = scratch.getContext("2d", { willReadFrequently: true });
+  var events = [];
+  var image = null, imageBuffer = null, imagePointer = 0;
+  var fontsReady = false;
+  var families = ["AnalemmaMono", "AnalemmaSans", "AnalemmaSerif"];
+  var ended = false;
+  var ask = { state: 0, answer: "" };
+  var askShown = false;
+  var errorOpen = false;
+  var audio = null;
+  var page = {
+    beeps: 0,            // bells rung, for the page's tests
+    answers: 0,          // questions closed, for the page's tests
+    downloads: [],       // names offered, for the page's tests
+    started: 0,          // performance.now() when the first question opened
+  };
+
+  // ---- the canvas: the window's inner size in device pixels, or with
+  // ?zoom=N in blocks of N x N of them (larger, for a dense screen)
+  var zoom = Math.max(1, Math.min(8, Math.floor(Number(new URLSearchParams(location.search).get("zoom"))) || 1));
+  if (zoom > 1) canvas.style.imageRendering = "pixelated";
+  function pixelRatio() { return (window.devicePixelRatio || 1) / zoom; }
+  function devicePixels() {
+    var ratio = pixelRatio();
+    return [Math.max(1, Math.round(window.innerWidth * ratio)),
+            Math.max(1, Math.round(window.innerHeight * ratio))];
+  }
+  function fitCanvas() {
+    var size = devicePixels();
+    if (canvas.width !== size[0] || canvas.height !== size[1]) {
+      canvas.width = size[0];
+      canvas.height = size[1];
+      context.fillStyle = "#fff";
+      context.fillRect(0, 0, size[0], size[1]);
+      return true;
+    }
+    return false;
+  }
+  fitCanvas();
+  window.addEventListener("resize", function () {
+    if (fitCanvas()) events.push([6, 0, 0, 0, 0, 0]);
+  });
+
+  page.screenSize = function () {
+    var size = devicePixels();
+    var ratio = pixelRatio();
+    // The framebuffer may have to show the largest window the screen holds,
+    // turned either way (a tablet).
+    var side = Math.round(Math.max(screen.width || 0, screen.height || 0) * ratio);
+    side = Math.max(side, size[0], size[1]);
+    return [size[0], size[1], side, side];
+  };
+
+  page.present = function (buffer, pointer, width, height, x, y, w, h) {
+    if (image === null || imageBuffer !== buffer || imagePointer !== pointer || image.width !== width) {
+      image = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
+      imageBuffer = buffer;
+      imagePointer = pointer;
+    }
+    context.putImageData(image, 0, 0, x, y, w, h);
+  };
+
+  page.setCaption = function (text) { document.title = text || "Analemma"; };
+
+  page.beep = function () {
+    page.beeps += 1;
+    try {
+      if (!audio) audio = new (window.AudioContext || window.webkitAudioContext)();
+      var oscillator = audio.createOscillator();
+      var gain = audio.createGain();
+      oscillator.frequency.value = 880;
+      gain.gain.value = 0.1;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start();
+      oscillator.stop(audio.currentTime + 0.12);
+    } catch (e) {
+      // no sound to be had: the bell stays silent
+    }
+  };
+
+  // ---- waiting: every return to the program comes from a message, so that
+  // the browser's clamping of nested timers never stretches a wait.
+  var channel = new MessageChannel();
+  var resumes = [];
+  channel.port1.onmessage = function () {
+    var resume = resumes.shift();
+    if (!resume) return;
+    try {
+      resume();
+    } catch (e) {
+      if (!(e && e.name === "ExitStatus")) page.crashed(e);
+    }
+  };
+  function resumeSoon(resume) {
+    resumes.push(resume);
+    channel.port2.postMessage(0);
+  }
+  page.wait = function (ms, resume) {
+    if (ms <= 0) resumeSoon(resume);
+    else setTimeout(function () { resumeSoon(resume); }, ms);
+  };
+
+  // ---- events for the program
+  page.nextEvent = function () { return events.shift() || null; };
+  function modalOpen() { return askShown || errorOpen || ended; }
+
+  function queueKey(vk, shift, chars) {
+    events.push([1, vk, shift, 0, 0, 0]);
+    chars.forEach(function (c) { if (representableIn1252(c)) events.push([2, c, 0, 0, 0, 0]); });
+  }
+  page.queueKey = queueKey;
+
+  window.addEventListener("keydown", function (event) {
+    if (modalOpen()) return;
+    var vk = virtualKey(event), shift = modifiers(event);
+    if (browserKeepsKey(event, vk, shift)) return;
+    event.preventDefault();
+    queueKey(vk, shift, typedCharacters(event, vk, shift));
+  });
+
+  function canvasPoint(event) {
+    var ratio = pixelRatio();
+    var box = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - box.left) * ratio), Math.floor((event.clientY - box.top) * ratio)];
+  }
+  function buttonsOf(event) {
+    return (event.buttons & 1 ? ssLeft : 0) | (event.buttons & 2 ? ssRight : 0) |
+           (event.buttons & 4 ? ssMiddle : 0) | modifiers(event);
+  }
+  var buttonCode = { 0: 0, 2: 1, 1: 2 };  // left, right, middle
+  canvas.addEventListener("pointermove", function (event) {
+    if (modalOpen() || event.pointerType === "touch") return;
+    var p = canvasPoint(event);
+    events.push([3, buttonsOf(event), p[0], p[1], 0, 0]);
+  });
+  canvas.addEventListener("pointerdown", function (event) {
+    if (modalOpen()) return;
+    if (event.pointerType === "touch" || event.pointerType === "pen") {
+      // A tap on the picture is one step.
+      showTouchButtons();
+      queueKey(VK[" "], 0, [32]);
+      event.preventDefault();
+      return;
+    }
+    if (!(event.button in buttonCode)) return;
+    var p = canvasPoint(event);
+    events.push([4, buttonCode[event.button], buttonsOf(event), p[0], p[1], 0]);
+  });
+  canvas.addEventListener("pointerup", function (event) {
+    if (modalOpen() || event.pointerType === "touch" || !(event.button in buttonCode)) return;
+    var p = canvasPoint(event);
+    events.push([5, buttonCode[event.button], buttonsOf(event), p[0], p[1], 0]);
+  });
+  canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+
+  // ---- touch: a row of buttons for the keys
+  var touchBar = document.getElementById("touch");
+  function showTouchButtons() { touchBar.hidden = false; }
+  window.addEventListener("touchstart", showTouchButtons, { passive: true });
+  Array.prototype.forEach.call(touchBar.querySelectorAll("button"), function (button) {
+    button.addEventListener("pointerdown", function (event) { event.preventDefault(); });
+    button.addEventListener("click", function (event) {
+      event.preventDefault();
+      if (modalOpen()) return;
+      var key = button.dataset.key;
+      if (key in VK) queueKey(VK[key], 0, isSpecialKey(VK[key]) ? [] :
+                              key === "Escape" ? [27] : key === " " ? [32] : []);
+      else queueKey(key.toUpperCase().charCodeAt(0), 0, [key.charCodeAt(0)]);
+    });
+  });
+
+  // ---- fonts and text
+  page.fontsLoaded = function () { fontsReady = true; };
+  page.setFont = function (family, pixels, bold) {
+    if (!fontsReady) return null;
+    scratchContext.font = (bold ? "bold " : "") + pixels + "px " + families[family];
+    var m = scratchContext.measureText("T");
+    var ascent = Math.round(m.fontBoundingBoxAscent);
+    var descent = Math.round(m.fontBoundingBoxDescent);
+    return [Math.round(m.width), ascent + descent, ascent];
+  };
+  page.charAdvance = function (codePoint) {
+    return Math.round(scratchContext.measureText(String.fromCodePoint(codePoint)).width);
+  };
+  page.renderText = function (text, advances, width, height, ascent) {
+    if (scratch.width < width || scratch.height < height) {
+      var font = scratchContext.font;
+      scratch.width = Math.max(scratch.width, width);
+      scratch.height = Math.max(scratch.height, height);
+      scratchContext.font = font;  // a new size resets the context
+    }
+    scratchContext.clearRect(0, 0, width, height);
+    scratchContext.fillStyle = "#000";
+    scratchContext.textBaseline = "alphabetic";
+    var total = 0;
+    for (var i = 0; i < advances.length; ++i) total += advances[i];
+    var x = (width - total) / 2, k = 0;
+    for (var ch of text) {
+      scratchContext.fillText(ch, x, ascent);
+      x += advances[k++];
+    }
+    var rgba = scratchContext.getImageData(0, 0, width, height).data;
+    var alpha = new Uint8Array(width * height);
+    for (var p = 0, q = 3; p < alpha.length; ++p, q += 4) alpha[p] = rgba[q];
+    return alpha;
+  };
+
+  // ---- the question dialog
+  var askBox = document.getElementById("ask");
+  var askTitle = document.getElementById("ask-title");
+  var askPrompt = document.getElementById("ask-prompt");
+  var askInput = document.getElementById("ask-input");
+  function closeAsk(state) {
+    if (!askShown) return;
+    ask.answer = askInput.value;
+    ask.state = state;
+    askShown = false;
+    page.answers += 1;
+    askBox.hidden = true;
+    canvas.focus();
+  }
+  document.getElementById("ask-ok").addEventListener("click", function () { closeAsk(1); });
+  document.getElementById("ask-cancel").addEventListener("click", function () { closeAsk(2); });
+  // The dialog's keys stay the dialog's: none of them reaches the program.
+  askBox.addEventListener("keydown", function (event) {
+    event.stopPropagation();
+    if (event.key === "Enter") { event.preventDefault(); closeAsk(1); }
+    else if (event.key === "Escape") { event.preventDefault(); closeAsk(2); }
+  });
+  page.askOpen = function (prompt, hint, title, answer) {
+    askTitle.textContent = title;
+    askPrompt.textContent = prompt;
+    askBox.title = hint;
+    askInput.value = answer;
+    // As wide as the prompt and the answer need, as far as the window allows.
+    askInput.size = Math.max(12, Math.min(answer.length + 2, 60));
+    ask.state = 0;
+    askShown = true;
+    askBox.hidden = false;
+    askInput.focus();
+    askInput.select();
+    if (!page.started) page.started = performance.now();
+  };
+  page.askState = function () { return ask.state; };
+  page.askAnswer = function () { return ask.answer; };
+
+  // ---- the error box
+  var errorBox = document.getElementById("error");
+  var errorOk = document.getElementById("error-ok");
+  function closeError() {
+    errorOpen = false;
+    errorBox.hidden = true;
+  }
+  errorOk.addEventListener("click", closeError);
+  errorBox.addEventListener("keydown", function (event) {
+    event.stopPropagation();
+    if (event.key === "Enter" || event.key === "Escape" || event.key === " ") {
+      event.preventDefault();
+      closeError();
+    }
+  });
+  page.errorOpen = function (title, message) {
+    document.getElementById("error-title").textContent = title;
+    document.getElementById("error-message").textContent = message;
+    errorOpen = true;
+    errorBox.hidden = false;
+    errorOk.focus();
+  };
+  page.errorOpenNow = function () { return errorOpen; };
+
+  // ---- downloads
+  page.download = function (name, bytes) {
+    var type = /\.bmp$/i.test(name) ? "image/bmp" : /\.csv$/i.test(name) ? "text/csv" : "application/octet-stream";
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: type }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    page.downloads.push(name);
+  };
+
+  // The year's table as the desktop's `analemma --table` prints it, for
+  // the given answers (none: the orbit kept).
+  // Called straight, not through ccall: the program is waiting in the
+  // middle of its run (Asyncify), and ccall would take this call for part
+  // of that wait. The table's code itself never waits.
+  page.yearTable = function (obliquity, eccentricity, shift) {
+    var texts = [obliquity, eccentricity, shift].map(function (text) {
+      if (text === null || text === undefined) return 0;
+      var size = lengthBytesUTF8(text) + 1;
+      var pointer = Module._malloc(size);
+      stringToUTF8(text, pointer, size);
+      return pointer;
+    });
+    var result = Module._AnalemmaYearTable(texts[0], texts[1], texts[2]);
+    texts.forEach(function (pointer) { if (pointer) Module._free(pointer); });
+    var table = UTF8ToString(result);
+    Module._free(result);
+    return table;
+  };
+  // The page's benchmark: milliseconds per time step with every drawing on
+  // (overwrites the running program's screen).
+  page.benchTimeStep = function (steps) { return Module._AnalemmaBenchTimeStep(steps); };
+  Array.prototype.forEach.call(document.querySelectorAll(".table-link"), function (link) {
+    link.addEventListener("click", function (event) {
+      event.preventDefault();
+      if (!document.body.dataset.ready) return;
+      page.download("analemma.csv", new TextEncoder().encode(page.yearTable(null, null, null)));
+      if (askShown) askInput.focus();  // Enter answers the question again
+    });
+  });
+
+  // ---- the end of the program
+  page.programEnded = function (status) {
+    if (ended) return;
+    ended = true;
+    closeAsk(2);
+    closeError();
+    touchBar.hidden = true;
+    document.getElementById("ended").hidden = false;
+    document.getElementById("restart").focus();
+    document.body.dataset.ended = String(status);
+  };
+  document.getElementById("restart").addEventListener("click", function () { location.reload(); });
+
+  page.crashed = function (error) {
+    console.error(error);
+    page.errorOpen(PageTexts.crashCaption, PageTexts.crash + String(error && error.message || error));
+    ended = true;
+  };
+
+  return page;
+})();
+
+// ---------------------------------------------------------------------------
+// The WebAssembly program: its fonts and title file first, then main().
+
+var Module = {
+  thisProgram: "/analemma",
+  // Esc or "Abbruch" in a question ends the program: the closing screen.
+  // main() itself returns as soon as the program first waits (its stack is
+  // kept for later): that return ends nothing.
+  quit: function (status, toThrow) {
+    if (typeof Asyncify !== "undefined" && Asyncify.currData) return;
+    AnalemmaPage.programEnded(status);
+    throw toThrow;
+  },
+  onRuntimeInitialized: function () { document.body.dataset.ready = "1"; },
+  preRun: [function () {
+    // The program's language: ?lang=de or ?lang=en, or else the browser's
+    // languages in their order, handed to the program as the desktop's
+    // LANGUAGE list ("de_AT:en"), which chooses among them the same way.
+    var asked = new URLSearchParams(location.search).get("lang");
+    var languages = asked ? [asked] : (navigator.languages || [navigator.language || ""]);
+    ENV.LANGUAGE = languages.map(function (tag) { return String(tag).replace(/-/g, "_"); }).join(":");
+    addRunDependency("analemma-files");
+    var faces = [
+      ["AnalemmaMono", "LiberationMono-Regular.ttf", "400"],
+      ["AnalemmaMono", "LiberationMono-Bold.ttf", "700"],
+      ["AnalemmaSans", "LiberationSans-Regular.ttf", "400"],
+      ["AnalemmaSans", "LiberationSans-Bold.ttf", "700"],
+      ["AnalemmaSerif", "LiberationSerif-Regular.ttf", "400"],
+      ["AnalemmaSerif", "LiberationSerif-Bold.ttf", "700"],
+    ].map(function (f) {
+      var face = new FontFace(f[0], "url(" + f[1] + ")", { weight: f[2] });
+      document.fonts.add(face);
+      return face.load();
+    });
+    var title = fetch("analemma.txt").then(function (response) {
+      // A missing title file is the desktop's missing title file.
+      return response.ok ? response.arrayBuffer() : null;
+    }).then(function (bytes) {
+      if (bytes) FS.writeFile("/analemma.txt", new Uint8Array(bytes));
+    });
+    Promise.all(faces.concat([title])).then(function () {
+      AnalemmaPage.fontsLoaded();
+      removeRunDependency("analemma-files");
+    }, function (error) {
+      AnalemmaPage.crashed(error);
+    });
+  }],
+};

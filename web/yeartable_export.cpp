@@ -1,0 +1,64 @@
+// The year's table for the page: the numbers `analemma --table` prints, as
+// a CSV text the page offers as a download. Exported from the WebAssembly
+// program by the build's list of exported functions.
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "analemma/sunmodel.h"
+#include "analemma/year.h"
+#include "analemma/yeartable.h"
+#include "text/parsereal.h"
+#include "maths/maths.h"
+
+namespace {
+
+// A factor or shift as the command line reads it: a decimal comma counts as a
+// point. False when the text is no number.
+bool ReadAnswer(const char* text, Real& value) {
+    std::string copy = text;
+    for (char& c : copy)
+        if (c == ',') c = '.';
+    int32_t errorPos = 0;
+    ParseReal(copy, value, errorPos);
+    return errorPos == 0;
+}
+
+char* CopyOut(const std::string& text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The table of a start with these answers (all three null: the orbit kept),
+// as `analemma --table [--obliquity-factor F] ...` prints it. The text is the
+// caller's to free; it begins with "Fehler: " when the answers give none.
+// The running program's Sun model and year are left as they were.
+char* AnalemmaYearTable(const char* obliquity, const char* eccentricity,
+                                             const char* shift) {
+    const bool changeOrbit = obliquity || eccentricity || shift;
+    Real factors[3] = {1, 1, 0};
+    const char* texts[3] = {obliquity, eccentricity, shift};
+    for (int i = 0; i < 3; ++i)
+        if (texts[i] && !ReadAnswer(texts[i], factors[i]))
+            return CopyOut(std::string("Fehler: keine Zahl: ") + texts[i]);
+
+    const SunModelState savedSun = Sun;
+    const YearState savedYear = Year;
+    std::string text;
+    try {
+        text = ComputeYearTable(changeOrbit, factors[0], factors[1], factors[2]);
+    } catch (const FloatError& error) {
+        text = std::string("Fehler: ") + error.what();
+    }
+    Sun = savedSun;
+    Year = savedYear;
+    return CopyOut(text);
+}
+
+}  // extern "C"
