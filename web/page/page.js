@@ -229,9 +229,12 @@ var AnalemmaPage = (function () {
   page.nextEvent = function () { return events.shift() || null; };
   function modalOpen() { return askShown || errorOpen || ended; }
 
-  function queueKey(vk, shift, chars) {
-    events.push([1, vk, shift, 0, 0, 0]);
-    chars.forEach(function (c) { if (representableIn1252(c)) events.push([2, c, 0, 0, 0, 0]); });
+  // repeat: the browser repeats a held key (the program takes such a key
+  // only while none is waiting).
+  function queueKey(vk, shift, chars, repeat) {
+    var again = repeat ? 1 : 0;
+    events.push([1, vk, shift, again, 0, 0]);
+    chars.forEach(function (c) { if (representableIn1252(c)) events.push([2, c, again, 0, 0, 0]); });
   }
   page.queueKey = queueKey;
 
@@ -240,7 +243,7 @@ var AnalemmaPage = (function () {
     var vk = virtualKey(event), shift = modifiers(event);
     if (browserKeepsKey(event, vk, shift)) return;
     event.preventDefault();
-    queueKey(vk, shift, typedCharacters(event, vk, shift));
+    queueKey(vk, shift, typedCharacters(event, vk, shift), event.repeat);
   });
 
   function canvasPoint(event) {

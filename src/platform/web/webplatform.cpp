@@ -56,11 +56,15 @@ void Dispatch(const int32_t* e) {
     const Platform::EventHandlers& h = Web.Handlers;
     switch (e[0]) {
         case KeyDownEvent:
+            Web.KeyRepeat = e[3] != 0;
             if (h.KeyDown) h.KeyDown(uint16_t(e[1]), uint32_t(e[2]));
+            Web.KeyRepeat = false;
             break;
         case KeyCharEvent: {
             char code;
+            Web.KeyRepeat = e[2] != 0;
             if (h.KeyChar && ToWin1252Char(char32_t(e[1]), code)) h.KeyChar(code);
+            Web.KeyRepeat = false;
             break;
         }
         case MouseMoveEvent:
@@ -212,6 +216,15 @@ void CreateMainWindow(int32_t width, int32_t height) {
 }
 
 bool MainWindowExists() { return !Web.Pixels.empty(); }
+
+// The page's canvas has the screen's own pixels and draws at one drawing
+// coordinate a pixel.
+double PixelRatio() { return 1.0; }
+
+bool KeyRepeats() { return Web.KeyRepeat; }
+
+// The page's question box keeps its own place below the canvas's middle.
+void KeepDialogsClearOf(int32_t, int32_t, int32_t, int32_t) {}
 
 int32_t ClientWidth() { return MainWindowExists() ? Web.ClientWidth : 0; }
 int32_t ClientHeight() { return MainWindowExists() ? Web.ClientHeight : 0; }
