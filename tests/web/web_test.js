@@ -418,6 +418,28 @@ async function languagesCase(first) {
   }
 }
 
+// A font that does not load stops the page before the program's texts are
+// there: the crash message in both languages at once, with its OK button.
+// Runs on a copy of the site without that font, served on its own.
+async function loadFailureCase(browser) {
+  const site = tempDir("analemma-site-");
+  fs.cpSync(siteDir, site, { recursive: true });
+  fs.rmSync(path.join(site, "LiberationSans-Bold.ttf"));
+  const { server, url } = await serveSite(site);
+  try {
+    const page = await openPage(browser, url, { width: Width, height: Height, browserLanguages: ["en-GB"] });
+    await page.waitForSelector("#error:not([hidden])", { timeout: 20000 });
+    const box = await page.evaluate(() => ["error-title", "error-message", "error-ok"]
+      .map((id) => document.getElementById(id).textContent));
+    assert.equal(box[0], "Programmfehler / Program error");
+    assert.match(box[1], /^Das Programm ist mit einem Fehler stehen geblieben \/ The program stopped with an error: \S/);
+    assert.equal(box[2], "OK");
+    assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined);
+  } finally {
+    server.close();
+  }
+}
+
 // Enter twice: the set-up screen as the desktop draws it at this size.
 async function setupCase(page) {
   await setUp(page);
@@ -672,10 +694,23 @@ const PageSizes = {
   density: { width: 640, height: 400, scale: 2 },
 };
 const PageQueries = { english: "?lang=en" };
+// Cases that serve a site of their own.
+const SiteCases = { "load-failure": loadFailureCase };
 
 async function main() {
+  if (SiteCases[caseName]) {
+    const browser = await launchBrowser();
+    try {
+      await SiteCases[caseName](browser);
+    } finally {
+      await closeBrowser(browser);
+    }
+    return;
+  }
   const run = Cases[caseName];
-  if (!run) throw new Error(`unknown case ${caseName}; known: ${Object.keys(Cases).join(", ")}`);
+  if (!run) {
+    throw new Error(`unknown case ${caseName}; known: ${Object.keys(Cases).concat(Object.keys(SiteCases)).join(", ")}`);
+  }
   const { server, url } = await serveSite(siteDir);
   const browser = await launchBrowser();
   try {
