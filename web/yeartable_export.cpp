@@ -2,8 +2,6 @@
 // a CSV text the page offers as a download. Exported from the WebAssembly
 // program by the build's list of exported functions.
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "analemma/sunmodel.h"
@@ -11,6 +9,7 @@
 #include "analemma/yeartable.h"
 #include "text/parsereal.h"
 #include "maths/maths.h"
+#include "copyout.h"
 
 namespace {
 
@@ -23,12 +22,6 @@ bool ReadAnswer(const char* text, Real& value) {
     int32_t errorPos = 0;
     ParseReal(copy, value, errorPos);
     return errorPos == 0;
-}
-
-char* CopyOut(const std::string& text) {
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
 }
 
 }  // namespace

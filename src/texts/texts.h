@@ -149,6 +149,29 @@ enum class TextKey : int {
     CommandNotANumber,
     CommandUnknownLanguage,
     CommandTableNotWritten,
+    // The page around the browser version: its closing screen, the year's
+    // table as a download, its crash message, its touch buttons (one for
+    // each key of the key help).
+    PageTableLink,
+    PageTableHint,
+    PageEndedCaption,
+    PageEnded,
+    PageRestart,
+    PageCrashCaption,
+    PageCrash,
+    TouchStep,
+    TouchRun,
+    TouchSlower,
+    TouchFaster,
+    TouchPause,
+    TouchEquationOfTime,
+    TouchAnalemma,
+    TouchDayLength,
+    TouchPoints,
+    TouchSky,
+    TouchSunBefore,
+    TouchSave,
+    TouchNewAnswers,
     Count
 };
 constexpr int TextCount = int(TextKey::Count);

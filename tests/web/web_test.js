@@ -129,6 +129,19 @@ function desktopScreen(options, steps, size = `${Width}x${Height}`) {
   return filePixels(file);
 }
 
+// The desktop's title page in a language at the page's size: the title
+// file of that language as the site has it.
+function desktopTitle(language) {
+  const file = path.join(tempDir("analemma-desktop-"), "title.png");
+  execFileSync(path.resolve(renderScreen), ["--size", `${Width}x${Height}`, "--language", language, "--title", file,
+                              "--steps", "0"], {
+    cwd: siteDir,
+    env: { ...process.env, QT_QPA_PLATFORM: "offscreen", XDG_RUNTIME_DIR: RendererRuntime,
+           QT_QPA_FONTDIR: "/usr/share/fonts/truetype/liberation" },
+  });
+  return filePixels(file);
+}
+
 function pixelAt(picture, x, y) {
   const i = 3 * (y * picture.width + x);
   return (picture.rgb[i] << 16) | (picture.rgb[i + 1] << 8) | picture.rgb[i + 2];
@@ -305,9 +318,126 @@ async function titleCase(page) {
   const buttons = await page.evaluate(() => [document.getElementById("ask-ok").textContent,
                                               document.getElementById("ask-cancel").textContent]);
   assert.deepEqual(buttons, ["OK", "Abbruch"]);
+  assert.equal(await page.evaluate(() => document.getElementById("ask-cancel").title), "Abbruch des Programmes");
+  assert.equal(await page.evaluate(() => document.documentElement.lang), "de");
   const missing = await page.evaluate(() => Array.from(document.querySelectorAll("[data-text]"))
     .filter((e) => !e.textContent || e.textContent === "undefined").map((e) => e.dataset.text));
   assert.deepEqual(missing, [], "page texts missing from the table");
+}
+
+// The page's language as the program chose it: the first question's
+// dialog, its buttons and the page's own texts.
+async function pageLanguage(page) {
+  const q = await firstQuestion(page);
+  return page.evaluate((q) => ({
+    lang: document.documentElement.lang,
+    caption: q.caption, prompt: q.prompt, answer: q.answer,
+    buttons: [document.getElementById("ask-ok").textContent, document.getElementById("ask-cancel").textContent,
+              document.getElementById("ask-cancel").title],
+    tableLink: document.getElementById("table-link").textContent,
+  }), q);
+}
+const InLanguage = {
+  de: { lang: "de", caption: "Eingabe", prompt: "Sollen die Parameter der Erdbahn verändert werden (j/n) ?",
+        answer: "n", buttons: ["OK", "Abbruch", "Abbruch des Programmes"], tableLink: "Jahrestabelle (CSV)" },
+  en: { lang: "en", caption: "Input", prompt: "Change the parameters of the Earth's orbit (y/n)?",
+        answer: "n", buttons: ["OK", "Cancel", "Quits the program"], tableLink: "Year table (CSV)" },
+};
+
+// The title page behind the first question is the desktop's in the page's
+// language, and clearly not the other language's.
+async function checkTitlePage(page, language) {
+  const screen = await canvasPixels(page);
+  compareScreens(screen, desktopTitle(language), `title page (${language})`);
+  const other = language === "en" ? "de" : "en";
+  assert.throws(() => compareScreens(screen, desktopTitle(other), "title page"), undefined,
+                `the ${language} title page passes for the ${other} one`);
+}
+
+// ?lang=en in a German browser: the English dialog and title page; "y" and
+// numbers; the English set-up screen (the desktop's in English, not its
+// German one); the closing screen and the touch buttons in English.
+async function englishCase(page) {
+  assert.deepEqual(await pageLanguage(page), InLanguage.en);
+  await checkTitlePage(page, "en");
+  await answer(page, "y");
+  assert.equal(await question(page), "By what factor should the obliquity of the ecliptic be changed?");
+  await answer(page, "0.5");
+  assert.equal(await question(page), "By what factor should the eccentricity be changed?");
+  await answer(page, "3");
+  assert.equal(await question(page), "Shift of the perihelion passage in days");
+  await answer(page, "20");
+  assert.equal(await question(page), "Show the celestial sphere seen from inside (y/n)?");
+  assert.equal(await page.evaluate(() => document.getElementById("ask-input").value), "y");
+  await answer(page);
+  const setup = await settle(page);
+  const orbit = ["--obliquity", "0.5", "--eccentricity", "3", "--shift", "20"];
+  compareScreens(setup, desktopScreen(["--language", "en", ...orbit], 0), "English set-up screen");
+  assert.throws(() => compareScreens(setup, desktopScreen(orbit, 0), "set-up screen"), undefined,
+                "the English set-up screen passes for the German one");
+  const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
+    .map((b) => b.textContent));
+  assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
+                           "True solar day", "Dots", "Sky", "Sun earlier", "Save", "New answers"]);
+  await page.keyboard.press("Escape");
+  assert.equal(await question(page), InLanguage.en.prompt);
+  await page.click("#ask-cancel");
+  await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
+  const ended = await page.evaluate(() => {
+    const box = document.getElementById("ended");
+    return [box.querySelector(".caption").textContent, box.querySelector("p").textContent,
+            document.getElementById("restart").textContent, box.querySelector(".table-link").textContent,
+            box.querySelector(".table-link").title];
+  });
+  assert.deepEqual(ended, ["Analemma", "The program has ended.", "Start again", "Year table (CSV)",
+                           "The numbers of a year, as analemma --table prints them"]);
+}
+
+// The language from ?lang= and the browser's languages: a ?lang= the
+// program does not know leaves the choice to the browser's languages.
+const LanguageCases = [
+  { query: "", browser: ["en-GB"], language: "en" },
+  { query: "", browser: ["fr-FR", "de-DE"], language: "de" },
+  { query: "", browser: ["fr-FR"], language: "en" },
+  { query: "?lang=de", browser: ["en-GB"], language: "de" },
+  { query: "?lang=xx", browser: ["en-GB"], language: "en" },
+  { query: "?lang=xx", browser: ["de-DE"], language: "de" },
+];
+
+async function languagesCase(first) {
+  const base = first.url().split("?")[0];
+  for (const c of LanguageCases) {
+    const what = `${c.query || "no ?lang"} in a browser of ${c.browser.join(", ")}`;
+    const page = await openPage(first.browser(), base + c.query, { width: Width, height: Height,
+                                                                   browserLanguages: c.browser });
+    await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+    assert.deepEqual(await pageLanguage(page), InLanguage[c.language], what);
+    await checkTitlePage(page, c.language);
+    assert.deepEqual(page.problems, [], `${what}: the page reported errors`);
+    await page.close();
+  }
+}
+
+// A font that does not load stops the page before the program's texts are
+// there: the crash message in both languages at once, with its OK button.
+// Runs on a copy of the site without that font, served on its own.
+async function loadFailureCase(browser) {
+  const site = tempDir("analemma-site-");
+  fs.cpSync(siteDir, site, { recursive: true });
+  fs.rmSync(path.join(site, "LiberationSans-Bold.ttf"));
+  const { server, url } = await serveSite(site);
+  try {
+    const page = await openPage(browser, url, { width: Width, height: Height, browserLanguages: ["en-GB"] });
+    await page.waitForSelector("#error:not([hidden])", { timeout: 20000 });
+    const box = await page.evaluate(() => ["error-title", "error-message", "error-ok"]
+      .map((id) => document.getElementById(id).textContent));
+    assert.equal(box[0], "Programmfehler / Program error");
+    assert.match(box[1], /^Das Programm ist mit einem Fehler stehen geblieben \/ The program stopped with an error: \S/);
+    assert.equal(box[2], "OK");
+    assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined);
+  } finally {
+    server.close();
+  }
 }
 
 // Enter twice: the set-up screen as the desktop draws it at this size.
@@ -555,7 +685,7 @@ async function speedCase(page) {
 const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
-  density: densityCase,
+  density: densityCase, english: englishCase, languages: languagesCase,
   "half-year": halfYearCase, speed: speedCase,
 };
 const PageSizes = {
@@ -563,14 +693,29 @@ const PageSizes = {
   touch: { width: Width, height: Height, touch: true },
   density: { width: 640, height: 400, scale: 2 },
 };
+const PageQueries = { english: "?lang=en" };
+// Cases that serve a site of their own.
+const SiteCases = { "load-failure": loadFailureCase };
 
 async function main() {
+  if (SiteCases[caseName]) {
+    const browser = await launchBrowser();
+    try {
+      await SiteCases[caseName](browser);
+    } finally {
+      await closeBrowser(browser);
+    }
+    return;
+  }
   const run = Cases[caseName];
-  if (!run) throw new Error(`unknown case ${caseName}; known: ${Object.keys(Cases).join(", ")}`);
+  if (!run) {
+    throw new Error(`unknown case ${caseName}; known: ${Object.keys(Cases).concat(Object.keys(SiteCases)).join(", ")}`);
+  }
   const { server, url } = await serveSite(siteDir);
   const browser = await launchBrowser();
   try {
-    const page = await openPage(browser, url, PageSizes[caseName] || { width: Width, height: Height });
+    const page = await openPage(browser, url + (PageQueries[caseName] || ""),
+                                PageSizes[caseName] || { width: Width, height: Height });
     await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
     await run(page);
     assert.deepEqual(page.problems, [], "the page reported errors");

@@ -6,42 +6,32 @@
 "use strict";
 
 // ---------------------------------------------------------------------------
-// The page's own texts, in one table (the program's come from its own):
-// the buttons of its dialogs, the touch buttons, the closing screen, the
-// table's link. Elements name theirs with data-text (and data-hint for the
-// tooltip).
+// The page's own texts (the buttons of its dialogs, the touch buttons, the
+// closing screen, the table's link) come from the program's one table, in
+// the program's language, as soon as the program is loaded
+// (AnalemmaPageTexts). Elements name theirs with data-text (and data-hint
+// for the tooltip).
 
 var PageTexts = {
+  // Until then only the crash message can be needed (the fonts or the title
+  // file failed to load): a fallback of its own here, in both languages at
+  // once, as the choice of language is the program's.
   ok: "OK",
-  cancel: "Abbruch",
-  table: "Jahrestabelle (CSV)",
-  tableHint: "Die Zahlen eines Jahres, wie analemma --table sie ausgibt",
-  endedCaption: "Analemma",
-  ended: "Das Programm ist beendet.",
-  restart: "Neu starten",
-  crashCaption: "Programmfehler",
-  crash: "Das Programm ist mit einem Fehler stehen geblieben: ",
-  step: "Schritt",
-  run: "Lauf ein/aus",
-  slower: "Langsamer",
-  faster: "Schneller",
-  pause: "Pause",
-  equationOfTime: "Zeitgleichung",
-  analemma: "Analemma",
-  dayLength: "Tageslänge",
-  points: "Punkte",
-  sky: "Himmel",
-  sunBefore: "Sonne vorher",
-  save: "Speichern",
-  newAnswers: "Neue Eingabe",
+  crashCaption: "Programmfehler / Program error",
+  crash: "Das Programm ist mit einem Fehler stehen geblieben / The program stopped with an error: %1",
 };
 
-Array.prototype.forEach.call(document.querySelectorAll("[data-text]"), function (element) {
-  element.textContent = PageTexts[element.dataset.text];
-});
-Array.prototype.forEach.call(document.querySelectorAll("[data-hint]"), function (element) {
-  element.title = PageTexts[element.dataset.hint];
-});
+function applyPageTexts(texts) {
+  PageTexts = texts;
+  if (texts.language) document.documentElement.lang = texts.language;
+  Array.prototype.forEach.call(document.querySelectorAll("[data-text]"), function (element) {
+    if (element.dataset.text in texts) element.textContent = texts[element.dataset.text];
+  });
+  Array.prototype.forEach.call(document.querySelectorAll("[data-hint]"), function (element) {
+    if (element.dataset.hint in texts) element.title = texts[element.dataset.hint];
+  });
+}
+applyPageTexts(PageTexts);
 
 // ---------------------------------------------------------------------------
 // Windows-1252, the program's encoding, for the characters typed.
@@ -347,15 +337,21 @@ var AnalemmaPage = (function () {
     askBox.hidden = true;
     canvas.focus();
   }
-  document.getElementById("ask-ok").addEventListener("click", function () { closeAsk(1); });
-  document.getElementById("ask-cancel").addEventListener("click", function () { closeAsk(2); });
+  var askOk = document.getElementById("ask-ok");
+  var askCancel = document.getElementById("ask-cancel");
+  askOk.addEventListener("click", function () { closeAsk(1); });
+  askCancel.addEventListener("click", function () { closeAsk(2); });
   // The dialog's keys stay the dialog's: none of them reaches the program.
   askBox.addEventListener("keydown", function (event) {
     event.stopPropagation();
     if (event.key === "Enter") { event.preventDefault(); closeAsk(1); }
     else if (event.key === "Escape") { event.preventDefault(); closeAsk(2); }
   });
-  page.askOpen = function (prompt, hint, title, answer) {
+  page.askOpen = function (prompt, hint, title, answer, ok, cancel, cancelHint) {
+    // The buttons speak the dialog's language, as the program sets them.
+    askOk.textContent = ok;
+    askCancel.textContent = cancel;
+    askCancel.title = cancelHint;
     askTitle.textContent = title;
     askPrompt.textContent = prompt;
     askBox.title = hint;
@@ -455,7 +451,8 @@ var AnalemmaPage = (function () {
 
   page.crashed = function (error) {
     console.error(error);
-    page.errorOpen(PageTexts.crashCaption, PageTexts.crash + String(error && error.message || error));
+    page.errorOpen(PageTexts.crashCaption,
+                   PageTexts.crash.replace("%1", String(error && error.message || error)));
     ended = true;
   };
 
@@ -475,13 +472,21 @@ var Module = {
     AnalemmaPage.programEnded(status);
     throw toThrow;
   },
-  onRuntimeInitialized: function () { document.body.dataset.ready = "1"; },
+  // The page's texts in the program's language (called straight: nothing
+  // of the program waits yet).
+  onRuntimeInitialized: function () {
+    var texts = Module._AnalemmaPageTexts();
+    applyPageTexts(JSON.parse(UTF8ToString(texts)));
+    Module._free(texts);
+    document.body.dataset.ready = "1";
+  },
   preRun: [function () {
-    // The program's language: ?lang=de or ?lang=en, or else the browser's
+    // The program's language: ?lang=de or ?lang=en, then the browser's
     // languages in their order, handed to the program as the desktop's
-    // LANGUAGE list ("de_AT:en"), which chooses among them the same way.
+    // LANGUAGE list ("en:de_AT:en"), whose first entry the program speaks
+    // counts: a ?lang= it does not know leaves the choice to the browser's.
     var asked = new URLSearchParams(location.search).get("lang");
-    var languages = asked ? [asked] : (navigator.languages || [navigator.language || ""]);
+    var languages = (asked ? [asked] : []).concat(navigator.languages || [navigator.language || ""]);
     ENV.LANGUAGE = languages.map(function (tag) { return String(tag).replace(/-/g, "_"); }).join(":");
     addRunDependency("analemma-files");
     var faces = [
@@ -496,13 +501,16 @@ var Module = {
       document.fonts.add(face);
       return face.load();
     });
-    var title = fetch("analemma.txt").then(function (response) {
-      // A missing title file is the desktop's missing title file.
-      return response.ok ? response.arrayBuffer() : null;
-    }).then(function (bytes) {
-      if (bytes) FS.writeFile("/analemma.txt", new Uint8Array(bytes));
+    // The title files of every language; the program shows its language's.
+    // A missing title file is the desktop's missing title file.
+    var titles = ["analemma.txt", "analemma.en.txt"].map(function (name) {
+      return fetch(name).then(function (response) {
+        return response.ok ? response.arrayBuffer() : null;
+      }).then(function (bytes) {
+        if (bytes) FS.writeFile("/" + name, new Uint8Array(bytes));
+      });
     });
-    Promise.all(faces.concat([title])).then(function () {
+    Promise.all(faces.concat(titles)).then(function () {
       AnalemmaPage.fontsLoaded();
       removeRunDependency("analemma-files");
     }, function (error) {

@@ -294,7 +294,9 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
     Present();
     ++Web.ModalDepth;
     web_ask_open(Utf8From1252(prompt).c_str(), Utf8From1252(hint).c_str(),
-                 Utf8From1252(title).c_str(), Utf8From1252(answer).c_str());
+                 Utf8From1252(title).c_str(), Utf8From1252(answer).c_str(),
+                 Utf8From1252(Web.Buttons.OK).c_str(), Utf8From1252(Web.Buttons.Cancel).c_str(),
+                 Utf8From1252(Web.Buttons.CancelHint).c_str());
     int32_t state;
     while ((state = web_ask_state()) == AskOpen) Pump();
     --Web.ModalDepth;

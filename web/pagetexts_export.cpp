@@ -1,0 +1,91 @@
+// The page's own texts (its closing screen, the year's table link, the crash
+// message, the touch buttons, the error box's button) from the program's one
+// table, in the language the program speaks in this page. Exported from the
+// WebAssembly program by the build's list of exported functions; page.js
+// names its elements' texts by the names below (data-text, data-hint).
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "texts/encoding.h"
+#include "texts/language.h"
+#include "texts/texts.h"
+#include "copyout.h"
+
+namespace {
+
+struct PageText {
+    const char* Name;
+    TextKey Key;
+};
+
+constexpr PageText PageTexts[] = {
+    {"ok", TextKey::DialogOK},
+    {"cancel", TextKey::DialogCancel},
+    {"cancelHint", TextKey::DialogCancelHint},
+    {"table", TextKey::PageTableLink},
+    {"tableHint", TextKey::PageTableHint},
+    {"endedCaption", TextKey::PageEndedCaption},
+    {"ended", TextKey::PageEnded},
+    {"restart", TextKey::PageRestart},
+    {"crashCaption", TextKey::PageCrashCaption},
+    {"crash", TextKey::PageCrash},
+    {"step", TextKey::TouchStep},
+    {"run", TextKey::TouchRun},
+    {"slower", TextKey::TouchSlower},
+    {"faster", TextKey::TouchFaster},
+    {"pause", TextKey::TouchPause},
+    {"equationOfTime", TextKey::TouchEquationOfTime},
+    {"analemma", TextKey::TouchAnalemma},
+    {"dayLength", TextKey::TouchDayLength},
+    {"points", TextKey::TouchPoints},
+    {"sky", TextKey::TouchSky},
+    {"sunBefore", TextKey::TouchSunBefore},
+    {"save", TextKey::TouchSave},
+    {"newAnswers", TextKey::TouchNewAnswers},
+};
+
+// A JSON string: the UTF-8 text in quotes, its quotes, backslashes and
+// control characters escaped.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+extern "C" {
+
+// {"language": "de", "ok": "OK", ...}: the page's texts in UTF-8, in the
+// language main() chooses here (the page starts it without a command line,
+// so the environment's: the LANGUAGE list the page made of ?lang= and the
+// browser's languages). Callable before main() has run. The text is the
+// caller's to free.
+char* AnalemmaPageTexts() {
+    const Language language = LanguageOfEnvironment(CurrentLocaleEnvironment());
+    std::string json = "{\"language\": ";
+    AppendJsonString(json, LanguageCodes[int(language)]);
+    for (const PageText& text : PageTexts) {
+        json += ", ";
+        AppendJsonString(json, text.Name);
+        json += ": ";
+        AppendJsonString(json, Utf8From1252(TextIn(language, text.Key)));
+    }
+    json += '}';
+    return CopyOut(json);
+}
+
+}  // extern "C"
