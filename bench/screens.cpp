@@ -14,6 +14,7 @@
 #include <string>
 
 #include "analemma/program.h"
+#include "yearstart.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
 #include "graphics/graphics.h"
@@ -45,28 +46,10 @@ void OpenScreen(int32_t width, int32_t height) {
         Grundfenster->resize(width, height);
 }
 
-// A start with the orbit unchanged, every drawing switched on, no waiting.
-void StartYear() {
-    InitSphere();
-    ResetSunModel();
-    ResetYear();
-    ResetProgram();
-    InitScreen(false, false, "Courier", 10, 0);
-    SetDefaults();
-    ApplyOrbitAnswers(false, 1, 1, 0);
-    SetupScreen();
-    Prog.DrawEquationOfTime = true;
-    Prog.DrawAnalemma = true;
-    Prog.DiagramPoints = true;
-    Prog.ShowSunBefore = true;
-    Prog.SingleStep = false;
-    Prog.StepDelay = -1;
-    DrawHeadline();
-}
 
 void RedrawWholeYear(benchmark::State& state) {
     OpenScreen(int32_t(state.range(0)), int32_t(state.range(1)));
-    StartYear();
+    StartYearAllOn(true);
     for (int i = 0; i < StepsPerPass - 1; ++i) TimeStep();
     for (auto _ : state) {
         ::RedrawYear();
@@ -84,7 +67,7 @@ BENCHMARK(RedrawWholeYear)
 
 void TimeStepAtRatio(benchmark::State& state) {
     OpenScreen(int32_t(state.range(0)), int32_t(state.range(1)));
-    StartYear();
+    StartYearAllOn(true);
     for (auto _ : state) {
         TimeStep();
         FlushScreen();
