@@ -603,12 +603,21 @@ async function touchCase(page) {
   compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2), SkyBox), "after the sky button");
 }
 
-// A bigger window: after Esc the set-up screen is laid out for it, as the
-// desktop lays out a screen of that size.
+// A bigger window: the screen is laid out and drawn anew for it at once,
+// and after Esc the set-up screen too, as the desktop lays out a screen of
+// that size.
 async function resizeCase(page) {
   await setUp(page);
   await resizePage(page, 1280, 900);
   await sleep(300);
+  const redrawn = await settle(page);
+  assert.equal(redrawn.width, 1280);
+  // The diagrams, headline and key help as the desktop lays them out at that
+  // size (the sky and text block as the redrawn step leaves them).
+  const Redrawn = [[300, 380, 1279, 899], [300, 400, 600, 600]];
+  compareScreens(whitened(whitened(redrawn, Redrawn[0]), Redrawn[1]),
+                 whitened(whitened(desktopScreen([], 0, "1280x900"), Redrawn[0]), Redrawn[1]),
+                 "redrawn at 1280x900");
   await page.keyboard.press("Escape");
   await answer(page);
   await answer(page);

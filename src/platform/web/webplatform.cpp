@@ -45,6 +45,9 @@ MouseButton ButtonOf(int32_t code) {
 }
 
 // The client area as the page has it now, at most the framebuffer.
+// The window's white, as a framebuffer pixel.
+constexpr uint32_t WhitePixel = 0xFFFFFFFFu;
+
 void TakeClientSize() {
     int32_t sizes[4] = {};
     web_screen_size(sizes);
@@ -76,13 +79,19 @@ void Dispatch(const int32_t* e) {
         case MouseUpEvent:
             if (h.MouseUp) h.MouseUp(ButtonOf(e[1]), uint32_t(e[2]), e[3], e[4]);
             break;
-        case ResizeEvent:
+        case ResizeEvent: {
             // The canvas was cleared by its new size: all of what it shows
-            // goes to it again. The program lays out its next screen for the
-            // new size, as the desktop's does.
+            // goes to it again. A window of another size gets a white
+            // picture, which the program lays out and draws anew for the new
+            // size, as the desktop's does.
+            const int32_t width = Web.ClientWidth, height = Web.ClientHeight;
             TakeClientSize();
             Web.Dirty.MarkAll();
+            if (Web.ClientWidth == width && Web.ClientHeight == height) break;
+            std::fill(Web.Pixels.begin(), Web.Pixels.end(), WhitePixel);
+            if (h.Resized) h.Resized();
             break;
+        }
         default:
             break;
     }
