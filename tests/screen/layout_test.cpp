@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
+#include "texts/texts.h"
 #include "graphics/canvas.h"
 #include "support/screen_fixture.h"
 #include "window/window.h"
@@ -135,7 +137,10 @@ protected:
         if (DesktopScale() != GetParam().DesktopScale)
             GTEST_SKIP() << "runs in the test process of desktop scale " << GetParam().DesktopScale;
     }
-    void TearDown() override { Gfx.WatchText = nullptr; }
+    void TearDown() override {
+        Gfx.WatchText = nullptr;
+        Texts.Current = Language::German;
+    }
 };
 
 TEST_P(ScreenSizes, AYearWithEveryDrawingLeavesEveryTextWholeAndApart) {
@@ -147,27 +152,36 @@ TEST_P(ScreenSizes, AYearWithEveryDrawingLeavesEveryTextWholeAndApart) {
     EXPECT_EQ(MaxX() + 1, int32_t(std::lround(s.Width / ratio)));
     EXPECT_EQ(MaxY() + 1, int32_t(std::lround(s.Height / ratio)));
 
-    RunYear(StepsPerPass);
-    ExpectAllOnTheScreen();
-    for (std::size_t i = 0; i < Shown.size(); ++i)
-        for (std::size_t j = i + 1; j < Shown.size(); ++j)
-            EXPECT_FALSE(Overlap(Shown[i].Cell, Shown[j].Cell))
-                << Describe(Shown[i]) << " meets " << Describe(Shown[j]);
+    // In every language the program speaks.
+    for (int l = 0; l < LanguageCount; ++l) {
+        SCOPED_TRACE(LanguageCodes[l]);
+        Texts.Current = Language(l);
+        RunYear(StepsPerPass);
+        ExpectAllOnTheScreen();
+        EXPECT_TRUE(std::any_of(Shown.begin(), Shown.end(), [](const ShownText& t) {
+            return t.Text.starts_with(Text(TextKey::HeadlineBoth));
+        })) << "no headline in this language";
+        for (std::size_t i = 0; i < Shown.size(); ++i)
+            for (std::size_t j = i + 1; j < Shown.size(); ++j)
+                EXPECT_FALSE(Overlap(Shown[i].Cell, Shown[j].Cell))
+                    << Describe(Shown[i]) << " meets " << Describe(Shown[j]);
 
-    // No text on the sphere's disc (the upper half of a circle on the bottom
-    // row); the key help with it.
-    const SkySquare sky = SkyPlace();
-    const Real cx = sky.Left + sky.Side / 2.0L, cy = sky.Top + sky.Side / 2.0L;
-    const Real radius = sky.Side / 2.0L;
-    int keyHelp = 0;
-    for (const ShownText& t : Shown) {
-        const Real nx = std::clamp<Real>(cx, t.Cell.Left, t.Cell.Right);
-        const Real ny = std::clamp<Real>(cy, t.Cell.Top, t.Cell.Bottom);
-        EXPECT_GT(std::hypot(nx - cx, ny - cy), radius) << Describe(t) << " on the sphere";
-        if (t.Colour == Gfx.LightRed && t.Cell.Left < sky.Left && t.Cell.Top > MaxY() / 2)
-            ++keyHelp;
+        // No text on the sphere's disc (the upper half of a circle on the bottom
+        // row); the key help with it.
+        const SkySquare sky = SkyPlace();
+        const Real cx = sky.Left + sky.Side / 2.0L, cy = sky.Top + sky.Side / 2.0L;
+        const Real radius = sky.Side / 2.0L;
+        int keyHelp = 0;
+        for (const ShownText& t : Shown) {
+            const Real nx = std::clamp<Real>(cx, t.Cell.Left, t.Cell.Right);
+            const Real ny = std::clamp<Real>(cy, t.Cell.Top, t.Cell.Bottom);
+            EXPECT_GT(std::hypot(nx - cx, ny - cy), radius) << Describe(t) << " on the sphere";
+            if (t.Colour == Gfx.LightRed && t.Cell.Left < sky.Left && t.Cell.Top > MaxY() / 2)
+                ++keyHelp;
+        }
+        EXPECT_GE(keyHelp, KeyHelpRows - 1) << "the key help is not all there";
     }
-    EXPECT_GE(keyHelp, KeyHelpRows - 1) << "the key help is not all there";
+    Texts.Current = Language::German;
 
     // The figure of eight keeps the proportions it has on the reference screen.
     const Real aspect = AnalemmaAspect();
