@@ -26,6 +26,7 @@
 #include "sphere/sphere.h"
 #include "texts/texts.h"
 #include "graphics/canvas.h"
+#include "support/program_fixture.h"
 #include "support/screen_fixture.h"
 #include "window/window.h"
 
@@ -89,14 +90,9 @@ void ExpectAllOnTheScreen() {
 // The screen as the start procedure leaves it, every drawing switched on,
 // then the given steps without waiting.
 void RunYear(int steps) {
-    screen_fixture::StandardScreen();
+    program_fixture::FreshProgram();
     Shown.clear();
     Gfx.WatchText = Record;
-    InitSphere();
-    ResetSunModel();
-    ResetYear();
-    ResetProgram();
-    SetDefaults();
     ApplyOrbitAnswers(false, 1, 1, 0);
     Prog.InsideView = false;
     SetupScreen();

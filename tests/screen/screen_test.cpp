@@ -24,6 +24,7 @@
 #include "maths/maths.h"
 #include "sphere/sphere.h"
 #include "support/locale_scope.h"
+#include "support/program_fixture.h"
 #include "support/screen_fixture.h"
 #include "window/window.h"
 
@@ -133,12 +134,7 @@ int32_t SetupDelay = 0;  // the step delay as the set-up left it
 
 // The screen as the start procedure leaves it, then no waiting in the steps.
 void StartRun(const Orbit& orbit = {}, bool inside = false) {
-    screen_fixture::StandardScreen();
-    InitSphere();
-    ResetSunModel();
-    ResetYear();
-    ResetProgram();
-    SetDefaults();
+    program_fixture::FreshProgram();
     Sun.ObliquityFactorText = orbit.obliquity;
     Sun.EccentricityFactorText = orbit.eccentricity;
     Sun.PerihelionShiftText = orbit.shift;

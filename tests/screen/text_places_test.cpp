@@ -20,6 +20,7 @@
 #include "analemma/year.h"
 #include "graphics/graphics.h"
 #include "sphere/sphere.h"
+#include "support/program_fixture.h"
 #include "support/screen_fixture.h"
 #include "texts/texts.h"
 #include "window/window.h"
@@ -84,12 +85,7 @@ Real Parse(const std::string& s) {
 // The set-up screen as the start procedure leaves it after the given answers,
 // with the kernel's texts watched from the cleared screen on.
 void SetUp(bool inside) {
-    screen_fixture::StandardScreen();
-    InitSphere();
-    ResetSunModel();
-    ResetYear();
-    ResetProgram();
-    SetDefaults();
+    program_fixture::FreshProgram();
     // The longest answers of a lesson: every line of the text block shows.
     Sun.ObliquityFactorText = "1,5";
     Sun.EccentricityFactorText = "-2.25";
