@@ -95,6 +95,8 @@ int ProgramStart(int argc, char** argv);
 // <executable's folder>/../share/analemma/; a language whose file is in
 // none of these places shows the German one, found the same way.
 std::string TitleFileToShow();
+// The page behind the start's questions: that title file, with the version.
+void ShowTitlePage();
 
 // The name of the n-th saved picture: the base name, the number in two
 // digits (three and more from the hundredth on), ".bmp".

@@ -152,7 +152,7 @@ void ScreenResized() {
         const std::string status = Gfx.StatusText;
         ClearScreen();
         Gfx.StatusText = status;
-        ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
+        ShowTitlePage();
         PlaceInputDialog();
         return;
     }

@@ -74,6 +74,10 @@ void SetDefaults() {
     SetOrbitElements();
 }
 
+void ShowTitlePage() {
+    ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
+}
+
 void StartProcedure() {
     if (!MainWindowActive()) return;
     // A tick dispatched while the questions are being changed over must not
@@ -87,7 +91,7 @@ void StartProcedure() {
     if (!Prog.DefaultsSet) SetDefaults();
     ClearScreen();
     Gfx.StatusText = Text(TextKey::StatusAskingParameters);
-    ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
+    ShowTitlePage();
 
     InputChar(Text(TextKey::AskChangeOrbit), Prog.ChangeAnswer);
     Prog.ChangeOrbit = IsYes(Prog.ChangeAnswer);
