@@ -16,6 +16,8 @@
 
 namespace {
 
+// The value of --table that asks for the spreadsheet form.
+constexpr const char* SpreadsheetFormName = "spreadsheet";
 
 int BadCommandLine(const std::string& message) {
     std::fprintf(stderr, "analemma: %s\n", message.c_str());
@@ -48,7 +50,7 @@ int RunCommandLine(int argc, char** argv) {
     const std::vector<OptionSpec> options = {
         {OptionSpec::Help, {"h", "help"}, TextUtf8(TextKey::OptionHelp), ""},
         {OptionSpec::Version, {"v", "version"}, TextUtf8(TextKey::OptionVersion), ""},
-        {OptionSpec::Flag, {"table"}, TextUtf8(TextKey::OptionTable), ""},
+        {OptionSpec::OptionalValue, {"table"}, TextUtf8(TextKey::OptionTable), ""},
         {OptionSpec::Value, {"obliquity-factor"}, TextUtf8(TextKey::OptionObliquity), "F"},
         {OptionSpec::Value, {"eccentricity-factor"}, TextUtf8(TextKey::OptionEccentricity), "F"},
         {OptionSpec::Value, {"perihelion-shift"}, TextUtf8(TextKey::OptionShift),
@@ -59,7 +61,11 @@ int RunCommandLine(int argc, char** argv) {
     };
     const Platform::ParsedOptions parsed =
         Platform::ParseCommandLine(argc, argv, "analemma", ANALEMMA_VERSION,
-                                   TextUtf8(TextKey::CommandDescription), options);
+                                   TextUtf8(TextKey::CommandDescription),
+                                   {TextUtf8(TextKey::HelpUsage),
+                                    TextUtf8(TextKey::HelpOptionsPlaceholder),
+                                    TextUtf8(TextKey::HelpOptions)},
+                                   options);
 
     switch (parsed.Result) {
     case Platform::ParsedOptions::UnknownOption:
@@ -85,6 +91,15 @@ int RunCommandLine(int argc, char** argv) {
         return BadCommandLine(TextUtf8(anyOrbitOption ? TextKey::CommandOrbitOnlyWithTable
                                                       : TextKey::CommandOnlyTable));
 
+    // --table=spreadsheet: the form for a spreadsheet in the language.
+    YearTableForm form = YearTableForm::Machine;
+    if (parsed.ValueGiven[Table]) {
+        if (parsed.Values[Table] != SpreadsheetFormName)
+            return BadCommandLine(FillIn(TextUtf8(TextKey::CommandUnknownTableForm),
+                                         {Quoted(parsed.Values[Table])}));
+        form = YearTableForm::Spreadsheet;
+    }
+
     // The answers of a program start: factors 1 and 1, shift 0 when the orbit
     // is kept; any orbit option means the orbit is changed.
     Real obliquityFactor = 1, eccentricityFactor = 1, shiftDays = 0;
@@ -106,7 +121,8 @@ int RunCommandLine(int argc, char** argv) {
 
     std::string text;
     try {
-        text = ComputeYearTable(anyOrbitOption, obliquityFactor, eccentricityFactor, shiftDays);
+        text = ComputeYearTable(anyOrbitOption, obliquityFactor, eccentricityFactor, shiftDays,
+                                form);
     } catch (const FloatError& error) {
         std::fprintf(stderr, "analemma: %s\n", error.what());
         return 1;

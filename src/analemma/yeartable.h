@@ -9,12 +9,27 @@
 #include "analemma/year.h"
 #include "maths/maths.h"
 
-// The table's text, a header line and one line per step.
-std::string YearTableText(const YearRow (&rows)[StepsPerPass]);
+// The table's two forms with the same values:
+// - Machine: comma-separated, decimal points, the column names below, the
+//   same bytes in every locale and language.
+// - Spreadsheet: for a spreadsheet in the reader's language: UTF-8 with a
+//   byte-order mark, the language's separator and decimal mark (German: ";"
+//   and ","; English: "," and "."), the column titles in the language.
+// Cells without a value stay empty: in step 0 the daily motions and the
+// true solar day's deviation, which need the step before.
+enum class YearTableForm { Machine, Spreadsheet };
+
+
+// The table's text, a header line and one line per step. The daily motions
+// are taken from the rows' longitudes and right ascensions, across 0°/360°
+// the short way round.
+std::string YearTableText(const YearRow (&rows)[StepsPerPass],
+                          YearTableForm form = YearTableForm::Machine);
 
 // The table of a start with these answers (changeOrbit false: the orbit as
 // it is, the factors and the shift unused). Leaves the Sun model and the
 // year in the state such a start leaves them. Raises FloatError where the
 // model fails.
 std::string ComputeYearTable(bool changeOrbit, Real obliquityFactor, Real eccentricityFactor,
-                             Real perihelionShiftDays);
+                             Real perihelionShiftDays,
+                             YearTableForm form = YearTableForm::Machine);

@@ -341,7 +341,9 @@ bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t&
 // without a command line reports no option set). Help and version options
 // print their text and end the process with status 0.
 struct OptionSpec {
-    enum Kind { Flag, Value, Help, Version } Type = Flag;
+    // OptionalValue: a flag that may carry a value after "=" ("--table" or
+    // "--table=FORM"; "--table FORM" is the flag and an argument).
+    enum Kind { Flag, Value, OptionalValue, Help, Version } Type = Flag;
     std::vector<std::string> Names;  // UTF-8, without dashes: {"h", "help"}
     std::string Description;         // UTF-8
     std::string ValueName;           // for Value options, UTF-8
@@ -352,10 +354,17 @@ struct ParsedOptions {
                                      // name as the platform reports it, or the error text
     std::vector<bool> Set;           // per OptionSpec
     std::vector<std::string> Values; // per OptionSpec (Value options), UTF-8
+    std::vector<bool> ValueGiven;    // per OptionSpec: an OptionalValue with its "="
     std::vector<std::string> Positional;
+};
+// The help's own words, in the reader's language (UTF-8): "Usage: %1" (%1:
+// the program and the options placeholder), "[options]", "Options:".
+struct HelpHeadings {
+    std::string Usage, OptionsPlaceholder, Options;
 };
 ParsedOptions ParseCommandLine(int argc, char** argv, const std::string& programName,
                                const std::string& version, const std::string& description,
+                               const HelpHeadings& headings,
                                const std::vector<OptionSpec>& options);
 
 }  // namespace Platform

@@ -106,7 +106,7 @@ const TextEntry TextTable[TextCount] = {
     {K::FloatDivisionByZero,
      {"Rechenfehler bei %1: Division durch null.", "Arithmetic error in %1: division by zero."}},
     {K::FloatOverflow,
-     {"Rechenfehler bei %1: eine Zahl ist zu groß geworden, um noch gerechnet zu werden.",
+     {"Rechenfehler bei %1: eine Zahl ist zu groß geworden, um mit ihr weiterzurechnen.",
       "Arithmetic error in %1: a number has grown too large to calculate with."}},
     {K::WhatSunPosition, {"der Berechnung des Sonnenorts", "computing the Sun's position"}},
     {K::WhatWorldWindow, {"der Festlegung des Weltfensters", "setting up the world window"}},
@@ -212,7 +212,9 @@ const TextEntry TextTable[TextCount] = {
       "lambda_deg (ekliptikale Länge in Grad), eot_min (Zeitgleichung in Minuten), "
       "daylength_dev_s (wahrer Sonnentag minus 24 Stunden, in Sekunden), "
       "vlambda_deg_per_day und valpha_deg_per_day (tägliche Bewegung in Länge und "
-      "in Rektaszension, Grad pro Tag).",
+      "in Rektaszension, Grad pro Tag). Eine leere Zelle hat keinen Wert: im Schritt 0 "
+      "fehlt der vorige Schritt, daher bleiben dort daylength_dev_s, vlambda_deg_per_day "
+      "und valpha_deg_per_day leer.",
       "The equation of time and the analemma. Without options the program starts in "
       "its window; with --table it prints the numbers of one year (31 December 2001 to "
       "1 January 2003 in steps of 3 days) as a CSV table, without a window.\n"
@@ -221,15 +223,22 @@ const TextEntry TextTable[TextCount] = {
       "longitude in degrees), eot_min (equation of time in minutes), daylength_dev_s "
       "(true solar day minus 24 hours, in seconds), vlambda_deg_per_day and "
       "valpha_deg_per_day (daily motion in longitude and in right ascension, degrees "
-      "per day)."}},
+      "per day). An empty cell has no value: step 0 has no step before it, so its "
+      "daylength_dev_s, vlambda_deg_per_day and valpha_deg_per_day are empty."}},
     {K::OptionHelp, {"Diese Hilfe anzeigen.", "Show this help."}},
     {K::OptionVersion, {"Die Versionsnummer anzeigen.", "Show the version number."}},
-    {K::OptionTable, {"Die Jahrestabelle ausgeben.", "Print the table of the year."}},
+    {K::OptionTable,
+     {"Die Jahrestabelle ausgeben. --table=spreadsheet: für eine Tabellenkalkulation in "
+      "der Sprache der Texte (Deutsch: durch Semikolons getrennt, mit Dezimalkomma und "
+      "deutschen Spaltentiteln; UTF-8 mit Byte-Order-Mark), dieselben Werte.",
+      "Print the table of the year. --table=spreadsheet: for a spreadsheet in the "
+      "language of the texts (English: comma-separated, with decimal points and English "
+      "column titles; UTF-8 with a byte-order mark), the same values."}},
     {K::OptionObliquity,
-     {"Faktor für die Ekliptikschiefe (Vorgabe 1, 0: ohne Achsneigung).",
+     {"Faktor für die Ekliptikschiefe (Vorgabe 1; 0: ohne Achsneigung).",
       "Factor for the obliquity of the ecliptic (default 1; 0: no axial tilt)."}},
     {K::OptionEccentricity,
-     {"Faktor für die Exzentrizität (Vorgabe 1, 0: Kreisbahn).",
+     {"Faktor für die Exzentrizität (Vorgabe 1; 0: Kreisbahn).",
       "Factor for the eccentricity (default 1; 0: a circular orbit)."}},
     {K::OptionShift,
      {"Verschiebung des Periheldurchgangs in Tagen (Vorgabe 0).",
@@ -242,9 +251,9 @@ const TextEntry TextTable[TextCount] = {
     {K::ValueNameDays, {"TAGE", "DAYS"}},
     {K::ValueNameLanguage, {"SPRACHE", "LANGUAGE"}},
     {K::CommandUsage,
-     {"Aufruf: analemma --table [--obliquity-factor F] [--eccentricity-factor F] "
+     {"Aufruf: analemma --table[=spreadsheet] [--obliquity-factor F] [--eccentricity-factor F] "
       "[--perihelion-shift TAGE]   (mehr mit --help)",
-      "Usage: analemma --table [--obliquity-factor F] [--eccentricity-factor F] "
+      "Usage: analemma --table[=spreadsheet] [--obliquity-factor F] [--eccentricity-factor F] "
       "[--perihelion-shift DAYS]   (more with --help)"}},
     {K::CommandUnknownOption, {"unbekannte Option %1", "unknown option %1"}},
     {K::CommandMissingValue, {"zur Option %1 fehlt der Wert", "the option %1 needs a value"}},
@@ -262,12 +271,41 @@ const TextEntry TextTable[TextCount] = {
       "unknown language %1 for --language (known: %2)"}},
     {K::CommandTableNotWritten,
      {"Die Tabelle konnte nicht geschrieben werden.", "The table could not be written."}},
+    {K::CommandUnknownTableForm,
+     {"unbekannte Form %1 für --table (bekannt: spreadsheet)",
+      "unknown form %1 for --table (known: spreadsheet)"}},
+    {K::HelpUsage, {"Aufruf: %1", "Usage: %1"}},
+    {K::HelpOptionsPlaceholder, {"[Optionen]", "[options]"}},
+    {K::HelpOptions, {"Optionen:", "Options:"}},
+
+    // The year's table for a spreadsheet
+    {K::SpreadsheetSeparator, {";", ","}},
+    {K::ColumnStep, {"Schritt", "Step"}},
+    {K::ColumnDate, {"Datum", "Date"}},
+    {K::ColumnJulianDay, {"Julianischer Tag", "Julian day"}},
+    {K::ColumnRightAscension, {"Rektaszension (Grad)", "Right ascension (degrees)"}},
+    {K::ColumnDeclination, {"Deklination (Grad)", "Declination (degrees)"}},
+    {K::ColumnLongitude, {"Ekliptikale Länge (Grad)", "Ecliptic longitude (degrees)"}},
+    {K::ColumnEquationOfTime, {"Zeitgleichung (Minuten)", "Equation of time (minutes)"}},
+    {K::ColumnTrueSolarDay,
+     {"Wahrer Sonnentag minus 24 Stunden (Sekunden)",
+      "True solar day minus 24 hours (seconds)"}},
+    {K::ColumnMotionLongitude,
+     {"Tägliche Bewegung in Länge (Grad pro Tag)", "Daily motion in longitude (degrees per day)"}},
+    {K::ColumnMotionRightAscension,
+     {"Tägliche Bewegung in Rektaszension (Grad pro Tag)",
+      "Daily motion in right ascension (degrees per day)"}},
 
     // The page around the browser version
     {K::PageTableLink, {"Jahrestabelle (CSV)", "Year table (CSV)"}},
     {K::PageTableHint,
-     {"Die Zahlen eines Jahres, wie analemma --table sie ausgibt",
-      "The numbers of a year, as analemma --table prints them"}},
+     {"Die Zahlen eines Jahres für eine Tabellenkalkulation, wie analemma "
+      "--table=spreadsheet sie ausgibt",
+      "The numbers of a year for a spreadsheet, as analemma --table=spreadsheet prints them"}},
+    {K::PageTableDataLink, {"maschinenlesbar", "machine-readable"}},
+    {K::PageTableDataHint,
+     {"Dieselben Zahlen mit Kommas und Dezimalpunkten, wie analemma --table sie ausgibt",
+      "The same numbers with commas and decimal points, as analemma --table prints them"}},
     {K::PageEndedCaption, {"Analemma", "Analemma"}},
     {K::PageEnded, {"Das Programm ist beendet.", "The program has ended."}},
     {K::PageRestart, {"Neu starten", "Start again"}},

@@ -149,11 +149,31 @@ enum class TextKey : int {
     CommandNotANumber,
     CommandUnknownLanguage,
     CommandTableNotWritten,
+    CommandUnknownTableForm,
+    // Qt's headings of the command line's help.
+    HelpUsage,
+    HelpOptionsPlaceholder,
+    HelpOptions,
+    // The spreadsheet form of the year's table: its field separator and its
+    // column titles.
+    SpreadsheetSeparator,
+    ColumnStep,
+    ColumnDate,
+    ColumnJulianDay,
+    ColumnRightAscension,
+    ColumnDeclination,
+    ColumnLongitude,
+    ColumnEquationOfTime,
+    ColumnTrueSolarDay,
+    ColumnMotionLongitude,
+    ColumnMotionRightAscension,
     // The page around the browser version: its closing screen, the year's
     // table as a download, its crash message, its touch buttons (one for
     // each key of the key help).
     PageTableLink,
     PageTableHint,
+    PageTableDataLink,
+    PageTableDataHint,
     PageEndedCaption,
     PageEnded,
     PageRestart,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,13 +31,14 @@ std::string ReadFile(const std::string& path) {
 }
 
 // The environment of the test without the variables that choose the
-// language, and then the given ones: none, the program's own German.
+// language or the locale, and then the given ones: none, the program's own
+// German.
 std::vector<std::string> Environment(const std::vector<std::string>& locale) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name != "LANGUAGE" && name != "LC_ALL" && name != "LC_MESSAGES" && name != "LANG")
+        if (name != "LANGUAGE" && name != "LANG" && name.rfind("LC_", 0) != 0)
             environment.push_back(entry);
     }
     environment.insert(environment.end(), locale.begin(), locale.end());
@@ -82,12 +84,29 @@ Outcome RunProgram(const std::vector<std::string>& args,
     return result;
 }
 
+// The parts between the separators, empty ones too ("a,," is three parts);
+// split into lines, the last line end ends the last line.
 std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator)) parts.push_back(part);
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == separator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    if (separator == '\n' && parts.back().empty()) parts.pop_back();
     return parts;
+}
+
+// The text with each run of blanks and line ends as one blank: Qt's help
+// wraps its lines.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || line.empty() || line.back() != ' ') line += blank ? ' ' : c;
+    }
+    return line;
 }
 
 long double Number(const std::string& field) { return std::strtold(field.c_str(), nullptr); }
@@ -140,7 +159,11 @@ TEST(TableCommand, PrintsTheYearAsCsv) {
     EXPECT_NEAR(Number(row0[4]), -23.15L, 0.005L);
     EXPECT_NEAR(Number(row0[5]), 279.68L, 0.005L);
     EXPECT_NEAR(Number(row0[6]), -3.01L, 0.005L);  // the mean offset taken off
-    EXPECT_NEAR(Number(row0[8]), 359.7L, 0.1L);
+    // Without a step before, the true solar day and the daily motions have
+    // no value in step 0: their cells are empty.
+    EXPECT_EQ(row0[7], "");
+    EXPECT_EQ(row0[8], "");
+    EXPECT_EQ(row0[9], "");
     EXPECT_EQ(Split(lines[2], ',')[1], "2002-01-03");
     EXPECT_EQ(Split(lines[123], ',')[1], "2003-01-01");
 }
@@ -190,6 +213,10 @@ TEST(TableCommand, BadCommandLinesExitWithStatus2AndPrintNothing) {
         {{"--language", "xx"}, "xx"},
         {{"--language", "xx"}, "de, en"},
         {{"--table", "--language"}, "--language"},
+        {{"--table=tabelle"}, "tabelle"},
+        {{"--table=Spreadsheet"}, "Spreadsheet"},
+        {{"--table="}, "--table"},
+        {{"--table", "spreadsheet"}, "spreadsheet"},
     };
     for (const Case& c : cases) {
         const Outcome r = RunProgram(c.args);
@@ -251,6 +278,118 @@ TEST(TableCommand, HelpAndVersion) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("analemma ", 0), 0u) << version.out;
     EXPECT_NE(version.out.find_first_of("0123456789"), std::string::npos) << version.out;
+}
+
+// The machine table is the same bytes whatever the locale (a German one
+// has a decimal comma) and whatever the language.
+TEST(TableCommand, SameBytesInEveryLocaleAndLanguage) {
+    // Without the German locale on the machine this test would see nothing.
+    const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+    ASSERT_NE(german, locale_t(0)) << "the locale de_DE.UTF-8 is missing (./dev sets it up)";
+    freelocale(german);
+
+    const Outcome reference = RunProgram({"--table"}, {"LC_ALL=C"});
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    for (const std::string& line : Split(reference.out, '\n'))
+        ASSERT_EQ(Split(line, ',').size(), 10u) << line;
+    const std::vector<std::vector<std::string>> locales = {
+        {},
+        {"LC_ALL=C"},
+        {"LC_ALL=C.UTF-8"},
+        {"LC_ALL=de_DE.UTF-8"},
+        {"LANG=de_DE.UTF-8"},
+        {"LC_NUMERIC=de_DE.UTF-8"},
+        {"LANG=en_US.UTF-8", "LC_NUMERIC=de_DE.UTF-8"},
+    };
+    for (const auto& locale : locales) {
+        for (const char* language : {"de", "en"}) {
+            const Outcome r = RunProgram({"--table", "--language", language}, locale);
+            SCOPED_TRACE(std::string(language) + " " + (locale.empty() ? "" : locale.back()));
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(r.out == reference.out) << r.out.substr(0, 400);
+        }
+    }
+}
+
+// The daily motions are the Sun's, also where its longitude and right
+// ascension pass 0°/360° (22 March 2002), and no value is written "-0".
+TEST(TableCommand, DailyMotionsAcrossTheEquinoxAndNoNegativeZero) {
+    const Outcome r = RunProgram({"--table"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 124u);
+    bool passedZero = false;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        const std::vector<std::string> now = Split(lines[i], ','), before = Split(lines[i - 1], ',');
+        ASSERT_EQ(now.size(), 10u) << lines[i];
+        SCOPED_TRACE(now[1]);
+        // The Sun moves a little under or over a degree a day in longitude,
+        // between 0.89 and 1.11 in right ascension.
+        EXPECT_GT(Number(now[8]), 0.95L);
+        EXPECT_LT(Number(now[8]), 1.03L);
+        EXPECT_GT(Number(now[9]), 0.88L);
+        EXPECT_LT(Number(now[9]), 1.12L);
+        // Three days of it bring the Sun from the row before to this one.
+        for (int k : {5, 3}) {
+            long double moved = Number(now[k]) - Number(before[k]);
+            if (moved < 0) {
+                moved += 360;
+                passedZero = true;
+            }
+            EXPECT_NEAR(moved / 3, Number(now[k == 5 ? 8 : 9]), 1e-12L) << k;
+        }
+    }
+    EXPECT_TRUE(passedZero);
+    EXPECT_EQ(Split(lines[28], ',')[1], "2002-03-22");
+    EXPECT_NEAR(Number(Split(lines[28], ',')[8]), 0.9933L, 0.0001L);
+    EXPECT_NEAR(Number(Split(lines[28], ',')[9]), 0.9110L, 0.0001L);
+
+    // A value that is zero is written 0: the declination without a tilted
+    // axis, the equation of time and its motions of an orbit without either.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--table"},
+          {"--table", "--obliquity-factor", "0"},
+          {"--table", "--obliquity-factor", "0", "--eccentricity-factor", "0"},
+          {"--table=spreadsheet", "--obliquity-factor", "0"}}) {
+        const Outcome o = RunProgram(args);
+        ASSERT_EQ(o.status, 0) << o.err;
+        const char separator = args.front() == "--table" ? ',' : ';';
+        for (const std::string& line : Split(o.out, '\n'))
+            for (const std::string& field : Split(line, separator))
+                EXPECT_NE(field, "-0") << line;
+    }
+    const std::vector<std::string> flat =
+        Split(Split(RunProgram({"--table", "--obliquity-factor", "0"}).out, '\n')[5], ',');
+    EXPECT_EQ(flat[4], "0");
+}
+
+// --help in the language: Qt's headings too, the spreadsheet form, what an
+// empty cell means, the defaults not read as "1,0".
+TEST(TableCommand, HelpInTheLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> shown, notShown;
+    };
+    const Case cases[] = {
+        {"de",
+         {"Aufruf: ", " [Optionen]\n", "\nOptionen:\n", "--table=spreadsheet", "Semikolons",
+          "leer", "(Vorgabe 1; 0: ohne Achsneigung)", "(Vorgabe 1; 0: Kreisbahn)"},
+         {"Usage:", "Options:", "[options]", "Vorgabe 1,"}},
+        {"en",
+         {"Usage: ", " [options]\n", "\nOptions:\n", "--table=spreadsheet", "comma-separated",
+          "empty", "(default 1; 0: no axial tilt)", "(default 1; 0: a circular orbit)"},
+         {"Aufruf:", "Optionen:", "default 1,"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = RunProgram({"--help", "--language", c.language});
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(r.status, 0);
+        const std::string oneLine = OneLine(r.out);
+        for (const std::string& s : c.shown)
+            EXPECT_TRUE(r.out.find(s) != std::string::npos || oneLine.find(s) != std::string::npos)
+                << s << "\n" << r.out;
+        for (const std::string& s : c.notShown) EXPECT_EQ(r.out.find(s), std::string::npos) << s;
+    }
 }
 
 }  // namespace

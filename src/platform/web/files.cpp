@@ -250,10 +250,12 @@ bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t&
 }
 
 ParsedOptions ParseCommandLine(int, char**, const std::string&, const std::string&,
-                               const std::string&, const std::vector<OptionSpec>& options) {
+                               const std::string&, const HelpHeadings&,
+                               const std::vector<OptionSpec>& options) {
     ParsedOptions parsed;
     parsed.Set.assign(options.size(), false);
     parsed.Values.assign(options.size(), std::string());
+    parsed.ValueGiven.assign(options.size(), false);
     return parsed;
 }
 
