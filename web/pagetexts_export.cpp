@@ -26,6 +26,8 @@ constexpr PageText PageTexts[] = {
     {"cancelHint", TextKey::DialogCancelHint},
     {"table", TextKey::PageTableLink},
     {"tableHint", TextKey::PageTableHint},
+    {"tableData", TextKey::PageTableDataLink},
+    {"tableDataHint", TextKey::PageTableDataHint},
     {"endedCaption", TextKey::PageEndedCaption},
     {"ended", TextKey::PageEnded},
     {"restart", TextKey::PageRestart},

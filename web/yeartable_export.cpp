@@ -29,11 +29,13 @@ bool ReadAnswer(const char* text, Real& value) {
 extern "C" {
 
 // The table of a start with these answers (all three null: the orbit kept),
-// as `analemma --table [--obliquity-factor F] ...` prints it. The text is the
-// caller's to free; it begins with "Fehler: " when the answers give none.
-// The running program's Sun model and year are left as they were.
-char* AnalemmaYearTable(const char* obliquity, const char* eccentricity,
-                                             const char* shift) {
+// as `analemma --table [--obliquity-factor F] ...` prints it, or with
+// spreadsheet not 0 as `analemma --table=spreadsheet ...` in the program's
+// language. The text is the caller's to free; it begins with "Fehler: " when
+// the answers give none. The running program's Sun model and year are left
+// as they were.
+char* AnalemmaYearTable(const char* obliquity, const char* eccentricity, const char* shift,
+                        int spreadsheet) {
     const bool changeOrbit = obliquity || eccentricity || shift;
     Real factors[3] = {1, 1, 0};
     const char* texts[3] = {obliquity, eccentricity, shift};
@@ -45,7 +47,8 @@ char* AnalemmaYearTable(const char* obliquity, const char* eccentricity,
     const YearState savedYear = Year;
     std::string text;
     try {
-        text = ComputeYearTable(changeOrbit, factors[0], factors[1], factors[2]);
+        text = ComputeYearTable(changeOrbit, factors[0], factors[1], factors[2],
+                                spreadsheet ? YearTableForm::Spreadsheet : YearTableForm::Machine);
     } catch (const FloatError& error) {
         text = std::string("Fehler: ") + error.what();
     }

@@ -42,6 +42,7 @@ function compareTables(webText, desktopText, { unitFloor = false } = {}) {
     assert.equal(row[0], other[0], `row ${r}: step`);
     assert.equal(row[1], other[1], `row ${r}: date`);
     for (let c = 2; c < row.length; ++c) {
+      assert.equal(row[c] === "", other[c] === "", `row ${r}, column ${c}: an empty cell in one table only`);
       const a = Number(row[c]), b = Number(other[c]);
       assert.ok(Number.isFinite(a) && Number.isFinite(b), `row ${r}, column ${c}: ${row[c]} / ${other[c]}`);
       const own = Math.max(Math.abs(a), Math.abs(b));
@@ -56,8 +57,27 @@ function compareTables(webText, desktopText, { unitFloor = false } = {}) {
   return worst;
 }
 
-function desktopTable(args) {
-  return execFileSync(desktopProgram, ["--table", ...args], { encoding: "utf8" });
+function desktopTable(args, form = "") {
+  return execFileSync(desktopProgram, [form ? `--table=${form}` : "--table", ...args], { encoding: "utf8" });
+}
+
+// The spreadsheet form read back the way of its language (German: ";" and
+// a decimal comma; English: "," and a point): its byte-order mark and its
+// titles (the desktop's in that language), then its cells as the machine
+// form's text under the machine form's header, for compareTables.
+const SpreadsheetFormat = { de: { separator: ";", mark: "," }, en: { separator: ",", mark: "." } };
+function spreadsheetAsMachine(text, language) {
+  assert.equal(text.charCodeAt(0), 0xfeff, "the spreadsheet form begins with a byte-order mark");
+  const { separator, mark } = SpreadsheetFormat[language];
+  const lines = text.slice(1).trim().split("\n");
+  const desktopTitles = desktopTable(["--language", language], "spreadsheet").replace(/^\ufeff/, "").split("\n")[0];
+  assert.equal(lines[0], desktopTitles);
+  const rows = lines.slice(1).map((line) => {
+    const cells = line.split(separator);
+    assert.equal(cells.length, 10, `ten cells: ${line}`);
+    return cells.map((cell) => cell.replace(mark, ".")).join(",");
+  });
+  return [desktopTable([]).split("\n")[0], ...rows].join("\n");
 }
 
 // The answers of a start: the orbit kept, and two changed orbits.
@@ -69,11 +89,18 @@ const TableCases = [
 ];
 
 async function csvCase(page) {
-  // The link in the question dialog gives the table of the orbit kept as a
-  // real download: there every value is within 1e-12 of its own size.
+  // The links in the question dialog give the table of the orbit kept as
+  // real downloads, for a spreadsheet in the page's language (German here)
+  // and in the machine form beside it: there every value is within 1e-12
+  // of its own size.
   await firstQuestion(page);
   await page.click("#table-link");
-  const downloaded = (await waitForDownload(page, "analemma.csv")).toString("utf8");
+  const sheet = (await waitForDownload(page, "analemma.csv")).toString("utf8");
+  const keptSheet = compareTables(spreadsheetAsMachine(sheet, "de"), desktopTable([]));
+  console.log(`orbit kept, spreadsheet form: largest relative difference ${keptSheet}`);
+  await page.click("#table-data-link");
+  const downloaded = (await waitForDownload(page, "analemma-data.csv")).toString("utf8");
+  assert.notEqual(downloaded.charCodeAt(0), 0xfeff, "the machine form has no byte-order mark");
   const kept = compareTables(downloaded, desktopTable([]));
   console.log(`orbit kept: largest relative difference ${kept}`);
   for (const c of TableCases) {
@@ -335,13 +362,16 @@ async function pageLanguage(page) {
     buttons: [document.getElementById("ask-ok").textContent, document.getElementById("ask-cancel").textContent,
               document.getElementById("ask-cancel").title],
     tableLink: document.getElementById("table-link").textContent,
+    tableDataLink: document.getElementById("table-data-link").textContent,
   }), q);
 }
 const InLanguage = {
   de: { lang: "de", caption: "Eingabe", prompt: "Sollen die Parameter der Erdbahn verändert werden (j/n) ?",
-        answer: "n", buttons: ["OK", "Abbruch", "Abbruch des Programmes"], tableLink: "Jahrestabelle (CSV)" },
+        answer: "n", buttons: ["OK", "Abbruch", "Abbruch des Programmes"], tableLink: "Jahrestabelle (CSV)",
+        tableDataLink: "maschinenlesbar" },
   en: { lang: "en", caption: "Input", prompt: "Change the parameters of the Earth's orbit (y/n)?",
-        answer: "n", buttons: ["OK", "Cancel", "Quits the program"], tableLink: "Year table (CSV)" },
+        answer: "n", buttons: ["OK", "Cancel", "Quits the program"], tableLink: "Year table (CSV)",
+        tableDataLink: "machine-readable" },
 };
 
 // The title page behind the first question is the desktop's in the page's
@@ -390,7 +420,10 @@ async function englishCase(page) {
             box.querySelector(".table-link").title];
   });
   assert.deepEqual(ended, ["Analemma", "The program has ended.", "Start again", "Year table (CSV)",
-                           "The numbers of a year, as analemma --table prints them"]);
+                           "The numbers of a year for a spreadsheet, as analemma --table=spreadsheet prints them"]);
+  // The page's spreadsheet form is in the page's language: English.
+  const sheet = await page.evaluate(() => AnalemmaPage.yearTable(null, null, null, "spreadsheet"));
+  compareTables(spreadsheetAsMachine(sheet, "en"), desktopTable([]));
 }
 
 // The language from ?lang= and the browser's languages: a ?lang= the

@@ -406,11 +406,12 @@ var AnalemmaPage = (function () {
   };
 
   // The year's table as the desktop's `analemma --table` prints it, for
-  // the given answers (none: the orbit kept).
+  // the given answers (none: the orbit kept); with form "spreadsheet" as
+  // `analemma --table=spreadsheet` prints it in the page's language.
   // Called straight, not through ccall: the program is waiting in the
   // middle of its run (Asyncify), and ccall would take this call for part
   // of that wait. The table's code itself never waits.
-  page.yearTable = function (obliquity, eccentricity, shift) {
+  page.yearTable = function (obliquity, eccentricity, shift, form) {
     var texts = [obliquity, eccentricity, shift].map(function (text) {
       if (text === null || text === undefined) return 0;
       var size = lengthBytesUTF8(text) + 1;
@@ -418,9 +419,13 @@ var AnalemmaPage = (function () {
       stringToUTF8(text, pointer, size);
       return pointer;
     });
-    var result = Module._AnalemmaYearTable(texts[0], texts[1], texts[2]);
+    var result = Module._AnalemmaYearTable(texts[0], texts[1], texts[2], form === "spreadsheet" ? 1 : 0);
     texts.forEach(function (pointer) { if (pointer) Module._free(pointer); });
-    var table = UTF8ToString(result);
+    // Decoded here, not by UTF8ToString: its decoder drops the spreadsheet
+    // form's byte-order mark.
+    var heap = Module.HEAPU8, end = result;
+    while (heap[end]) ++end;
+    var table = new TextDecoder("utf-8", { ignoreBOM: true }).decode(heap.subarray(result, end));
     Module._free(result);
     return table;
   };
@@ -431,7 +436,9 @@ var AnalemmaPage = (function () {
     link.addEventListener("click", function (event) {
       event.preventDefault();
       if (!document.body.dataset.ready) return;
-      page.download("analemma.csv", new TextEncoder().encode(page.yearTable(null, null, null)));
+      // Each link names its form (data-form) and its file (data-file).
+      page.download(link.dataset.file,
+                    new TextEncoder().encode(page.yearTable(null, null, null, link.dataset.form)));
       if (askShown) askInput.focus();  // Enter answers the question again
     });
   });
