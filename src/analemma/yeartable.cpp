@@ -80,6 +80,18 @@ Real StepMotion(Real from, Real to) {
     return difference / DegToRad / DaysPerStep;
 }
 
+// How much longer than 24 hours the true solar day was over one step,
+// seconds: from the equations of time of the step before and of this one,
+// minutes. The equation of time is kept within a day's minutes of 0 and
+// jumps by a whole day where it passes that limit; the difference is
+// taken across such a jump as it really is.
+Real StepDayLength(Real before, Real now) {
+    Real difference = before - now;
+    if (difference > MinutesPerDay / 2) difference = difference - MinutesPerDay;
+    if (difference < -MinutesPerDay / 2) difference = difference + MinutesPerDay;
+    return difference * SecondsPerMinute / DaysPerStep;
+}
+
 }  // namespace
 
 std::string YearTableText(const YearRow (&rows)[StepsPerPass], YearTableForm form) {
@@ -119,7 +131,7 @@ std::string YearTableText(const YearRow (&rows)[StepsPerPass], YearTableForm for
         // What needs the step before stays empty in the first step.
         const bool previous = i > 0;
         text += separator;
-        if (previous) appendReal(row.DayLength);
+        if (previous) appendReal(StepDayLength(rows[i - 1].EquationOfTime, row.EquationOfTime));
         text += separator;
         if (previous) appendReal(StepMotion(rows[i - 1].Lambda, row.Lambda));
         text += separator;

@@ -22,7 +22,8 @@ enum class YearTableForm { Machine, Spreadsheet };
 
 // The table's text, a header line and one line per step. The daily motions
 // are taken from the rows' longitudes and right ascensions, across 0°/360°
-// the short way round.
+// the short way round, the true solar day's deviation from the rows'
+// equations of time, across a whole day's jump.
 std::string YearTableText(const YearRow (&rows)[StepsPerPass],
                           YearTableForm form = YearTableForm::Machine);
 

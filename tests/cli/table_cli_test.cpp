@@ -363,6 +363,33 @@ TEST(TableCommand, DailyMotionsAcrossTheEquinoxAndNoNegativeZero) {
     EXPECT_EQ(flat[4], "0");
 }
 
+// The true solar day is longer than 24 hours by as much as the Sun moves
+// faster in right ascension than the mean Sun (0.985609 degrees a day), at
+// 4 minutes of time per degree: the two columns agree for every orbit, also
+// where the equation of time jumps by a whole day (an axis tilted by about
+// 94°, where the right ascension runs backwards, and an orbit nearly no
+// ellipse any more).
+TEST(TableCommand, TrueSolarDayAgreesWithTheMotionInRightAscension) {
+    const long double meanMotion = 0.01720213964058131174L * 180 / 3.141592653589793238L;
+    for (const std::vector<std::string>& orbit :
+         {std::vector<std::string>{}, {"--obliquity-factor", "4"},
+          {"--eccentricity-factor", "59"},
+          {"--obliquity-factor", "0,5", "--eccentricity-factor", "3", "--perihelion-shift", "20"}}) {
+        std::vector<std::string> args = {"--table"};
+        args.insert(args.end(), orbit.begin(), orbit.end());
+        const Outcome r = RunProgram(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = Split(r.out, '\n');
+        ASSERT_EQ(lines.size(), 124u);
+        for (size_t i = 2; i < lines.size(); ++i) {
+            const std::vector<std::string> f = Split(lines[i], ',');
+            ASSERT_EQ(f.size(), 10u);
+            EXPECT_NEAR(Number(f[7]), (Number(f[9]) - meanMotion) * 240, 1e-6L)
+                << (orbit.empty() ? "" : orbit.back()) << " " << lines[i];
+        }
+    }
+}
+
 // --help in the language: Qt's headings too, the spreadsheet form, what an
 // empty cell means, the defaults not read as "1,0".
 TEST(TableCommand, HelpInTheLanguage) {
