@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "analemma/program.h"
 #include "analemma/sunmodel.h"
@@ -11,21 +10,12 @@
 #include "dialog/dialog.h"
 #include "graphics/graphics.h"
 #include "maths/maths.h"
+#include "platform/platform.h"
 #include "sphere/sphere.h"
 #include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
-
-// The running executable's full path: the kernel derives the program's name
-// and the files beside it from it.
-std::string ExecutablePath(const char* argv0) {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && !exe.empty()) return exe.string();
-    exe = std::filesystem::absolute(argv0 ? argv0 : "analemma", error);
-    return error ? std::string(argv0 ? argv0 : "analemma") : exe.string();
-}
 
 // The title file beside the executable, for a program started by its path
 // from another folder.
@@ -128,7 +118,7 @@ void InitModules(const std::string& executablePath) {
 
 int ProgramStart(int argc, char** argv) {
     if (!InitApplicationOnScreen(argc, argv)) return 1;
-    InitModules(ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    InitModules(Platform::ExecutablePath(argc > 0 ? argv[0] : nullptr));
     // The dialog speaks the language the program was started in.
     Gfx.Language = KernelLanguageCode(Texts.Current);
 

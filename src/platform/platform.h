@@ -2,7 +2,8 @@
 // the kernel, the window module and the dialog need from a platform is
 // declared here, in plain C++ types; nothing above this line sees a
 // platform's own header. One implementation per platform lives in a folder
-// of its own beside this header (qt/ for the Linux desktop).
+// of its own beside this header (qt/ for the Linux desktop, web/ for the
+// browser, win32/ for Windows); soft/ holds the plain C++ they share.
 //
 // Conventions:
 //  - Texts are Windows-1252 (the program's encoding) unless a name or a
@@ -89,6 +90,9 @@ void SetEventHandlers(const EventHandlers& handlers);
 
 // Sets up the platform once per process (later calls do nothing).
 void InitApplication(int& argc, char** argv);
+// The running executable's full path, folders separated by '/', as the
+// system knows it; without that, argv0 (null: "analemma") made absolute.
+std::string ExecutablePath(const char* argv0);
 // Why the interactive program cannot show its windows on this machine.
 enum class DisplayProblem {
     None,

@@ -2,6 +2,9 @@
 """The modules' includes under src/: no module includes another in a circle,
 each include goes down the layers (program -> kernel -> platform, pure
 helpers below all), and Qt's headers are included only under src/platform/.
+Inside src/platform/ each platform's folder includes only platform.h, the
+plain C++ of soft/ and its own headers; soft/ includes no platform's; the
+Windows headers are included only under src/platform/win32/.
 
     check_layers.py SRC_DIR        check a source tree; exit status 1 on a fault
     check_layers.py --self-test    check the checker on small planted trees
@@ -21,6 +24,18 @@ LAYERS = [
     {"analemma"},                    # the program proper
 ]
 LAYER_OF = {m: i for i, layer in enumerate(LAYERS) for m in layer}
+
+# The folders of platform/: what each may include of platform/ besides
+# platform.h and its own folder. soft/ is the plain C++ every platform draws
+# with; the others are the platforms, which never include each other.
+PLATFORM_FOLDERS = {
+    "soft": set(),
+    "qt": {"soft"},
+    "web": {"soft"},
+    "win32": {"soft"},
+}
+WINDOWS_HEADER = re.compile(r"^(windows|winuser|wingdi|winbase|mmsystem|shellapi|commctrl|"
+                            r"shlobj|objbase|timeapi|shellscalingapi|dwmapi)\.h$", re.I)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 QT_HEADER = re.compile(r"^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/.*)$")
@@ -45,11 +60,26 @@ def scan(src):
             module = module_of(rel)
             with open(full, encoding="utf-8", errors="replace") as f:
                 text = f.read()
+            parts = rel.split("/")
+            folder_of = parts[1] if module == "platform" and len(parts) > 2 else None
             for kind, target in INCLUDE.findall(text):
                 if QT_HEADER.match(target) and module != "platform":
                     faults.append(f"{rel}: Qt header <{target}> outside src/platform/")
+                if WINDOWS_HEADER.match(target) and folder_of != "win32":
+                    faults.append(f"{rel}: Windows header <{target}> outside src/platform/win32/")
+                if QT_HEADER.match(target) and folder_of not in (None, "qt"):
+                    faults.append(f"{rel}: Qt header <{target}> outside src/platform/qt/")
                 if kind != '"':
                     continue
+                tparts = target.split("/")
+                if folder_of is not None and len(tparts) > 2 and tparts[0] == "platform":
+                    other_folder = tparts[1]
+                    if folder_of not in PLATFORM_FOLDERS:
+                        faults.append(f"src/platform/{folder_of}/: a folder in no table "
+                                      "(add it to PLATFORM_FOLDERS)")
+                    elif other_folder != folder_of and \
+                            other_folder not in PLATFORM_FOLDERS[folder_of]:
+                        faults.append(f"{rel}: includes {target}, another platform's header")
                 other = module_of(target)
                 if other is None or other == module or module is None:
                     continue
@@ -103,6 +133,20 @@ def self_test():
          ["a layer above"]),
         ("unknown module", {"maths/m.h": "", "extra/x.cpp": '#include "maths/m.h"\n'},
          ["in no layer"]),
+        ("platforms", {"platform/platform.h": "", "platform/soft/r.h": "",
+                       "platform/qt/q.h": "", "platform/win32/w.h": "",
+                       "platform/web/p.cpp": '#include "platform/soft/r.h"\n'
+                                             '#include "platform/platform.h"\n',
+                       "platform/win32/w.cpp": "#include <windows.h>\n"
+                                               '#include "platform/soft/r.h"\n'}, []),
+        ("platform into platform", {"platform/qt/q.h": "", "platform/web/w.h": "",
+                                    "platform/win32/x.cpp": '#include "platform/qt/q.h"\n',
+                                    "platform/soft/s.cpp": '#include "platform/web/w.h"\n'},
+         ["another platform's header"]),
+        ("windows outside", {"graphics/g.cpp": "#include <windows.h>\n",
+                             "platform/soft/s.cpp": "#include <Windows.h>\n"},
+         ["Windows header"]),
+        ("qt in soft", {"platform/soft/s.cpp": "#include <QImage>\n"}, ["outside src/platform/qt/"]),
     ]
     failed = 0
     for name, files, expected in cases:
@@ -132,7 +176,8 @@ def main():
     for f in faults:
         print(f)
     print(f"{len(faults)} fault(s) in the modules' includes" if faults else
-          "the modules' includes form no circle, go down the layers, and keep Qt in src/platform/")
+          "the modules' includes form no circle, go down the layers, keep Qt in src/platform/qt/ "
+          "and Windows in src/platform/win32/, and no platform includes another")
     return 1 if faults else 0
 
 

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <utility>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +131,14 @@ bool InitApplicationOnScreen(int& argc, char** argv, void (*report)(const Displa
     }
     PassOnHeldMessages();
     return true;
+}
+
+std::string ExecutablePath(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && !exe.empty()) return exe.string();
+    exe = std::filesystem::absolute(argv0 ? argv0 : "analemma", error);
+    return error ? std::string(argv0 ? argv0 : "analemma") : exe.string();
 }
 
 void CreateMainWindow(int32_t width, int32_t height) {

@@ -88,48 +88,12 @@ bool ButtonOf(Qt::MouseButton b, MouseButton& button) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- dirty tiles
-
-void DirtyTiles::Reset(int32_t width, int32_t height) {
-    width_ = width > 0 ? width : 0;
-    height_ = height > 0 ? height : 0;
-    shift_ = 5;  // 32-pixel tiles
-    while ((width_ >> shift_) >= 64) ++shift_;
-    rows_.assign(std::size_t((height_ >> shift_) + 1), 0);
-    firstRow_ = 0;
-    lastRow_ = -1;
-}
-
-QRegion DirtyTiles::Take() {
-    QRegion region;
-    if (Empty()) return region;
+// The changed tiles as Qt's region.
+static QRegion RegionOf(const std::vector<TileRect>& tiles) {
     QList<QRect> rects;
-    const int tile = 1 << shift_;
-    int r = firstRow_;
-    while (r <= lastRow_) {
-        const uint64_t mask = rows_[std::size_t(r)];
-        int end = r + 1;  // rows with the same tiles form one band
-        while (end <= lastRow_ && rows_[std::size_t(end)] == mask) ++end;
-        if (mask != 0) {
-            const int top = r * tile;
-            const int bottom = std::min(end * tile, height_);
-            uint64_t m = mask;
-            int c = 0;
-            while (m != 0) {
-                while (!(m & 1)) { m >>= 1; ++c; }
-                int c1 = c;
-                while (m & 1) { m >>= 1; ++c1; }
-                const int left = c * tile;
-                const int right = std::min(c1 * tile, width_);
-                rects.append(QRect(left, top, right - left, bottom - top));
-                c = c1;
-            }
-        }
-        r = end;
-    }
-    std::fill(rows_.begin(), rows_.end(), 0);
-    firstRow_ = 0;
-    lastRow_ = -1;
+    rects.reserve(qsizetype(tiles.size()));
+    for (const TileRect& t : tiles) rects.append(QRect(t.X, t.Y, t.W, t.H));
+    QRegion region;
     region.setRects(rects.constData(), int(rects.size()));
     return region;
 }
@@ -275,7 +239,7 @@ void TGrundfenster::paintEvent(QPaintEvent* event) { OnPaint(event->region()); }
 
 void TGrundfenster::Flush() {
     if (Dirty.Empty()) return;
-    const QRegion region = Dirty.Take();
+    const QRegion region = RegionOf(Dirty.Take());
     if (!isVisible()) return;
     const qreal scale = devicePixelRatioF();
     if (scale == 1) {

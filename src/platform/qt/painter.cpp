@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qtplatform.h"
+#include "platform/soft/fontnames.h"
 
 namespace {
 
@@ -96,12 +97,9 @@ void ApplyBrush(DeviceColour colour) {
 }  // namespace
 
 QString FontFamilyFor(const std::string& name) {
-    const QString n = QStringFrom1252(name).trimmed().toLower();
-    if (n == "courier" || n == "courier new") return QStringLiteral("Liberation Mono");
-    if (n == "ms sans serif" || n == "system" || n == "arial" || n == "helvetica")
-        return QStringLiteral("Liberation Sans");
-    if (n == "times new roman" || n == "times") return QStringLiteral("Liberation Serif");
-    return QStringFrom1252(name);
+    const Soft::FontFamily family = Soft::FontFamilyOf(name);
+    if (family == Soft::FontFamily::Other) return QStringFrom1252(name);
+    return QString::fromLatin1(Soft::LiberationName(family));
 }
 
 void AttachPainter(QImage& image) {

@@ -12,6 +12,9 @@
 #include "platform/platform.h"
 #include "platform/web/webpage.h"
 #include "platform/web/webplatform.h"
+#include "platform/soft/fontnames.h"
+#include "platform/soft/pixels.h"
+#include "platform/soft/raster.h"
 #include "texts/encoding.h"
 
 struct Platform::Font {
@@ -22,11 +25,14 @@ namespace {
 
 enum Family : int32_t { Monospaced = 0, SansSerif = 1, Serif = 2 };
 
-// The program's font names onto the shipped families.
+// The program's font names onto the shipped families; the page has no
+// others, any other name is drawn in the sans serif.
 int32_t FamilyOf(const std::string& name) {
-    if (name == "Courier" || name == "Courier New") return Monospaced;
-    if (name == "Times" || name == "Times New Roman") return Serif;
-    return SansSerif;  // "System", "MS Sans Serif", "Arial", "Helvetica", and any other
+    switch (Soft::FontFamilyOf(name)) {
+        case Soft::FontFamily::Monospaced: return Monospaced;
+        case Soft::FontFamily::Serif: return Serif;
+        default: return SansSerif;
+    }
 }
 
 WebFont* Current() { return Web.CurrentFont < 0 ? nullptr : &Web.Fonts[std::size_t(Web.CurrentFont)]; }
@@ -119,10 +125,9 @@ void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour
     if (!font || text.empty() || Web.Pixels.empty()) return;
     const int32_t margin = font->GlyphMargin, height = font->GlyphHeight;
     const int32_t top = baseline - font->Metrics.Ascent - margin;
-    const WebDrawArea area = DrawArea();
+    const Soft::DrawArea area = Soft::AreaOf(Web.Canvas);
     if (top > area.Bottom || top + height <= area.Top) return;
-    const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-    const uint32_t solid = 0xFF000000u | (r << 16) | (g << 8) | b;
+    const uint32_t solid = Soft::PixelOf(colour);
     const int32_t rowFrom = std::max(0, area.Top - top),
                   rowTo = std::min(height, area.Bottom + 1 - top);
 
@@ -145,17 +150,7 @@ void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour
             const uint8_t* cov = &glyph[std::size_t(row) * std::size_t(width)];
             for (int32_t col = colFrom; col < colTo; ++col) {
                 const uint32_t a = cov[col];
-                if (a == 0) continue;
-                uint32_t& p = line[col];
-                if (a == 255) {
-                    p = solid;
-                    continue;
-                }
-                const uint32_t pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
-                const uint32_t nr = (pr * (255 - a) + r * a + 127) / 255;
-                const uint32_t ng = (pg * (255 - a) + g * a + 127) / 255;
-                const uint32_t nb = (pb * (255 - a) + b * a + 127) / 255;
-                p = 0xFF000000u | (nr << 16) | (ng << 8) | nb;
+                if (a != 0) line[col] = Soft::Blend(line[col], solid, a);
             }
         }
     }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -131,63 +133,6 @@ void Pump() {
 
 }  // namespace
 
-// ---------------------------------------------------------------- dirty tiles
-
-void WebDirtyTiles::Reset(int32_t width, int32_t height) {
-    width_ = width;
-    height_ = height;
-    shift_ = 5;
-    while ((std::max(width, 1) - 1) >> shift_ >= 64) ++shift_;
-    rows_.assign(std::size_t(((std::max(height, 1) - 1) >> shift_) + 1), 0);
-    firstRow_ = int32_t(rows_.size());
-    lastRow_ = -1;
-}
-
-void WebDirtyTiles::Mark(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    if (width_ <= 0 || height_ <= 0) return;
-    if (x2 < 0 || y2 < 0 || x1 >= width_ || y1 >= height_) return;
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, width_ - 1);
-    y2 = std::min(y2, height_ - 1);
-    const int c0 = x1 >> shift_, c1 = x2 >> shift_;
-    const uint64_t mask = (~uint64_t(0) >> (63 - c1)) & (~uint64_t(0) << c0);
-    const int r0 = y1 >> shift_, r1 = y2 >> shift_;
-    for (int r = r0; r <= r1; ++r) rows_[std::size_t(r)] |= mask;
-    firstRow_ = std::min(firstRow_, r0);
-    lastRow_ = std::max(lastRow_, r1);
-}
-
-std::vector<WebRect> WebDirtyTiles::Take() {
-    std::vector<WebRect> rects;
-    const int32_t tile = int32_t(1) << shift_;
-    for (int r = firstRow_; r <= lastRow_; ++r) {
-        uint64_t bits = rows_[std::size_t(r)];
-        rows_[std::size_t(r)] = 0;
-        int c = 0;
-        while (bits != 0) {
-            while (!(bits & 1)) bits >>= 1, ++c;
-            int run = 0;
-            while (bits & 1) bits >>= 1, ++run;
-            WebRect rect{c * tile, r * tile, run * tile, tile};
-            rect.W = std::min(rect.W, width_ - rect.X);
-            rect.H = std::min(rect.H, height_ - rect.Y);
-            // A run just below the same run of the row above joins it.
-            if (!rects.empty() && rects.back().X == rect.X && rects.back().W == rect.W &&
-                rects.back().Y + rects.back().H == rect.Y)
-                rects.back().H += rect.H;
-            else
-                rects.push_back(rect);
-            c += run;
-        }
-    }
-    firstRow_ = int32_t(rows_.size());
-    lastRow_ = -1;
-    return rects;
-}
-
 // ---------------------------------------------------------------- application
 
 namespace Platform {
@@ -198,6 +143,13 @@ void InitApplication(int&, char**) {}
 
 // A page that runs at all has a screen it can draw on.
 bool InitApplicationOnScreen(int&, char**, void (*)(const DisplayCheck&)) { return true; }
+
+// The page's program has no file of its own: its name made absolute.
+std::string ExecutablePath(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::absolute(argv0 ? argv0 : "analemma", error);
+    return error ? std::string(argv0 ? argv0 : "analemma") : exe.string();
+}
 
 void CreateMainWindow(int32_t width, int32_t height) {
     if (!Web.Pixels.empty()) return;
@@ -214,6 +166,10 @@ void CreateMainWindow(int32_t width, int32_t height) {
     }
     Web.Pixels.assign(std::size_t(Web.Width) * std::size_t(Web.Height), 0xFFFFFFFFu);
     Web.Mirror.assign(Web.Pixels.size(), 0xFFFFFFFFu);
+    Web.Canvas.Pixels = Web.Pixels.data();
+    Web.Canvas.Width = Web.Width;
+    Web.Canvas.Height = Web.Height;
+    Web.Canvas.Stride = Web.Width;
     Web.Dirty.Reset(Web.Width, Web.Height);
     TakeClientSize();
     if (width > 0 && height > 0) {
@@ -264,6 +220,27 @@ void Sleep(int32_t ms) {
 
 void Beep() { web_beep(); }
 
+// ---------------------------------------------------------------- rasteriser
+
+void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    Web.Canvas.SetClip(left, top, right, bottom);
+}
+
+void EndClip() { Web.Canvas.EndClip(); }
+
+void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
+    Soft::FillRect(Web.Canvas, left, top, right, bottom, colour);
+}
+
+void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, DeviceColour colour) {
+    Soft::WideLine(Web.Canvas, x1, y1, x2, y2, width, colour);
+}
+
+void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
+             DeviceColour fill) {
+    Soft::Ellipse(Web.Canvas, cx, cy, rx, ry, pen, penWidth, fill);
+}
+
 // ---------------------------------------------------------------- framebuffer
 
 Surface Framebuffer() {
@@ -280,7 +257,7 @@ void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { Web.Dirty.Mark(
 
 void Present() {
     if (!MainWindowExists() || Web.Dirty.Empty()) return;
-    for (WebRect r : Web.Dirty.Take()) {
+    for (TileRect r : Web.Dirty.Take()) {
         // Only what the canvas shows.
         r.W = std::min(r.W, Web.ClientWidth - r.X);
         r.H = std::min(r.H, Web.ClientHeight - r.Y);

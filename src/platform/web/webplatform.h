@@ -8,28 +8,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-
-struct WebRect {
-    int32_t X = 0, Y = 0, W = 0, H = 0;
-};
-
-// The changed parts of the framebuffer as a grid of square tiles (at most 64
-// a row): marking costs a few bit operations, Take gives the changed tiles
-// as rectangles (runs of a row, runs below each other joined) and clears them.
-class WebDirtyTiles {
-public:
-    void Reset(int32_t width, int32_t height);
-    void Mark(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void MarkAll() { Mark(0, 0, width_ - 1, height_ - 1); }
-    bool Empty() const { return firstRow_ > lastRow_; }
-    std::vector<WebRect> Take();
-
-private:
-    int shift_ = 5;
-    int32_t width_ = 0, height_ = 0;
-    std::vector<uint64_t> rows_;
-    int32_t firstRow_ = 0, lastRow_ = -1;
-};
+#include "platform/soft/raster.h"
+#include "platform/soft/tiles.h"
 
 // A font as the page draws it.
 struct WebFont {
@@ -51,25 +31,16 @@ struct WebState {
     std::vector<uint32_t> Mirror;  // the same as RGBA bytes, for the canvas
     int32_t Width = 0, Height = 0;
     int32_t ClientWidth = 0, ClientHeight = 0;
-    WebDirtyTiles Dirty;
+    DirtyTiles Dirty;
     std::string Caption;
     bool Ticking = false;
     int ModalDepth = 0;  // question dialogs and error boxes open
     std::vector<WebFont> Fonts;  // every font used so far
     int32_t CurrentFont = -1;    // index into Fonts
     int32_t SavedFont = -1;
-    // The clip: while Clipping, drawing stays inside ClipLeft..ClipRight x
-    // ClipTop..ClipBottom (both included).
-    bool Clipping = false;
-    int32_t ClipLeft = 0, ClipTop = 0, ClipRight = -1, ClipBottom = -1;
+    // Pixels as the rasteriser draws on them, with the clip in force.
+    Soft::Canvas Canvas;
     Platform::AskTextButtons Buttons;  // the question dialog's button texts
     bool KeyRepeat = false;  // the key event being handled repeats a held key
 };
 extern WebState Web;
-
-// The first and last columns and rows drawing may reach: the framebuffer's,
-// within the clip while one is set.
-struct WebDrawArea {
-    int32_t Left, Top, Right, Bottom;
-};
-WebDrawArea DrawArea();

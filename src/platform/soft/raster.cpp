@@ -1,28 +1,21 @@
-// The browser platform's rasteriser: filled rectangles, wide lines with
-// round caps and ellipses, drawn straight into the framebuffer without
-// antialiasing (as the desktop's painter draws them there).
+#include "platform/soft/raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "platform/platform.h"
-#include "platform/web/webplatform.h"
+#include "platform/soft/pixels.h"
 
+namespace Soft {
 namespace {
-
-// A framebuffer pixel from a device colour (red + 256 green + 65536 blue).
-uint32_t PixelOf(DeviceColour c) {
-    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
 
 // The rows and columns of the framebuffer that a box touches.
 struct Span {
     int32_t x0, x1, y0, y1;
     bool Empty() const { return x0 > x1 || y0 > y1; }
 };
-Span Clip(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    const WebDrawArea area = DrawArea();
+Span Clip(const Canvas& canvas, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const DrawArea area = AreaOf(canvas);
     Span s;
     s.x0 = int32_t(std::max<int64_t>(x0, area.Left));
     s.y0 = int32_t(std::max<int64_t>(y0, area.Top));
@@ -70,48 +63,36 @@ Interval DiscRow(int32_t cx, int32_t cy, double r, int32_t y) {
 }
 
 // Sets the pixels of row y whose centres lie in the interval, within the span.
-void FillRun(int32_t y, const Interval& run, const Span& s, uint32_t pixel) {
+void FillRun(const Canvas& canvas, int32_t y, const Interval& run, const Span& s, uint32_t pixel) {
     if (run.Empty()) return;
     const double lo = std::max(std::ceil(run.lo), double(s.x0));
     const double hi = std::min(std::floor(run.hi), double(s.x1));
     if (lo > hi) return;
-    uint32_t* row = &Web.Pixels[std::size_t(y) * std::size_t(Web.Width)];
+    uint32_t* row = canvas.Row(y);
     std::fill(row + int32_t(lo), row + int32_t(hi) + 1, pixel);
 }
 
 }  // namespace
 
-WebDrawArea DrawArea() {
-    WebDrawArea area{0, 0, Web.Width - 1, Web.Height - 1};
-    if (Web.Clipping) {
-        area.Left = std::max(area.Left, Web.ClipLeft);
-        area.Top = std::max(area.Top, Web.ClipTop);
-        area.Right = std::min(area.Right, Web.ClipRight);
-        area.Bottom = std::min(area.Bottom, Web.ClipBottom);
+DrawArea AreaOf(const Canvas& canvas) {
+    DrawArea area{0, 0, canvas.Width - 1, canvas.Height - 1};
+    if (canvas.Clipping) {
+        area.Left = std::max(area.Left, canvas.ClipLeft);
+        area.Top = std::max(area.Top, canvas.ClipTop);
+        area.Right = std::min(area.Right, canvas.ClipRight);
+        area.Bottom = std::min(area.Bottom, canvas.ClipBottom);
     }
     return area;
 }
 
-namespace Platform {
-
-void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    Web.Clipping = true;
-    Web.ClipLeft = left;
-    Web.ClipTop = top;
-    Web.ClipRight = right;
-    Web.ClipBottom = bottom;
-}
-
-void EndClip() { Web.Clipping = false; }
-
-void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
-    if (Web.Pixels.empty()) return;
-    const Span s = Clip(std::min(left, right), std::min(top, bottom), std::max(left, right),
+void FillRect(const Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
+    if (!canvas.Pixels) return;
+    const Span s = Clip(canvas, std::min(left, right), std::min(top, bottom), std::max(left, right),
                         std::max(top, bottom));
     if (s.Empty()) return;
     const uint32_t pixel = PixelOf(colour);
     for (int32_t y = s.y0; y <= s.y1; ++y) {
-        uint32_t* row = &Web.Pixels[std::size_t(y) * std::size_t(Web.Width)];
+        uint32_t* row = canvas.Row(y);
         std::fill(row + s.x0, row + s.x1 + 1, pixel);
     }
 }
@@ -120,11 +101,11 @@ void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceCo
 // two pixel centres: the capsule around it, row by row as the interval of x
 // where its two end discs and the band between them cut the row (the capsule
 // is convex, so the hull of the three pieces is the row's run).
-void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, DeviceColour colour) {
-    if (Web.Pixels.empty() || width < 1) return;
+void WideLine(const Canvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, DeviceColour colour) {
+    if (!canvas.Pixels || width < 1) return;
     const double r = width / 2.0;
     const int32_t reach = int32_t(std::ceil(r));
-    const Span s = Clip(int64_t(std::min(x1, x2)) - reach, int64_t(std::min(y1, y2)) - reach,
+    const Span s = Clip(canvas, int64_t(std::min(x1, x2)) - reach, int64_t(std::min(y1, y2)) - reach,
                         int64_t(std::max(x1, x2)) + reach, int64_t(std::max(y1, y2)) + reach);
     if (s.Empty()) return;
     const uint32_t pixel = PixelOf(colour);
@@ -145,20 +126,20 @@ void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, Dev
                 run.Join(band);
             }
         }
-        FillRun(y, run, s, pixel);
+        FillRun(canvas, y, run, s, pixel);
     }
 }
 
 // The outline is the ring between the ellipses of radii r - penWidth/2 and
 // r + penWidth/2; inside the inner one is the interior.
-void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
+void Ellipse(const Canvas& canvas, int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
              DeviceColour fill) {
-    if (Web.Pixels.empty() || rx < 0 || ry < 0) return;
+    if (!canvas.Pixels || rx < 0 || ry < 0) return;
     const double half = std::max(penWidth, 1) / 2.0;
     const double ox = rx + half, oy = ry + half;  // outer radii
     const double ix = rx - half, iy = ry - half;  // inner radii
     const int32_t reachX = int32_t(std::ceil(ox)), reachY = int32_t(std::ceil(oy));
-    const Span s = Clip(int64_t(cx) - reachX, int64_t(cy) - reachY, int64_t(cx) + reachX,
+    const Span s = Clip(canvas, int64_t(cx) - reachX, int64_t(cy) - reachY, int64_t(cx) + reachX,
                         int64_t(cy) + reachY);
     if (s.Empty()) return;
     const uint32_t penPixel = PixelOf(pen), fillPixel = PixelOf(fill);
@@ -167,16 +148,16 @@ void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, i
         const double outer2 = 1 - (dy * dy) / (oy * oy);
         if (outer2 < 0) continue;
         const double outerHalf = ox * std::sqrt(outer2);
-        FillRun(y, Interval{cx - outerHalf, cx + outerHalf}, s, penPixel);
+        FillRun(canvas, y, Interval{cx - outerHalf, cx + outerHalf}, s, penPixel);
         if (ix > 0 && iy > 0) {
             const double inner2 = 1 - (dy * dy) / (iy * iy);
             if (inner2 > 0) {
                 const double innerHalf = ix * std::sqrt(inner2);
                 // Open at its ends: a centre right on the inner edge is outline.
-                FillRun(y, Interval{cx - innerHalf + Open, cx + innerHalf - Open}, s, fillPixel);
+                FillRun(canvas, y, Interval{cx - innerHalf + Open, cx + innerHalf - Open}, s, fillPixel);
             }
         }
     }
 }
 
-}  // namespace Platform
+}  // namespace Soft
