@@ -37,8 +37,10 @@ std::string ReasonForErrno(int error) {
     case ENOTDIR: return Text(TextKey::ReasonPathNotFolder);
     case EISDIR: return Text(TextKey::ReasonIsFolder);
     case EROFS: return Text(TextKey::ReasonReadOnlyMedium);
-    case ENOSPC:
-    case EDQUOT: return Text(TextKey::ReasonMediumFull);
+#ifdef EDQUOT  // no quotas on Windows
+    case EDQUOT:
+#endif
+    case ENOSPC: return Text(TextKey::ReasonMediumFull);
     case EFBIG: return Text(TextKey::ReasonFileTooLarge);
     case ENAMETOOLONG: return Text(TextKey::ReasonNameTooLong);
     case EIO: return Text(TextKey::ReasonInputOutput);

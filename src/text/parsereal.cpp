@@ -27,12 +27,19 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+#if defined(_WIN32)
+// mingw-w64's own strtold (correctly rounded to the 80-bit type); the
+// Windows program never leaves the C locale it starts in.
+long double ReadChecked(const char* number) { return std::strtold(number, nullptr); }
+#else
 // The C locale, created once: the conversion must not depend on the user's
 // language settings (a German locale would expect a decimal comma).
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     return c;
 }
+long double ReadChecked(const char* number) { return strtold_l(number, nullptr, CLocale()); }
+#endif
 
 }  // namespace
 
@@ -78,7 +85,7 @@ void ParseReal(const std::string& text, Real& value, int32_t& errorPos) {
 
     // The checked text is a plain decimal number; strtold reads all of it.
     const std::string number = text.substr(start);
-    const Real result = strtold_l(number.c_str(), nullptr, CLocale());
+    const Real result = ReadChecked(number.c_str());
     if (std::isinf(result)) {
         fail(exponent < n ? exponent : 0);
         return;
