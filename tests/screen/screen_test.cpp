@@ -298,6 +298,18 @@ TEST_F(YearScreen, CurvesSwitchedOffAreDrawnWhite) {
     }
 }
 
+// Without the axis's tilt the declination is 0 (or -0 as computed): the text
+// block writes 0.0, with no sign.
+TEST_F(YearScreen, TextBlockWritesADeclinationOfZeroWithoutSign) {
+    StartRun({true, "0", "1", "0"});
+    SetFont("Courier", 10, 0);
+    for (int step = 0; step < 3; ++step) {
+        TimeStep();
+        EXPECT_EQ(std::fabs(Sun.SunDeclination), 0) << step;
+        EXPECT_TRUE(TextAt(BlockX1(), BlockY(5), "   delta =   0.0" + Degrees(), Gfx.Black)) << step;
+    }
+}
+
 TEST_F(YearScreen, TextBlockDateAndMotionsAndTheSpeedHint) {
     StartRun();
     SetFont("Courier", 10, 0);
