@@ -298,6 +298,18 @@ TEST_F(YearScreen, CurvesSwitchedOffAreDrawnWhite) {
     }
 }
 
+// Without the axis's tilt the declination is 0 (or -0 as computed): the text
+// block writes 0.0, with no sign.
+TEST_F(YearScreen, TextBlockWritesADeclinationOfZeroWithoutSign) {
+    StartRun({true, "0", "1", "0"});
+    SetFont("Courier", 10, 0);
+    for (int step = 0; step < 3; ++step) {
+        TimeStep();
+        EXPECT_EQ(std::fabs(Sun.SunDeclination), 0) << step;
+        EXPECT_TRUE(TextAt(BlockX1(), BlockY(5), "   delta =   0.0" + Degrees(), Gfx.Black)) << step;
+    }
+}
+
 TEST_F(YearScreen, TextBlockDateAndMotionsAndTheSpeedHint) {
     StartRun();
     SetFont("Courier", 10, 0);
@@ -428,9 +440,10 @@ TEST_F(YearScreen, TextBlockIsTheSameInEveryLocale) {
 }
 
 // Large factors drive the curves out of their world windows: they are cut
-// at the edges of their diagrams. Outside the year diagram and the analemma
-// box (and the sky, which has its own red Sun) a year of steps adds no pixel
-// of the curves' colours to the set-up screen.
+// at the edges of their diagrams (the year diagram's with the margin its dots
+// and pens reach beyond a value on the frame). Outside the year diagram and
+// the analemma box (and the sky, which has its own red Sun) a year of steps
+// adds no pixel of the curves' colours to the set-up screen.
 TEST_F(YearScreen, CurvesAndDotsStayInsideTheirDiagrams) {
     const Orbit orbits[] = {{true, "1", "2", "0"}, {true, "2", "2", "0"}};
     for (const Orbit& orbit : orbits) {
@@ -448,7 +461,9 @@ TEST_F(YearScreen, CurvesAndDotsStayInsideTheirDiagrams) {
         }
         ASSERT_GT(highest, 1.2L) << "a curve must leave its window for the test to mean much";
 
-        const QRect year(QPoint(250, 50), QPoint(DiagramRight(), DiagramBottom()));
+        const QRect year = QRect(QPoint(250, 50), QPoint(DiagramRight(), DiagramBottom()))
+                               .adjusted(-CurveInkReach, -CurveInkReach, CurveInkReach,
+                                         CurveInkReach);
         const QRect analemma(QPoint(0, 200), QPoint(200, MaxY() - 200));
         const SkySquare sky = SkyPlace();
         const QRect skyArea(QPoint(sky.Left - 2, sky.Top - 50), QPoint(sky.Right + 2, MaxY()));
@@ -462,6 +477,78 @@ TEST_F(YearScreen, CurvesAndDotsStayInsideTheirDiagrams) {
                 astray += curveColour && now != setup[std::size_t(y) * (MaxX() + 1) + x];
             }
         EXPECT_EQ(astray, 0) << "curve pixels outside the diagrams";
+    }
+}
+
+// With the orbit unchanged the day-length curve reaches +30 s, the year
+// diagram's top edge, and the equation of time's last dot and its first
+// line stand on the left and right edges: each dot and line end is whole.
+// Right after its step every pixel that the same dot or line drawn on a
+// clear screen sets has its colour.
+TEST_F(YearScreen, DotsAndLineEndsOnTheYearDiagramsEdgesStayWhole) {
+    struct Case {
+        const char* what;
+        bool equationOfTime;
+        int32_t pen;
+    };
+    const Case cases[] = {{"day length", false, 2}, {"equation of time", true, 3}};
+    constexpr int32_t Radius = 3, Half = 6;  // the dot's; half the side of the box looked at
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartRun();
+        Prog.DrawEquationOfTime = c.equationOfTime;
+        Prog.DrawDayLength = !c.equationOfTime;
+        Prog.DiagramPoints = true;
+        DrawHeadline();
+        const int32_t colour = c.equationOfTime ? Gfx.LightRed : Gfx.Blue;
+        struct Drawn {
+            int32_t x0, y0, x, y;  // the line's start (the dot's centre without a line), the dot
+            bool dot;
+            std::vector<DeviceColour> box;  // around (x0, y0)
+        };
+        std::vector<Drawn> drawn;
+        int32_t lastX = 0, lastY = 0;
+        for (int step = 0; step < StepsPerPass; ++step) {
+            TimeStep();
+            SetViewport(DiagramLeft, DiagramRight(), DiagramTop, DiagramBottom());
+            const Real range = c.equationOfTime ? 20 : 30;
+            SetWorldWindow(0, DaysPerPass, -range, range);
+            const int32_t x = WorldToScreenX(DaysPerStep * step);
+            const int32_t y =
+                WorldToScreenY(c.equationOfTime ? Year.EquationOfTime : Year.DayLength);
+            const bool hasDot = c.equationOfTime ? step > 0 : step > 1 && step < StepsPerPass - 1;
+            const bool nearEdge = y - Radius < DiagramTop || y + Radius > DiagramBottom() ||
+                                  x + Radius > DiagramRight();
+            if (hasDot && nearEdge)
+                drawn.push_back(
+                    {x, y, x, y, true, Grab(x - Half, y - Half, 2 * Half + 1, 2 * Half + 1)});
+            // The first line of the equation of time starts on the left edge.
+            if (c.equationOfTime && step == 1)
+                drawn.push_back({lastX, lastY, x, y, false,
+                                 Grab(lastX - Half, lastY - Half, 2 * Half + 1, 2 * Half + 1)});
+            lastX = x;
+            lastY = y;
+        }
+        ASSERT_FALSE(drawn.empty()) << "no dot on an edge: the test would see nothing";
+        int32_t cut = 0, looked = 0;
+        for (const Drawn& d : drawn) {
+            ClearScreen();
+            SetPenWidth(c.pen);
+            if (d.dot) {
+                SetFillColour(255, colour, colour);
+                DrawEllipse(d.x, d.y, Radius, Radius);
+            } else {
+                DrawLine(d.x0, d.y0, d.x, d.y, colour);
+            }
+            const auto alone = Grab(d.x0 - Half, d.y0 - Half, 2 * Half + 1, 2 * Half + 1);
+            for (std::size_t i = 0; i < alone.size(); ++i) {
+                if (alone[i] != Rgb(colour)) continue;
+                ++looked;
+                cut += d.box[i] != Rgb(colour);
+            }
+        }
+        EXPECT_GT(looked, 0);
+        EXPECT_EQ(cut, 0) << "pixels of " << drawn.size() << " dots and line ends missing";
     }
 }
 
