@@ -56,6 +56,19 @@ enum class TextKey : int {
     KeyHelpOtherKeys,
     SpeedHint,
     LabelDate,
+    // The text block's date in each month (%1: the day, two characters wide).
+    DateJanuary,
+    DateFebruary,
+    DateMarch,
+    DateApril,
+    DateMay,
+    DateJune,
+    DateJuly,
+    DateAugust,
+    DateSeptember,
+    DateOctober,
+    DateNovember,
+    DateDecember,
     LabelObliquityFactor,
     LabelEccentricityFactor,
     LabelPerihelionShift,
@@ -75,8 +88,6 @@ enum class TextKey : int {
     ViewOutside,
     // Run control.
     PauseText,
-    RunStateRunning,
-    RunStateAborted,
     // Faults of the computation.
     DecimalMark,
     FloatInvalid,

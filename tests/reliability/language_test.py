@@ -14,6 +14,7 @@ usage: language_test.py <analemma binary> <dialog_spy library>
 """
 
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -78,10 +79,10 @@ def english(x, binary, spy):
         prog.wait_for(lambda: drawn(prog, "True solar day, with eccentricity, with axial tilt"),
                       "the English headline")
         check(True, "the English headline on the set-up screen")
-        for row in ("  press a key to go on:", "       \"e\": single steps on/off,",
-                    "       \"t\": draw the true solar day on/off",
-                    "     \"Esc\": new answers, \"Ctrl-C\": quit the program",
-                    "other keys: one time step on"):
+        for row in ("  press a key to go on:", "       \"e\": single steps on/off",
+                    "       \"t\": true-solar-day curve on/off",
+                    "     \"Esc\": new answers, \"Ctrl+C\": quit the program",
+                    "other keys: next step"):
             check(drawn(prog, row), f"the key help row {row.strip()!r}")
         check(drawn(prog, "Equation of time in min") and drawn(prog, "(True solar day-24h) in s"),
               "the English axis titles")
@@ -93,8 +94,9 @@ def english(x, binary, spy):
         prog.wait_for(lambda: drawn(prog, "    Obliquity factor = 1.5"), "the text block")
         for line in (" Eccentricity factor = 2,0", "    Perihelion shift = 10 days"):
             check(drawn(prog, line), f"the text block line {line.strip()!r}")
-        check(any(t.startswith("                Date = ") for t in visible(prog)),
-              "the date line in English")
+        dates = [t for t in visible(prog) if t.startswith("                Date = ")]
+        check(dates and all(re.fullmatch(r" *Date = [ 1-3][0-9] [A-Z][a-z][a-z]", t) for t in dates),
+              f"the date line in English, day and month's name (got {dates!r})")
 
         # An eccentricity factor of 60: the English error box, then the
         # questions again; the German "j" is a yes in English as well.
