@@ -10,7 +10,6 @@ using K = TextKey;
 const TextEntry TextTable[TextCount] = {
     // Start
     {K::StatusAskingParameters, {"  Eingabe der Parameter", "  Entering the parameters"}},
-    {K::VersionDate, {"25. Februar 2015", "25 February 2015"}},
     {K::TitleFileEnding, {".txt", ".en.txt"}},
     {K::TitleVersionLine, {"(Version: %1)", "(Version: %1)"}},
     {K::AskChangeOrbit,

@@ -17,7 +17,6 @@ constexpr const char* LanguageCodes[LanguageCount] = {"de", "en"};
 enum class TextKey : int {
     // Start: the caption's state while asking, the title page, the questions.
     StatusAskingParameters,
-    VersionDate,
     TitleFileEnding,
     TitleVersionLine,
     AskChangeOrbit,

@@ -16,6 +16,7 @@ usage: language_test.py <analemma binary> <dialog_spy library>
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -33,6 +34,12 @@ def visible(prog):
 
 def drawn(prog, text):
     return text in visible(prog)
+
+
+def version_line(binary):
+    """The title page's version line: the version that --version prints."""
+    out = subprocess.run([binary, "--version"], capture_output=True, text=True, check=True).stdout
+    return f"(Version: {out.split()[-1]})"
 
 
 def start(x, binary, spy, locale, caption, args=()):
@@ -65,7 +72,7 @@ def english(x, binary, spy):
               "the caption says the parameters are being entered")
         check(drawn(prog, "The equation of time and the Sun's figure of eight"),
               "the English title page (analemma.en.txt)")
-        check(drawn(prog, "(Version: 25 February 2015)"), "the version line in English")
+        check(drawn(prog, version_line(binary)), f"the version line in English: {version_line(binary)}")
         check(not drawn(prog, "Die Zeitgleichung und die Achterschleife der Sonne"),
               "not the German title page")
 
@@ -152,7 +159,7 @@ def german(x, binary, spy, name, locale):
         prog.wait_for(prog.question_open, "the first question with the caption Eingabe")
         check(drawn(prog, "Die Zeitgleichung und die Achterschleife der Sonne"),
               f"{name}: the German title page")
-        check(drawn(prog, "(Version: 25. Februar 2015)"), f"{name}: the German version line")
+        check(drawn(prog, version_line(binary)), f"{name}: the version line {version_line(binary)}")
         ask(prog, "", "Sollen die Parameter der Erdbahn verändert werden (j/n) ?", default="n")
         ask(prog, "", "Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?",
             default="j")
