@@ -361,9 +361,9 @@ TEST_F(YearScreen, TextBlockDateAndMotionsAndTheSpeedHint) {
 }
 
 // The date in each language's own way: German day and month as numbers,
-// English the day and the month's short name. Every date of the year is six
-// characters wide in every language, so that each step's date covers the
-// whole of the one before it.
+// English the day and the month's short name. All dates of a language are
+// of one width, so that each step's date covers the whole of the one before
+// it, and no two months read alike.
 TEST(TextBlock, DateInEachLanguage) {
     struct Case {
         ::Language language;
@@ -383,9 +383,10 @@ TEST(TextBlock, DateInEachLanguage) {
     for (int l = 0; l < LanguageCount; ++l) {
         Texts.Current = ::Language(l);
         std::vector<std::string> months;
+        const std::size_t width = DateText(1, 1).size();
         for (int32_t month = 1; month <= 12; ++month) {
             for (const int32_t day : {1, 9, 10, 31})
-                EXPECT_EQ(DateText(day, month).size(), 6u)
+                EXPECT_EQ(DateText(day, month).size(), width)
                     << LanguageCodes[l] << " " << day << "." << month << ".";
             months.push_back(DateText(1, month));
         }
