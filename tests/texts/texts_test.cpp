@@ -81,6 +81,8 @@ TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
                 if (k == "Ctrl+C") k = "Strg-C";
             EXPECT_EQ(shown, keys) << int(key) << ", " << Language(l);
             EXPECT_EQ(text.find(':'), german.find(':')) << int(key) << ", " << Language(l);
+            // Each row stands on its own: no comma runs on into the next.
+            EXPECT_NE(text.back(), ',') << int(key) << ", " << Language(l);
         }
     }
     // The text block's labels end in the same column.
