@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     SetDefaults();
     if (!o.titleFile.empty()) {
         ClearScreen();
-        ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
+        ShowTitlePage();
         Save(o.titleFile);
         SetFont("Courier", 10, Regular);
     }

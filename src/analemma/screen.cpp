@@ -177,9 +177,15 @@ std::string KeyHelpRow(int k) {
 std::string SpeedHintText() { return Text(TextKey::SpeedHint); }
 
 std::string DateText(int32_t day, int32_t month) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%2d.%2d.", static_cast<int>(day), static_cast<int>(month));
-    return text;
+    static constexpr TextKey MonthDates[] = {
+        TextKey::DateJanuary, TextKey::DateFebruary, TextKey::DateMarch,
+        TextKey::DateApril,   TextKey::DateMay,      TextKey::DateJune,
+        TextKey::DateJuly,    TextKey::DateAugust,   TextKey::DateSeptember,
+        TextKey::DateOctober, TextKey::DateNovember, TextKey::DateDecember};
+    if (month < 1 || month > 12) return "";
+    char dayText[16];
+    std::snprintf(dayText, sizeof dayText, "%2d", static_cast<int>(day));
+    return FillIn(Text(MonthDates[month - 1]), {dayText});
 }
 
 void DrawHeadline() {

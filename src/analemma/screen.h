@@ -72,5 +72,6 @@ constexpr int KeyHelpRows = 12;
 // The hint for the arrow keys, shown while the run goes on by itself.
 std::string SpeedHintText();
 
-// The date of the text block: day and month, each in two characters.
+// The date of the text block in the current language, six characters wide:
+// "29.12.", " 3. 1."; in English "29 Dec", " 3 Jan".
 std::string DateText(int32_t day, int32_t month);

@@ -75,7 +75,7 @@ void SetDefaults() {
 }
 
 void ShowTitlePage() {
-    ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
+    ShowTitle(TitleFileToShow(), "Courier", ANALEMMA_VERSION, Gfx.Black);
 }
 
 void StartProcedure() {

@@ -26,6 +26,7 @@
 #include "support/locale_scope.h"
 #include "support/program_fixture.h"
 #include "support/screen_fixture.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -369,6 +370,55 @@ TEST_F(YearScreen, TextBlockDateAndMotionsAndTheSpeedHint) {
     Prog.SingleStep = true;
     TimeStep();
     EXPECT_TRUE(AllWhite(0, MaxY() - 5 - 3 * lineH, TextWidth(SpeedHintText()), lineH));
+}
+
+// The date in each language's own way: German day and month as numbers,
+// English the day and the month's short name. All dates of a language are
+// of one width, so that each step's date covers the whole of the one before
+// it, and no two months read alike.
+TEST(TextBlock, DateInEachLanguage) {
+    struct Case {
+        ::Language language;
+        int32_t day, month;
+        const char* text;
+    };
+    const Case cases[] = {
+        {::Language::German, 31, 12, "31.12."}, {::Language::German, 3, 1, " 3. 1."},
+        {::Language::German, 29, 10, "29.10."}, {::Language::English, 29, 12, "29 Dec"},
+        {::Language::English, 3, 1, " 3 Jan"},  {::Language::English, 1, 3, " 1 Mar"},
+        {::Language::English, 14, 5, "14 May"}, {::Language::English, 30, 9, "30 Sep"},
+    };
+    for (const Case& c : cases) {
+        Texts.Current = c.language;
+        EXPECT_EQ(DateText(c.day, c.month), c.text) << LanguageCodes[int(c.language)];
+    }
+    for (int l = 0; l < LanguageCount; ++l) {
+        Texts.Current = ::Language(l);
+        std::vector<std::string> months;
+        const std::size_t width = DateText(1, 1).size();
+        for (int32_t month = 1; month <= 12; ++month) {
+            for (const int32_t day : {1, 9, 10, 31})
+                EXPECT_EQ(DateText(day, month).size(), width)
+                    << LanguageCodes[l] << " " << day << "." << month << ".";
+            months.push_back(DateText(1, month));
+        }
+        std::sort(months.begin(), months.end());
+        EXPECT_EQ(std::unique(months.begin(), months.end()), months.end())
+            << LanguageCodes[l] << ": two months alike";
+    }
+    ResetTexts();
+}
+
+TEST_F(YearScreen, TheEnglishTextBlockNamesTheMonth) {
+    Texts.Current = ::Language::English;
+    StartRun();
+    SetFont("Courier", 10, 0);
+    const std::string dateLabel = "                Date = ";
+    TimeStep();  // 31 December 2001
+    EXPECT_TRUE(TextAt(BlockX(), BlockY(0), dateLabel + "31 Dec", Gfx.Black));
+    TimeStep();  // 3 January 2002
+    EXPECT_TRUE(TextAt(BlockX(), BlockY(0), dateLabel + " 3 Jan", Gfx.Black));
+    ResetTexts();
 }
 
 TEST_F(YearScreen, FactorLinesAppearOnlyForAChangedOrbit) {
