@@ -145,6 +145,8 @@ def report(program, label, rows, only_now, only_rev, failed, rounds, failed_runs
         lines.append(f"  only in {label}: {name}")
     for name, build in failed:
         lines.append(f"  failed in {'now' if build == 'now' else label}: {name}")
+    if len(lines) == 1:
+        lines[0] += ": no benchmark ran"
     return "\n".join(lines)
 
 
