@@ -48,21 +48,24 @@ struct Options {
                  problem ? "render_screen: " : "", problem ? problem : "", problem ? "\n" : "");
     std::fprintf(problem ? stderr : stdout,
                  "usage: render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot]\n"
-                 "         [--analemma]"
-                 "         [--points] [--no-sky] [--no-daylength] [--before] [--running]\n"
-                 "         [--inside] [--obliquity F] [--eccentricity F] [--shift DAYS]\n"
-                 "         [--keys KEYS] [--language de|en] [--title FILE.png]\n"
-                 "         [--setup FILE.png] [--out FILE.png]\n"
-                 "  --setup: the set-up screen; --out: the screen after --steps steps\n"
-                 "  --size: the screen's pixels; --ratio: the desktop's device pixel\n"
-                 "  ratio (QT_SCALE_FACTOR), 1 to 4; the pictures have the screen's pixels\n"
+                 "         [--analemma] [--points] [--no-sky] [--no-daylength] [--before]\n"
+                 "         [--running] [--inside] [--obliquity F] [--eccentricity F]\n"
+                 "         [--shift DAYS] [--keys KEYS] [--language de|en]\n"
+                 "         [--title FILE.png] [--setup FILE.png] [--out FILE.png]\n"
+                 "  --size: the screen's pixels (default 1920x1080); --ratio: the desktop's\n"
+                 "  device pixel ratio (QT_SCALE_FACTOR), 1 to 4; the pictures have the\n"
+                 "  screen's pixels\n"
                  "  --title: the title page (the language's title file in the current\n"
-                 "  folder or installed); --setup: the set-up screen; --out: the screen\n"
-                 "  after --steps steps and then the command keys KEYS, each with its\n"
-                 "  step (\"h\" hides the sky; Esc and \"s\" are not taken);\n"
-                 "  --language: the texts' language (default de)\n"
-                 "  (default size 1920x1080; --all: equation of time, analemma, points\n"
-                 "  and the Sun 30 days earlier, besides the day length and the sky)\n");
+                 "  folder or installed)\n"
+                 "  --setup: the set-up screen\n"
+                 "  --out: the screen after --steps steps and then the command keys KEYS,\n"
+                 "  each with its step (\"h\" hides the sky; Esc and \"s\" are not taken)\n"
+                 "  --all: equation of time, analemma, points and the Sun 30 days earlier,\n"
+                 "  besides the day length and the sky\n"
+                 "  --obliquity, --eccentricity, --shift: the orbit's two factors and the\n"
+                 "  perihelion's shift in days, as the program asks for them; a value the\n"
+                 "  program refuses ends the run with its message and status 1\n"
+                 "  --language: the texts' language (default de)\n");
     std::exit(problem ? 2 : 0);
 }
 
@@ -177,39 +180,46 @@ int main(int argc, char** argv) {
     SetDefaults();
     if (!o.titleFile.empty()) {
         ClearScreen();
-        ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
+        ShowTitlePage();
         Save(o.titleFile);
         SetFont("Courier", 10, Regular);
     }
-    const bool changed = !o.obliquity.empty() || !o.eccentricity.empty() || !o.shift.empty();
-    if (!o.obliquity.empty()) Sun.ObliquityFactorText = o.obliquity;
-    if (!o.eccentricity.empty()) Sun.EccentricityFactorText = o.eccentricity;
-    if (!o.shift.empty()) Sun.PerihelionShiftText = o.shift;
-    ApplyOrbitAnswers(changed, o.obliquity.empty() ? 1 : Number(o.obliquity, "--obliquity"),
-                      o.eccentricity.empty() ? 1 : Number(o.eccentricity, "--eccentricity"),
-                      o.shift.empty() ? 0 : Number(o.shift, "--shift"));
-    Prog.InsideView = o.inside;
-    SetupScreen();
-    if (!o.setupFile.empty()) Save(o.setupFile);
+    // An orbit the model refuses (an eccentricity of 1 or more, say) ends the
+    // run as it ends the program's table: its message and status 1.
+    try {
+        const bool changed = !o.obliquity.empty() || !o.eccentricity.empty() || !o.shift.empty();
+        if (!o.obliquity.empty()) Sun.ObliquityFactorText = o.obliquity;
+        if (!o.eccentricity.empty()) Sun.EccentricityFactorText = o.eccentricity;
+        if (!o.shift.empty()) Sun.PerihelionShiftText = o.shift;
+        ApplyOrbitAnswers(changed, o.obliquity.empty() ? 1 : Number(o.obliquity, "--obliquity"),
+                          o.eccentricity.empty() ? 1 : Number(o.eccentricity, "--eccentricity"),
+                          o.shift.empty() ? 0 : Number(o.shift, "--shift"));
+        Prog.InsideView = o.inside;
+        SetupScreen();
+        if (!o.setupFile.empty()) Save(o.setupFile);
 
-    // The keys pressed before the first step.
-    Prog.DrawEquationOfTime = o.eot;
-    Prog.DrawAnalemma = o.analemma;
-    Prog.DiagramPoints = o.points;
-    Prog.DrawSky = !o.noSky;
-    Prog.DrawDayLength = !o.noDayLength;
-    Prog.ShowSunBefore = o.before;
-    Prog.SingleStep = !o.running;
-    Prog.AnalemmaCount = 0;
-    Prog.StepDelay = -1;  // no waiting
-    DrawHeadline();
+        // The keys pressed before the first step.
+        Prog.DrawEquationOfTime = o.eot;
+        Prog.DrawAnalemma = o.analemma;
+        Prog.DiagramPoints = o.points;
+        Prog.DrawSky = !o.noSky;
+        Prog.DrawDayLength = !o.noDayLength;
+        Prog.ShowSunBefore = o.before;
+        Prog.SingleStep = !o.running;
+        Prog.AnalemmaCount = 0;
+        Prog.StepDelay = -1;  // no waiting
+        DrawHeadline();
 
-    for (int i = 0; i < o.steps; ++i) TimeStep();
-    // The keys as the run takes them: command, headline, step.
-    Win.Started = true;
-    for (const char key : o.keys) {
-        Win.KeyBuffer += key;
-        StepProcedure();
+        for (int i = 0; i < o.steps; ++i) TimeStep();
+        // The keys as the run takes them: command, headline, step.
+        Win.Started = true;
+        for (const char key : o.keys) {
+            Win.KeyBuffer += key;
+            StepProcedure();
+        }
+    } catch (const FloatError& error) {
+        std::fprintf(stderr, "render_screen: %s\n", error.what());
+        return 1;
     }
     if (!o.outFile.empty()) Save(o.outFile);
 

@@ -72,7 +72,6 @@ void CarryOut(int32_t key) {
         break;
     case KeyRestart:
         Prog.Aborted = true;
-        Gfx.RunStateText = Text(TextKey::RunStateAborted);
         Win.StartHook();
         break;
     case KeyAnalemma:
@@ -134,14 +133,12 @@ std::string PictureName(const std::string& baseName, int32_t number) {
 }
 
 void PauseOn() {
-    Gfx.RunStateText = Text(TextKey::PauseText);
     Prog.Paused = true;
-    Gfx.StatusText = Gfx.RunStateText;
+    Gfx.StatusText = Text(TextKey::PauseText);
     ShowPauseOnScreen(true);
 }
 
 void PauseOff() {
-    Gfx.RunStateText = Text(TextKey::RunStateRunning);
     Prog.Paused = false;
     if (Gfx.StatusText == Text(TextKey::PauseText)) Gfx.StatusText.clear();
     ShowPauseOnScreen(false);

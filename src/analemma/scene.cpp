@@ -30,6 +30,10 @@ constexpr int32_t SunRadius = 5;       // pixels
 constexpr int32_t AnalemmaDot = 2;     // pixels
 constexpr int32_t MeridianPen = 3;     // pixels
 constexpr int32_t TitleGap = 5;        // pixels between the titles and the sphere
+// How far a Sun's disc reaches from its centre with the sky's widest pen
+// (the meridian's): a Sun on the sphere's rim reaches this far above the
+// square.
+constexpr int32_t SunInkReach = SunRadius + MeridianPen / 2 + 1;  // pixels
 
 // Grid, equator and ecliptic: unit sphere, lines every 10 degrees, traced in
 // steps of 5 degrees.
@@ -110,7 +114,7 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     // the bottom row, with what the last picture's Sun on the rim left
     // above it (the titles are drawn anew).
     const SkySquare sky = SkyPlace();
-    ClearSky(sky.Top - SkyInkReach);
+    ClearSky(sky.Top - std::max(SkyInkReach, SunInkReach));
 
     SetSkyWindow(sky);
     auto WX = [](Real x) { return WorldToScreenX(x); };

@@ -33,6 +33,8 @@ constexpr Real DayLengthRange = 30.0L;       // seconds
 // Two day-length values this far apart or more are not joined (seconds).
 constexpr Real DayLengthJump = 5.0L;
 constexpr int32_t CurvePointRadius = 3;  // pixels
+// A dot drawn with the equation of time's pen (3 wide) and a pixel more.
+static_assert(CurveInkReach >= CurvePointRadius + 3 / 2 + 1);
 
 // The analemma diagram (its box in screen.h): the equation of time in
 // minutes across, the declination in degrees up.
@@ -90,12 +92,15 @@ void DrawTextBlock() {
               black);
 }
 
-// Keeps the drawing inside the current viewport, edges included, until End
-// or the end of its scope: a curve whose values leave its world window is
-// cut at the edges of its diagram.
+// Keeps the drawing inside the current viewport, widened by the given
+// margin, until End or the end of its scope: a curve whose values leave its
+// world window is cut there.
 class ClipToViewport {
 public:
-    ClipToViewport() { SetClipArea(Gfx.ViewLeft, Gfx.ViewTop, Gfx.ViewRight, Gfx.ViewBottom); }
+    explicit ClipToViewport(int32_t margin = 0) {
+        SetClipArea(Gfx.ViewLeft - margin, Gfx.ViewTop - margin, Gfx.ViewRight + margin,
+                    Gfx.ViewBottom + margin);
+    }
     ~ClipToViewport() { End(); }
     ClipToViewport(const ClipToViewport&) = delete;
     ClipToViewport& operator=(const ClipToViewport&) = delete;
@@ -172,9 +177,15 @@ std::string KeyHelpRow(int k) {
 std::string SpeedHintText() { return Text(TextKey::SpeedHint); }
 
 std::string DateText(int32_t day, int32_t month) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%2d.%2d.", static_cast<int>(day), static_cast<int>(month));
-    return text;
+    static constexpr TextKey MonthDates[] = {
+        TextKey::DateJanuary, TextKey::DateFebruary, TextKey::DateMarch,
+        TextKey::DateApril,   TextKey::DateMay,      TextKey::DateJune,
+        TextKey::DateJuly,    TextKey::DateAugust,   TextKey::DateSeptember,
+        TextKey::DateOctober, TextKey::DateNovember, TextKey::DateDecember};
+    if (month < 1 || month > 12) return "";
+    char dayText[16];
+    std::snprintf(dayText, sizeof dayText, "%2d", static_cast<int>(day));
+    return FillIn(Text(MonthDates[month - 1]), {dayText});
 }
 
 void DrawHeadline() {
@@ -288,7 +299,10 @@ void DrawStep(bool skyPicture) {
     SetDiagram(EquationOfTimeRange);
     SetPenWidth(3);
     const int32_t cz = Prog.DrawEquationOfTime ? Gfx.LightRed : Gfx.White;
-    ClipToViewport clip;  // until the curves are drawn
+    // Until the curves are drawn. A value on the frame keeps its whole dot
+    // and pen: the margin around the frame is the diagram's own, free of
+    // texts.
+    ClipToViewport clip(CurveInkReach);
     if (step > 0) {
         DrawLine(WorldToScreenX(xPrev), WorldToScreenY(Year.PrevEquationOfTime),
                  WorldToScreenX(xNow), WorldToScreenY(Z), cz);
@@ -357,6 +371,8 @@ void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
     const int32_t x = WorldToScreenX(Z);
     const int32_t y = WorldToScreenY(delta / DegToRad);
     SetPenWidth(2);
+    // Right at the box: its title stands above it, the key help below. A
+    // value within the axes stays far from the box's edges.
     const ClipToViewport clip;
     // A new pass starts a new line.
     if (Year.CurrentJD == Year.StartJD) {

@@ -50,6 +50,11 @@ constexpr int32_t BottomGap = 5;
 constexpr int32_t DiagramLeft = 250, DiagramTop = 50, DiagramRightMargin = 50;
 int32_t DiagramRight();   // MaxX() - 50
 int32_t DiagramBottom();  // MaxY()/2 - 50
+// How far the curves' ink reaches beyond the point a value is drawn at: a
+// dot's radius (3) and half the widest pen (3), rounded up. The curves are
+// clipped this far outside the diagram's frame, so that a value on the edge
+// keeps its whole dot and pen.
+constexpr int32_t CurveInkReach = 5;
 
 // The headline for the shown curves and the orbit, in Windows-1252.
 std::string HeadlineText(bool equationOfTime, bool dayLength, bool withEccentricity,
@@ -67,5 +72,6 @@ constexpr int KeyHelpRows = 12;
 // The hint for the arrow keys, shown while the run goes on by itself.
 std::string SpeedHintText();
 
-// The date of the text block: day and month, each in two characters.
+// The date of the text block in the current language, six characters wide:
+// "29.12.", " 3. 1."; in English "29 Dec", " 3 Jan".
 std::string DateText(int32_t day, int32_t month);

@@ -65,7 +65,7 @@ void SetDefaults() {
 }
 
 void ShowTitlePage() {
-    ShowTitle(TitleFileToShow(), "Courier", Text(TextKey::VersionDate), Gfx.Black);
+    ShowTitle(TitleFileToShow(), "Courier", ANALEMMA_VERSION, Gfx.Black);
 }
 
 void StartProcedure() {

@@ -70,7 +70,6 @@ struct KernelState {
     std::string ProgramName;
     std::string StatusText;
     std::string DialogHint;
-    std::string RunStateText;
     int32_t CursorX = 0, CursorY = 0;
     TextWatcher WatchText = nullptr;
 

@@ -175,6 +175,9 @@ std::string FormatReal(Real value, Real code) {
     const int length = std::snprintf(digits, sizeof digits, "%.*Lf", decimals, value);
     std::string text(digits, length > 0 && length < int(sizeof digits) ? std::size_t(length) : 0);
 #endif
+    // A small negative value that rounds to zero is written as 0, not -0.0.
+    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
     if (int(text.size()) < field) text.insert(0, std::size_t(field) - text.size(), ' ');
     return text;
 }

@@ -17,7 +17,6 @@ constexpr const char* LanguageCodes[LanguageCount] = {"de", "en"};
 enum class TextKey : int {
     // Start: the caption's state while asking, the title page, the questions.
     StatusAskingParameters,
-    VersionDate,
     TitleFileEnding,
     TitleVersionLine,
     AskChangeOrbit,
@@ -56,6 +55,19 @@ enum class TextKey : int {
     KeyHelpOtherKeys,
     SpeedHint,
     LabelDate,
+    // The text block's date in each month (%1: the day, two characters wide).
+    DateJanuary,
+    DateFebruary,
+    DateMarch,
+    DateApril,
+    DateMay,
+    DateJune,
+    DateJuly,
+    DateAugust,
+    DateSeptember,
+    DateOctober,
+    DateNovember,
+    DateDecember,
     LabelObliquityFactor,
     LabelEccentricityFactor,
     LabelPerihelionShift,
@@ -75,8 +87,6 @@ enum class TextKey : int {
     ViewOutside,
     // Run control.
     PauseText,
-    RunStateRunning,
-    RunStateAborted,
     // Faults of the computation.
     DecimalMark,
     FloatInvalid,

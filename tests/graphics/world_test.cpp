@@ -103,7 +103,10 @@ TEST(FormatRealTest, WidthDecimalsCodes) {
         {30, 3.0L, " 30"},   {-15, 1.0L, "-15"},    {23.456L, 2.1L, " 23.5"},
         {0.25L, 1.3L, " 0.250"}, {2.5L, 1.0L, "2"},  {3.5L, 1.0L, "4"},
         {-0.3L, 2.0L, " 0"}, {360, 3.0L, "360"},    {-17.5L, 2.1L, "-17.5"},
-        {5, 0, "5"},          {1234.5L, 2.1L, "1234.5"}};
+        {5, 0, "5"},          {1234.5L, 2.1L, "1234.5"},
+        // What rounds to zero has no sign, what rounds away from it keeps it.
+        {-0.04L, 2.1L, "  0.0"}, {-0.0L, 2.1L, "  0.0"}, {-0.0004L, 1.3L, " 0.000"},
+        {-1e-30L, 1.3L, " 0.000"}, {-0.05001L, 2.1L, " -0.1"}, {-0.0006L, 1.3L, "-0.001"}};
     // The same texts whatever the user's locale: a German one would write a
     // decimal comma.
     for (const char* locale : {"C", GermanLocale}) {

@@ -14,7 +14,9 @@ usage: language_test.py <analemma binary> <dialog_spy library>
 """
 
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -32,6 +34,12 @@ def visible(prog):
 
 def drawn(prog, text):
     return text in visible(prog)
+
+
+def version_line(binary):
+    """The title page's version line: the version that --version prints."""
+    out = subprocess.run([binary, "--version"], capture_output=True, text=True, check=True).stdout
+    return f"(Version: {out.split()[-1]})"
 
 
 def start(x, binary, spy, locale, caption, args=()):
@@ -64,7 +72,7 @@ def english(x, binary, spy):
               "the caption says the parameters are being entered")
         check(drawn(prog, "The equation of time and the Sun's figure of eight"),
               "the English title page (analemma.en.txt)")
-        check(drawn(prog, "(Version: 25 February 2015)"), "the version line in English")
+        check(drawn(prog, version_line(binary)), f"the version line in English: {version_line(binary)}")
         check(not drawn(prog, "Die Zeitgleichung und die Achterschleife der Sonne"),
               "not the German title page")
 
@@ -78,10 +86,10 @@ def english(x, binary, spy):
         prog.wait_for(lambda: drawn(prog, "True solar day, with eccentricity, with axial tilt"),
                       "the English headline")
         check(True, "the English headline on the set-up screen")
-        for row in ("  press a key to go on:", "       \"e\": single steps on/off,",
-                    "       \"t\": draw the true solar day on/off",
-                    "     \"Esc\": new answers, \"Ctrl-C\": quit the program",
-                    "other keys: one time step on"):
+        for row in ("  press a key to go on:", "       \"e\": single steps on/off",
+                    "       \"t\": true-solar-day curve on/off",
+                    "     \"Esc\": new answers, \"Ctrl+C\": quit the program",
+                    "other keys: next step"):
             check(drawn(prog, row), f"the key help row {row.strip()!r}")
         check(drawn(prog, "Equation of time in min") and drawn(prog, "(True solar day-24h) in s"),
               "the English axis titles")
@@ -93,8 +101,9 @@ def english(x, binary, spy):
         prog.wait_for(lambda: drawn(prog, "    Obliquity factor = 1.5"), "the text block")
         for line in (" Eccentricity factor = 2,0", "    Perihelion shift = 10 days"):
             check(drawn(prog, line), f"the text block line {line.strip()!r}")
-        check(any(t.startswith("                Date = ") for t in visible(prog)),
-              "the date line in English")
+        dates = [t for t in visible(prog) if t.startswith("                Date = ")]
+        check(dates and all(re.fullmatch(r" *Date = [ 1-3][0-9] [A-Z][a-z][a-z]", t) for t in dates),
+              f"the date line in English, day and month's name (got {dates!r})")
 
         # An eccentricity factor of 60: the English error box, then the
         # questions again; the German "j" is a yes in English as well.
@@ -150,7 +159,7 @@ def german(x, binary, spy, name, locale):
         prog.wait_for(prog.question_open, "the first question with the caption Eingabe")
         check(drawn(prog, "Die Zeitgleichung und die Achterschleife der Sonne"),
               f"{name}: the German title page")
-        check(drawn(prog, "(Version: 25. Februar 2015)"), f"{name}: the German version line")
+        check(drawn(prog, version_line(binary)), f"{name}: the version line {version_line(binary)}")
         ask(prog, "", "Sollen die Parameter der Erdbahn verändert werden (j/n) ?", default="n")
         ask(prog, "", "Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?",
             default="j")

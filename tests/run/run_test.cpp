@@ -179,7 +179,6 @@ TEST_F(RunTest, PauseIsEndedOnlyByTheNextKeyWhichIsNotCarriedOut) {
     Queue("p");
     EXPECT_EQ(Tick(), 1) << "the pausing key's step still follows";
     EXPECT_TRUE(Prog.Paused);
-    EXPECT_EQ(Gfx.RunStateText, "Pausenanfang");
     EXPECT_NE(Gfx.StatusText.find("Pausenanfang"), std::string::npos) << "shown in the caption";
     EXPECT_EQ(Tick(), 0);
 
@@ -187,8 +186,6 @@ TEST_F(RunTest, PauseIsEndedOnlyByTheNextKeyWhichIsNotCarriedOut) {
     EXPECT_EQ(Tick(), 0);
     EXPECT_FALSE(Prog.Paused);
     EXPECT_FALSE(Prog.Aborted) << "Esc only ended the pause";
-    EXPECT_EQ(Gfx.RunStateText, " \"p\": Pause, \"Esc\": Abbruch");
-    EXPECT_EQ(Gfx.RunStateText.size(), 27u);
     EXPECT_TRUE(Gfx.StatusText.empty());
 
     Queue("pp");

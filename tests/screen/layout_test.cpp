@@ -202,6 +202,40 @@ TEST(SmallScreen, At800x600NoTextIsCutOff) {
     Gfx.WatchText = nullptr;
 }
 
+// Above the sky's square only the Sun of the step stands: the clearing
+// before each sky picture takes the whole disc of the last step's Sun on the
+// sphere's rim, at every size (the smaller the sphere, the closer the Sun
+// comes to the rim).
+TEST(SkyPicture, NoEarlierSunStaysAboveTheSquare) {
+    if (DesktopScale() != 1) GTEST_SKIP();
+    int nearRim = 0;  // sizes where a Sun reaches above the square
+    for (const Size& s : {Size{800, 600, 1}, Size{1024, 768, 1}, Size{1280, 800, 1},
+                          Size{1366, 768, 1}, Size{1920, 1080, 1}}) {
+        SCOPED_TRACE(std::to_string(s.Width) + "x" + std::to_string(s.Height));
+        screen_fixture::OpenScreen(s.Width, s.Height);
+        RunYear(0);
+        Gfx.WatchText = nullptr;
+        Prog.ShowSunBefore = false;
+        const SkySquare sky = SkyPlace();
+        const DeviceColour sunColour = Gfx.ColourTable[Gfx.LightRed];
+        constexpr int32_t Rows = 12, SunReach = 7;  // rows looked at; a Sun's ink from its centre
+        int32_t highest = sky.Bottom, astray = 0;
+        for (int step = 0; step < StepsPerPass; ++step) {
+            TimeStep();
+            const int32_t sunX = Prog.AnalemmaX[Prog.AnalemmaCount - 1];
+            const int32_t sunY = Prog.AnalemmaY[Prog.AnalemmaCount - 1];
+            highest = std::min(highest, sunY);
+            for (int32_t y = sky.Top - Rows; y < sky.Top; ++y)
+                for (int32_t x = sky.Left - SkyInkReach; x <= sky.Right + SkyInkReach; ++x)
+                    astray += GetPixel(x, y) == sunColour &&
+                              (std::abs(x - sunX) > SunReach || std::abs(y - sunY) > SunReach);
+        }
+        nearRim += highest - sky.Top < SunReach;
+        EXPECT_EQ(astray, 0) << "pixels of earlier Suns above the sky's square";
+    }
+    EXPECT_GT(nearRim, 0) << "no Sun reached above the square: the test would see nothing";
+}
+
 // The picture after a change of size is the one a start at the new size
 // draws after as many steps: nothing of the old picture is left.
 TEST(ScreenChange, RedrawsTheYearSoFarForTheNewSize) {

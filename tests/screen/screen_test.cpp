@@ -26,6 +26,7 @@
 #include "support/locale_scope.h"
 #include "support/program_fixture.h"
 #include "support/screen_fixture.h"
+#include "texts/texts.h"
 #include "window/window.h"
 
 namespace {
@@ -298,6 +299,18 @@ TEST_F(YearScreen, CurvesSwitchedOffAreDrawnWhite) {
     }
 }
 
+// Without the axis's tilt the declination is 0 (or -0 as computed): the text
+// block writes 0.0, with no sign.
+TEST_F(YearScreen, TextBlockWritesADeclinationOfZeroWithoutSign) {
+    StartRun({true, "0", "1", "0"});
+    SetFont("Courier", 10, 0);
+    for (int step = 0; step < 3; ++step) {
+        TimeStep();
+        EXPECT_EQ(std::fabs(Sun.SunDeclination), 0) << step;
+        EXPECT_TRUE(TextAt(BlockX1(), BlockY(5), "   delta =   0.0" + Degrees(), Gfx.Black)) << step;
+    }
+}
+
 TEST_F(YearScreen, TextBlockDateAndMotionsAndTheSpeedHint) {
     StartRun();
     SetFont("Courier", 10, 0);
@@ -357,6 +370,55 @@ TEST_F(YearScreen, TextBlockDateAndMotionsAndTheSpeedHint) {
     Prog.SingleStep = true;
     TimeStep();
     EXPECT_TRUE(AllWhite(0, MaxY() - 5 - 3 * lineH, TextWidth(SpeedHintText()), lineH));
+}
+
+// The date in each language's own way: German day and month as numbers,
+// English the day and the month's short name. All dates of a language are
+// of one width, so that each step's date covers the whole of the one before
+// it, and no two months read alike.
+TEST(TextBlock, DateInEachLanguage) {
+    struct Case {
+        ::Language language;
+        int32_t day, month;
+        const char* text;
+    };
+    const Case cases[] = {
+        {::Language::German, 31, 12, "31.12."}, {::Language::German, 3, 1, " 3. 1."},
+        {::Language::German, 29, 10, "29.10."}, {::Language::English, 29, 12, "29 Dec"},
+        {::Language::English, 3, 1, " 3 Jan"},  {::Language::English, 1, 3, " 1 Mar"},
+        {::Language::English, 14, 5, "14 May"}, {::Language::English, 30, 9, "30 Sep"},
+    };
+    for (const Case& c : cases) {
+        Texts.Current = c.language;
+        EXPECT_EQ(DateText(c.day, c.month), c.text) << LanguageCodes[int(c.language)];
+    }
+    for (int l = 0; l < LanguageCount; ++l) {
+        Texts.Current = ::Language(l);
+        std::vector<std::string> months;
+        const std::size_t width = DateText(1, 1).size();
+        for (int32_t month = 1; month <= 12; ++month) {
+            for (const int32_t day : {1, 9, 10, 31})
+                EXPECT_EQ(DateText(day, month).size(), width)
+                    << LanguageCodes[l] << " " << day << "." << month << ".";
+            months.push_back(DateText(1, month));
+        }
+        std::sort(months.begin(), months.end());
+        EXPECT_EQ(std::unique(months.begin(), months.end()), months.end())
+            << LanguageCodes[l] << ": two months alike";
+    }
+    ResetTexts();
+}
+
+TEST_F(YearScreen, TheEnglishTextBlockNamesTheMonth) {
+    Texts.Current = ::Language::English;
+    StartRun();
+    SetFont("Courier", 10, 0);
+    const std::string dateLabel = "                Date = ";
+    TimeStep();  // 31 December 2001
+    EXPECT_TRUE(TextAt(BlockX(), BlockY(0), dateLabel + "31 Dec", Gfx.Black));
+    TimeStep();  // 3 January 2002
+    EXPECT_TRUE(TextAt(BlockX(), BlockY(0), dateLabel + " 3 Jan", Gfx.Black));
+    ResetTexts();
 }
 
 TEST_F(YearScreen, FactorLinesAppearOnlyForAChangedOrbit) {
@@ -428,9 +490,10 @@ TEST_F(YearScreen, TextBlockIsTheSameInEveryLocale) {
 }
 
 // Large factors drive the curves out of their world windows: they are cut
-// at the edges of their diagrams. Outside the year diagram and the analemma
-// box (and the sky, which has its own red Sun) a year of steps adds no pixel
-// of the curves' colours to the set-up screen.
+// at the edges of their diagrams (the year diagram's with the margin its dots
+// and pens reach beyond a value on the frame). Outside the year diagram and
+// the analemma box (and the sky, which has its own red Sun) a year of steps
+// adds no pixel of the curves' colours to the set-up screen.
 TEST_F(YearScreen, CurvesAndDotsStayInsideTheirDiagrams) {
     const Orbit orbits[] = {{true, "1", "2", "0"}, {true, "2", "2", "0"}};
     for (const Orbit& orbit : orbits) {
@@ -448,7 +511,9 @@ TEST_F(YearScreen, CurvesAndDotsStayInsideTheirDiagrams) {
         }
         ASSERT_GT(highest, 1.2L) << "a curve must leave its window for the test to mean much";
 
-        const QRect year(QPoint(250, 50), QPoint(DiagramRight(), DiagramBottom()));
+        const QRect year = QRect(QPoint(250, 50), QPoint(DiagramRight(), DiagramBottom()))
+                               .adjusted(-CurveInkReach, -CurveInkReach, CurveInkReach,
+                                         CurveInkReach);
         const QRect analemma(QPoint(0, 200), QPoint(200, MaxY() - 200));
         const SkySquare sky = SkyPlace();
         const QRect skyArea(QPoint(sky.Left - 2, sky.Top - 50), QPoint(sky.Right + 2, MaxY()));
@@ -462,6 +527,78 @@ TEST_F(YearScreen, CurvesAndDotsStayInsideTheirDiagrams) {
                 astray += curveColour && now != setup[std::size_t(y) * (MaxX() + 1) + x];
             }
         EXPECT_EQ(astray, 0) << "curve pixels outside the diagrams";
+    }
+}
+
+// With the orbit unchanged the day-length curve reaches +30 s, the year
+// diagram's top edge, and the equation of time's last dot and its first
+// line stand on the left and right edges: each dot and line end is whole.
+// Right after its step every pixel that the same dot or line drawn on a
+// clear screen sets has its colour.
+TEST_F(YearScreen, DotsAndLineEndsOnTheYearDiagramsEdgesStayWhole) {
+    struct Case {
+        const char* what;
+        bool equationOfTime;
+        int32_t pen;
+    };
+    const Case cases[] = {{"day length", false, 2}, {"equation of time", true, 3}};
+    constexpr int32_t Radius = 3, Half = 6;  // the dot's; half the side of the box looked at
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartRun();
+        Prog.DrawEquationOfTime = c.equationOfTime;
+        Prog.DrawDayLength = !c.equationOfTime;
+        Prog.DiagramPoints = true;
+        DrawHeadline();
+        const int32_t colour = c.equationOfTime ? Gfx.LightRed : Gfx.Blue;
+        struct Drawn {
+            int32_t x0, y0, x, y;  // the line's start (the dot's centre without a line), the dot
+            bool dot;
+            std::vector<DeviceColour> box;  // around (x0, y0)
+        };
+        std::vector<Drawn> drawn;
+        int32_t lastX = 0, lastY = 0;
+        for (int step = 0; step < StepsPerPass; ++step) {
+            TimeStep();
+            SetViewport(DiagramLeft, DiagramRight(), DiagramTop, DiagramBottom());
+            const Real range = c.equationOfTime ? 20 : 30;
+            SetWorldWindow(0, DaysPerPass, -range, range);
+            const int32_t x = WorldToScreenX(DaysPerStep * step);
+            const int32_t y =
+                WorldToScreenY(c.equationOfTime ? Year.EquationOfTime : Year.DayLength);
+            const bool hasDot = c.equationOfTime ? step > 0 : step > 1 && step < StepsPerPass - 1;
+            const bool nearEdge = y - Radius < DiagramTop || y + Radius > DiagramBottom() ||
+                                  x + Radius > DiagramRight();
+            if (hasDot && nearEdge)
+                drawn.push_back(
+                    {x, y, x, y, true, Grab(x - Half, y - Half, 2 * Half + 1, 2 * Half + 1)});
+            // The first line of the equation of time starts on the left edge.
+            if (c.equationOfTime && step == 1)
+                drawn.push_back({lastX, lastY, x, y, false,
+                                 Grab(lastX - Half, lastY - Half, 2 * Half + 1, 2 * Half + 1)});
+            lastX = x;
+            lastY = y;
+        }
+        ASSERT_FALSE(drawn.empty()) << "no dot on an edge: the test would see nothing";
+        int32_t cut = 0, looked = 0;
+        for (const Drawn& d : drawn) {
+            ClearScreen();
+            SetPenWidth(c.pen);
+            if (d.dot) {
+                SetFillColour(255, colour, colour);
+                DrawEllipse(d.x, d.y, Radius, Radius);
+            } else {
+                DrawLine(d.x0, d.y0, d.x, d.y, colour);
+            }
+            const auto alone = Grab(d.x0 - Half, d.y0 - Half, 2 * Half + 1, 2 * Half + 1);
+            for (std::size_t i = 0; i < alone.size(); ++i) {
+                if (alone[i] != Rgb(colour)) continue;
+                ++looked;
+                cut += d.box[i] != Rgb(colour);
+            }
+        }
+        EXPECT_GT(looked, 0);
+        EXPECT_EQ(cut, 0) << "pixels of " << drawn.size() << " dots and line ends missing";
     }
 }
 

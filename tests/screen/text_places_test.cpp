@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,71 @@ std::string Name(const ::testing::TestParamInfo<TextPlaces::ParamType>& info) {
 INSTANTIATE_TEST_SUITE_P(Screens, TextPlaces,
                          ::testing::Values(std::make_pair(1024, 768), std::make_pair(1920, 1080),
                                            std::make_pair(1280, 1024)),
+                         Name);
+
+// The project's version, as CMakeLists.txt gives it: project(analemma VERSION x.y.z ...).
+std::string ProjectVersion() {
+    std::ifstream cmake(std::string(TEST_SOURCE_DIR) + "/CMakeLists.txt");
+    const std::string start = "project(analemma VERSION ";
+    for (std::string line; std::getline(cmake, line);)
+        if (line.rfind(start, 0) == 0) {
+            const std::string rest = line.substr(start.size());
+            return rest.substr(0, rest.find(' '));
+        }
+    return "";
+}
+
+// The title page of each language, as the start shows it behind the
+// questions: every line of the title file whole on the screen, apart from
+// the others, and the version line with the project's version, the one
+// that --version prints.
+class TitlePage : public ::testing::TestWithParam<std::pair<int32_t, int32_t>> {
+protected:
+    void SetUp() override { screen_fixture::OpenScreen(GetParam().first, GetParam().second); }
+    void TearDown() override {
+        Gfx.WatchText = nullptr;
+        ResetTexts();
+    }
+};
+
+TEST_P(TitlePage, EveryLineWholeAndTheProjectsVersion) {
+    const std::string version = ProjectVersion();
+    ASSERT_FALSE(version.empty());
+    for (int l = 0; l < LanguageCount; ++l) {
+        SCOPED_TRACE(LanguageCodes[l]);
+        Texts.Current = Language(l);
+        program_fixture::FreshProgram();
+        Prog.TitleFileName = std::string(TEST_SOURCE_DIR) + "/data/analemma" +
+                             Text(TextKey::TitleFileEnding);
+        ASSERT_TRUE(FileExists(Prog.TitleFileName)) << Prog.TitleFileName;
+        const std::vector<std::string> lines = ReadTextLines(Prog.TitleFileName);
+        ClearScreen();
+        Seen = {};
+        Gfx.WatchText = Watch;
+        ShowTitlePage();
+        Gfx.WatchText = nullptr;
+
+        int versionLines = 0;
+        for (const TextCell& c : Seen.shown) {
+            EXPECT_GE(c.Left, 0) << Named(c);
+            EXPECT_GE(c.Top, 0) << Named(c);
+            EXPECT_LE(c.Left + c.Width, MaxX() + 1) << Named(c);
+            EXPECT_LE(c.Top + c.Height, MaxY() + 1) << Named(c);
+            versionLines += c.Text == "(Version: " + version + ")";
+        }
+        EXPECT_EQ(versionLines, 1) << "the version line (Version: " << version << ")";
+        for (const Overlap& o : Seen.overlaps)
+            ADD_FAILURE() << Named(o.Later) << " covers part of " << Named(o.Earlier);
+        // Each line that is not empty, and the version line.
+        std::size_t written = 1;
+        for (const std::string& line : lines) written += !line.empty();
+        EXPECT_EQ(Seen.shown.size(), written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TitlePage,
+                         ::testing::Values(std::make_pair(800, 600), std::make_pair(1024, 768),
+                                           std::make_pair(1920, 1080)),
                          Name);
 
 }  // namespace

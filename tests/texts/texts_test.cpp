@@ -69,18 +69,20 @@ TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
                             TextKey::KeyHelpDayLength, TextKey::KeyHelpEquationOfTime,
                             TextKey::KeyHelpSunBefore, TextKey::KeyHelpSave,
                             TextKey::KeyHelpRestart, TextKey::KeyHelpOtherKeys,
-                            TextKey::SpeedHint, TextKey::RunStateRunning};
+                            TextKey::SpeedHint};
     for (const TextKey key : rows) {
         const std::string german = TextIn(::Language::German, key);
         for (int l = 1; l < LanguageCount; ++l) {
             const std::string text = TextIn(::Language(l), key);
             const auto keys = QuotedKeys(german);
-            // Ctrl-C is "Strg-C" on a German keyboard: the same key.
+            // Ctrl+C is "Strg-C" on a German keyboard: the same key.
             auto shown = QuotedKeys(text);
             for (std::string& k : shown)
-                if (k == "Ctrl-C") k = "Strg-C";
+                if (k == "Ctrl+C") k = "Strg-C";
             EXPECT_EQ(shown, keys) << int(key) << ", " << Language(l);
             EXPECT_EQ(text.find(':'), german.find(':')) << int(key) << ", " << Language(l);
+            // Each row stands on its own: no comma runs on into the next.
+            EXPECT_NE(text.back(), ',') << int(key) << ", " << Language(l);
         }
     }
     // The text block's labels end in the same column.
