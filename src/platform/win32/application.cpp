@@ -354,6 +354,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
             DestroyWindow(window);
             return 0;
         case WM_DESTROY:
+            if (window != W.Window) return 0;  // the start's probe
             StopTimer();
             PostQuitMessage(0);
             return 0;
@@ -388,6 +389,12 @@ Platform::DisplayCheck ScreenProblem() {
         return {Platform::DisplayProblem::NoScreen, "Win32"};
     if (depth < MinColourDepth) return {Platform::DisplayProblem::ColourDepth, {}, depth, MinColourDepth};
     if (!RegisterWindowClass()) return {Platform::DisplayProblem::CannotStart, "Win32"};
+    // A window that cannot be made (no display driver) is a platform that
+    // does not start.
+    HWND probe = CreateWindowExW(0, WindowClass, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 W.Instance, nullptr);
+    if (!probe) return {Platform::DisplayProblem::CannotStart, "Win32"};
+    DestroyWindow(probe);
     return {};
 }
 

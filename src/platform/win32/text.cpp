@@ -1,7 +1,10 @@
 // The Windows platform's text: GDI fonts of the Liberation families shipped
-// beside the exe, drawn by GDI straight into the framebuffer at whole-pixel
-// advances (each character's own, measured once), the alpha byte that GDI
-// clears set again afterwards.
+// beside the exe. Each character's antialiased coverage is taken from GDI
+// once (GetGlyphOutlineW, 65 levels of grey) and blended into the
+// framebuffer at whole-pixel advances, inside the clip, as every other
+// pixel: ExtTextOutW would draw small sizes without antialiasing (the fonts'
+// own table of sizes says so), and it clears the alpha byte of what it
+// draws.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/soft/fontnames.h"
+#include "platform/soft/pixels.h"
 #include "platform/win32/win32platform.h"
 #include "texts/encoding.h"
 
@@ -22,6 +26,15 @@ struct Platform::Font {
     double Ratio = 1;
     Platform::FontMetrics Metrics;
     int32_t Advances[256] = {};  // -1: not measured yet
+    // Each character's coverage (0..64) as GDI gives it: rows of Pitch
+    // bytes, Width x Height, its top left at (Left, -Top) from the pen on
+    // the baseline; made at first use.
+    struct Glyph {
+        bool Made = false;
+        int32_t Left = 0, Top = 0, Width = 0, Height = 0, Pitch = 0;
+        std::vector<uint8_t> Coverage;
+    };
+    Glyph Glyphs[256];
 };
 
 namespace {
@@ -87,6 +100,33 @@ int32_t AdvanceOf(Platform::Font& font, unsigned char code) {
     SelectObject(Measure, old);
     advance = std::max<int32_t>(0, size.cx);
     return advance;
+}
+
+const Platform::Font::Glyph& GlyphOf(Platform::Font& font, unsigned char code) {
+    Platform::Font::Glyph& g = font.Glyphs[code];
+    if (g.Made) return g;
+    g.Made = true;
+    const wchar_t unit = wchar_t(UnicodeOf1252(code));
+    HGDIOBJ old = SelectObject(Measure, font.Drawn);
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS m{};
+    const DWORD size = GetGlyphOutlineW(Measure, unit, GGO_GRAY8_BITMAP, &m, 0, nullptr, &identity);
+    if (size != GDI_ERROR && size > 0) {
+        g.Coverage.assign(size, 0);
+        if (GetGlyphOutlineW(Measure, unit, GGO_GRAY8_BITMAP, &m, size, g.Coverage.data(),
+                             &identity) != GDI_ERROR) {
+            g.Width = int32_t(m.gmBlackBoxX);
+            g.Height = int32_t(m.gmBlackBoxY);
+            g.Pitch = (g.Width + 3) & ~3;
+            g.Left = m.gmptGlyphOrigin.x;
+            g.Top = m.gmptGlyphOrigin.y;
+            if (std::size_t(g.Pitch) * std::size_t(g.Height) > g.Coverage.size()) g.Height = 0;
+        } else {
+            g.Coverage.clear();
+        }
+    }
+    SelectObject(Measure, old);
+    return g;
 }
 
 }  // namespace
@@ -165,43 +205,33 @@ int32_t TextAdvance(const std::string& text) {
 }
 
 void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour colour) {
-    if (!Current || text.empty() || !W.Memory) return;
+    if (!Current || text.empty() || !W.Canvas.Pixels) return;
     Font& font = *Current;
     const double r = W.Ratio;
-    std::wstring wide;
-    std::vector<INT> dx;
-    wide.reserve(text.size());
-    dx.reserve(text.size());
-    // Each character at its own advance (scaled where the ratio is not 1:
-    // the pen's place rounded from drawing coordinates).
+    const uint32_t solid = Soft::PixelOf(colour);
+    const Soft::DrawArea area = Soft::AreaOf(W.Canvas);
+    const int32_t py = int32_t(std::floor((baseline + 0.5) * r));
+    // Each character at its own advance (where the ratio is not 1, the
+    // pen's place rounded from drawing coordinates).
     int64_t pen = 0;
-    int32_t lastX = 0;
     for (char c : text) {
         const unsigned char code = static_cast<unsigned char>(c);
-        wide += wchar_t(UnicodeOf1252(code));
+        const int32_t px = int32_t(std::floor((x + double(pen)) * r));
         pen += AdvanceOf(font, code);
-        const int32_t next = int32_t(std::lround(double(pen) * r));
-        dx.push_back(next - lastX);
-        lastX = next;
-    }
-    const int32_t px = int32_t(std::floor(x * r)), py = int32_t(std::floor((baseline + 0.5) * r));
-    HGDIOBJ old = SelectObject(W.Memory, font.Drawn);
-    SetTextColor(W.Memory, RGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-    ExtTextOutW(W.Memory, px, py, 0, nullptr, wide.c_str(), UINT(wide.size()), dx.data());
-    SelectObject(W.Memory, old);
-    GdiFlush();
-    // GDI leaves the alpha byte of what it drew 0: every pixel the text may
-    // have touched is opaque again.
-    const int32_t ascent = int32_t(std::ceil(font.Metrics.Ascent * r)) + int32_t(font.Pixels * r);
-    const int32_t reach = int32_t(std::ceil(font.Pixels * r)) + 2;
-    Soft::DrawArea a = Soft::AreaOf(W.Canvas);
-    const int32_t left = std::max(a.Left, px - reach);
-    const int32_t right = std::min<int64_t>(a.Right, int64_t(px) + lastX + reach);
-    const int32_t top = std::max(a.Top, py - ascent);
-    const int32_t bottom = std::min(a.Bottom, py + reach);
-    for (int32_t y = top; y <= bottom; ++y) {
-        uint32_t* row = W.Canvas.Row(y);
-        for (int32_t col = left; col <= right; ++col) row[col] |= 0xFF000000u;
+        const Font::Glyph& g = GlyphOf(font, code);
+        if (g.Width <= 0 || g.Height <= 0) continue;
+        const int32_t left = px + g.Left, top = py - g.Top;
+        if (left > area.Right) break;
+        const int32_t col0 = std::max(0, area.Left - left), col1 = std::min(g.Width, area.Right + 1 - left);
+        const int32_t row0 = std::max(0, area.Top - top), row1 = std::min(g.Height, area.Bottom + 1 - top);
+        for (int32_t row = row0; row < row1; ++row) {
+            uint32_t* line = W.Canvas.Row(top + row) + left;
+            const uint8_t* cov = &g.Coverage[std::size_t(row) * std::size_t(g.Pitch)];
+            for (int32_t col = col0; col < col1; ++col) {
+                const uint32_t a = cov[col];
+                if (a != 0) line[col] = Soft::Blend(line[col], solid, a >= 64 ? 255 : (a * 255 + 32) / 64);
+            }
+        }
     }
 }
 

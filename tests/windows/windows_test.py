@@ -1,0 +1,677 @@
+#!/usr/bin/env python3
+"""The Windows program (analemma.exe) under Wine, against the Linux desktop.
+
+    windows_test.py CASE --exe EXE --desktop ANALEMMA --render RENDER_SCREEN --work DIR
+
+CASE is one of:
+  prefix      a fresh Wine prefix in DIR/prefix (unmanaged X11 windows), its
+              Wine server started and kept running for the other cases
+  end         the Wine server of the prefix stopped
+  table       --table and --table=spreadsheet for the default and three
+              changed orbits: every value within 1e-15 (relative) of the
+              desktop's, the counts of byte-identical values printed
+  cli         --help, --version and bad command lines: the desktop's texts
+              and exit statuses
+  session     the program driven by xdotool on an X server of its own: the
+              title page and the first question, a refused number, the error
+              box of an eccentricity factor of 60 and the questions again,
+              the set-up screen, steps and the command keys, "s" writes
+              analemma01.bmp (the desktop's picture of the same state within
+              the page's tolerance for text edges), Esc, Ctrl+C ends with 0
+  locale      under LANG=ja_JP.UTF-8 the German and the English texts whole
+  no-display  without a display the program ends within 5 s with a message
+Every run of Wine is under a timeout.
+"""
+import argparse
+import decimal
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
+WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+WIDTH, HEIGHT = 1920, 1080
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def wine_env(work, display=None):
+    env = dict(os.environ)
+    env["WINEPREFIX"] = os.path.join(work, "prefix")
+    env["WINEDEBUG"] = "-all"
+    env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+    env.pop("DISPLAY", None)
+    if display:
+        env["DISPLAY"] = display
+    return env
+
+
+class Result:
+    def __init__(self, returncode, stdout, stderr):
+        self.returncode, self.stdout, self.stderr = returncode, stdout, stderr
+
+
+def run(args, env=None, timeout=60, cwd=None):
+    """The command's status and output. The output goes through files, not
+    pipes: a process Wine starts on the way (its services) may keep a pipe
+    open long after the command ended. On the timeout the whole process
+    group is killed."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        process = subprocess.Popen(args, env=env, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out,
+                                   stderr=err, start_new_session=True)
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            fail(f"timed out after {timeout} s: {' '.join(args)}")
+        out.seek(0)
+        err.seek(0)
+        return Result(process.returncode, out.read(), err.read())
+
+
+def wine(o, args, timeout=60, display=None, cwd=None, extra_env=None):
+    env = wine_env(o.work, display)
+    if extra_env:
+        env.update(extra_env)
+    return run([WINE, o.exe] + args, env=env, timeout=timeout, cwd=cwd)
+
+
+def desktop(o, args, extra_env=None):
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    if extra_env:
+        env.update(extra_env)
+    return run([o.desktop] + args, env=env)
+
+
+# ---------------------------------------------------------------- the prefix
+
+def case_prefix(o):
+    prefix = os.path.join(o.work, "prefix")
+    shutil.rmtree(prefix, ignore_errors=True)
+    os.makedirs(o.work, exist_ok=True)
+    XServer.stop(o)
+    XServer.start(o)
+    env = wine_env(o.work, XServer(o).display)
+    # The server first, kept running for every case of this run of the suite.
+    subprocess.run([WINESERVER, "-k"], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=30)
+    subprocess.run([WINESERVER, "-p"], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=30)
+    r = run([WINE, "wineboot", "-i"], env=env, timeout=180)
+    if r.returncode != 0:
+        fail(f"wineboot: {r.returncode} {r.stderr.decode(errors='replace')}")
+    # Without a window manager no window gets the keyboard unless Wine's
+    # windows are unmanaged.
+    r = run([WINE, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N",
+             "/f"], env=env, timeout=60)
+    if r.returncode != 0:
+        fail("reg add Managed=N failed")
+    # The first window in a new prefix takes Wine a while (its font cache,
+    # the desktop's processes): once here, so that the cases see the
+    # program's own start.
+    with XServer(o) as server:
+        program = Program(o, server, tempfile.mkdtemp(prefix="warm-up-", dir=o.work))
+        try:
+            server.wait_for(QUESTION, seconds=120)
+            print(f"the first window in the new prefix after {time.time() - program.started:.1f} s")
+        finally:
+            program.kill()
+    print("prefix ready:", prefix)
+
+
+def case_end(o):
+    env = wine_env(o.work)
+    subprocess.run([WINESERVER, "-k"], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=30)
+    XServer.stop(o)
+    print("wine server and Xvfb stopped")
+
+
+# ---------------------------------------------------------------- the table
+
+ORBITS = [
+    [],
+    ["--obliquity-factor", "0"],
+    ["--eccentricity-factor", "2,5", "--perihelion-shift", "40"],
+    ["--obliquity-factor", "0.5", "--eccentricity-factor", "0"],
+]
+FORMS = [("--table", "de", ","), ("--table=spreadsheet", "de", ";"), ("--table=spreadsheet", "en", ",")]
+
+
+# The true solar day minus 24 hours, in seconds (the machine form's name; the
+# spreadsheet's column is found at the same place).
+DAY_DIFFERENCE = "daylength_dev_s"
+SECONDS_PER_DAY = decimal.Decimal(86400)
+LIMIT = decimal.Decimal("1e-15")
+
+
+def cells(text, separator):
+    if text.startswith("\ufeff"):
+        text = text[1:]
+    return [line.split(separator) for line in text.split("\n")]
+
+
+def number(cell, decimal_comma):
+    if decimal_comma:
+        cell = cell.replace(",", ".")
+    try:
+        return decimal.Decimal(cell)
+    except decimal.InvalidOperation:
+        return None
+
+
+def compare_tables(win, lin, separator, decimal_comma, what, day_column):
+    """(values, identical): every cell the same or, as numbers, within 1e-15."""
+    a, b = cells(win, separator), cells(lin, separator)
+    if len(a) != len(b):
+        fail(f"{what}: {len(a)} lines, the desktop {len(b)}")
+    values = identical = floored = 0
+    worst = decimal.Decimal(0)
+    for r, (ra, rb) in enumerate(zip(a, b)):
+        if len(ra) != len(rb):
+            fail(f"{what}: line {r + 1} has {len(ra)} cells, the desktop's {len(rb)}")
+        for c, (x, y) in enumerate(zip(ra, rb)):
+            if r == 0 or c < 2 or x == "" or y == "":
+                if x != y:
+                    fail(f"{what}: line {r + 1}, cell {c + 1}: {x!r}, the desktop {y!r}")
+                continue
+            values += 1
+            if x == y:
+                identical += 1
+                continue
+            p, q = number(x, decimal_comma), number(y, decimal_comma)
+            if p is None or q is None:
+                fail(f"{what}: line {r + 1}, cell {c + 1}: {x!r} / {y!r}")
+            own = max(abs(p), abs(q))
+            worst = max(worst, abs(p - q) / own)
+            if abs(p - q) <= own * LIMIT:
+                continue
+            # Near zero a value is a difference of nearly equal numbers (the
+            # equation of time of a circular orbit, the day's deviation) and
+            # carries the rounding of its terms: it is held to 1e-15 of its
+            # column's unit, the true solar day's deviation (two durations
+            # of about a day) to 1e-15 of a day.
+            floor = SECONDS_PER_DAY if c == day_column else 1
+            if abs(p - q) > max(own, floor) * LIMIT:
+                fail(f"{what}: line {r + 1}, cell {c + 1}: {x}, the desktop {y} "
+                     f"(relative {abs(p - q) / own:.3e})")
+            floored += 1
+    return values, identical, floored, worst
+
+
+def case_table(o):
+    total = same = near_zero = 0
+    header = desktop(o, ["--table"]).stdout.decode().split("\n")[0].split(",")
+    day_column = header.index(DAY_DIFFERENCE)
+    for orbit in ORBITS:
+        for form, language, separator in FORMS:
+            args = [f"--language={language}", form] + orbit
+            w, l = wine(o, args), desktop(o, args)
+            what = " ".join(args)
+            if w.returncode != 0 or l.returncode != 0:
+                fail(f"{what}: status {w.returncode}, the desktop {l.returncode}: "
+                     f"{w.stderr.decode(errors='replace')}")
+            if w.stderr != l.stderr:
+                fail(f"{what}: stderr {w.stderr!r}, the desktop {l.stderr!r}")
+            values, identical, floored, worst = compare_tables(
+                w.stdout.decode("utf-8"), l.stdout.decode("utf-8"), separator,
+                separator == ";", what, day_column)
+            if values < 900:
+                fail(f"{what}: only {values} values")
+            print(f"{what}: {values} values, {identical} byte-identical, {floored} near zero "
+                  f"within 1e-15 of their unit only; largest relative difference {float(worst):.3e}")
+            total += values
+            same += identical
+            near_zero += floored
+    print(f"all tables: {total} values, {same} byte-identical ({100.0 * same / total:.2f} %), "
+          f"{near_zero} near zero within 1e-15 of their unit only")
+
+
+# ---------------------------------------------------------------- the command line
+
+def case_cli(o):
+    # --help: the same text but for the program's name in its first line.
+    for language in ("de", "en"):
+        w, l = wine(o, [f"--language={language}", "--help"]), desktop(o, [f"--language={language}", "--help"])
+        if w.returncode != 0 or l.returncode != 0:
+            fail(f"--help ({language}): status {w.returncode}, the desktop {l.returncode}")
+        wl, ll = w.stdout.decode("utf-8").split("\n"), l.stdout.decode("utf-8").split("\n")
+        first = re.compile(r"^(Aufruf|Usage): (.*analemma(\.exe)?) \[(Optionen|options)\]$")
+        mw, ml = first.match(wl[0]), first.match(ll[0])
+        if not mw or not ml or mw.group(1) != ml.group(1) or mw.group(4) != ml.group(4):
+            fail(f"--help ({language}) first line: {wl[0]!r}, the desktop {ll[0]!r}")
+        if wl[1:] != ll[1:]:
+            for i, (x, y) in enumerate(zip(wl[1:], ll[1:])):
+                if x != y:
+                    fail(f"--help ({language}) line {i + 2}: {x!r}, the desktop {y!r}")
+            fail(f"--help ({language}): {len(wl)} lines, the desktop {len(ll)}")
+        print(f"--help ({language}): the desktop's {len(ll)} lines")
+    cases = [
+        ["--version"], ["-v"], ["-hv"], ["--bogus"], ["-x"], ["--help=3"], ["--table=x"],
+        ["--table", "--obliquity-factor"], ["--table", "--eccentricity-factor", "abc"],
+        ["--obliquity-factor=2"], ["--table", "extra"], ["--", "--table"],
+        ["--language=xx", "--table"], ["--language", "en", "--bogus"], ["-"],
+    ]
+    for args in cases:
+        w, l = wine(o, args), desktop(o, args)
+        what = " ".join(args)
+        if (w.returncode, w.stdout, w.stderr) != (l.returncode, l.stdout, l.stderr):
+            fail(f"{what}: status {w.returncode} {w.stdout!r} {w.stderr!r}; "
+                 f"the desktop {l.returncode} {l.stdout!r} {l.stderr!r}")
+        print(f"{what}: status {l.returncode}, the desktop's texts")
+
+
+# ---------------------------------------------------------------- pictures
+
+def pixels(path):
+    """(width, height, RGB bytes) of a picture file, through ImageMagick."""
+    r = run(["convert", path, "-depth", "8", "rgb:-"], timeout=60)
+    size = run(["identify", "-format", "%w %h", path], timeout=60).stdout.decode().split()
+    return int(size[0]), int(size[1]), r.stdout
+
+
+def compare_screens(win, lin, what, exclude=None):
+    """The page tests' tolerance for text edges: uniform patches (5 x 5) exactly
+    the desktop's, every inked 32 x 32 cell inked too in a near colour (its
+    darkest ink found within one pixel round the cell on the desktop), fewer
+    than 1 % of all pixels far off."""
+    (w, h, a), (w2, h2, b) = win, lin
+    if (w, h) != (w2, h2):
+        fail(f"{what}: {w}x{h}, the desktop {w2}x{h2}")
+    a, b = bytearray(a), bytearray(b)
+    if exclude:
+        x0, y0, x1, y1 = exclude
+        for y in range(max(y0, 0), min(y1 + 1, h)):
+            a[3 * (y * w + x0):3 * (y * w + x1 + 1)] = b"\xff" * (3 * (x1 - x0 + 1))
+            b[3 * (y * w + x0):3 * (y * w + x1 + 1)] = b"\xff" * (3 * (x1 - x0 + 1))
+    pa = [(a[i] << 16) | (a[i + 1] << 8) | a[i + 2] for i in range(0, len(a), 3)]
+    pb = [(b[i] << 16) | (b[i + 1] << 8) | b[i + 2] for i in range(0, len(b), 3)]
+    far = 0
+    for p, q in zip(pa, pb):
+        if p != q and (abs((p >> 16) - (q >> 16)) > 64 or abs(((p >> 8) & 255) - ((q >> 8) & 255)) > 64
+                       or abs((p & 255) - (q & 255)) > 64):
+            far += 1
+    if far >= 0.01 * w * h:
+        fail(f"{what}: {far} pixels differ clearly from the desktop's")
+    # A pixel whose 5 x 5 neighbourhood is one colour on the desktop: equal.
+    R = 2
+    for y in range(R, h - R):
+        row = y * w
+        for x in range(R, w - R):
+            c = pb[row + x]
+            if pa[row + x] == c:
+                continue
+            uniform = all(pb[(y + dy) * w + x + dx] == c for dy in range(-R, R + 1)
+                          for dx in range(-R, R + 1))
+            if uniform:
+                fail(f"{what}: pixel ({x}, {y}) is #{pa[row + x]:06x}, on the desktop #{c:06x}")
+    lum = lambda c: 299 * (c >> 16) + 587 * ((c >> 8) & 255) + 114 * (c & 255)
+    near = lambda p, q: all(abs(((p >> s) & 255) - ((q >> s) & 255)) <= 64 for s in (16, 8, 0))
+    cell = 32
+
+    def ink(picture, x0, y0, x1, y1):
+        n, darkest = 0, 0xFFFFFF
+        for y in range(max(y0, 0), min(y1, h)):
+            for x in range(max(x0, 0), min(x1, w)):
+                c = picture[y * w + x]
+                if c != 0xFFFFFF:
+                    n += 1
+                    if lum(c) < lum(darkest):
+                        darkest = c
+        return n, darkest
+
+    for cy in range(0, h, cell):
+        for cx in range(0, w, cell):
+            dn, dd = ink(pb, cx, cy, cx + cell, cy + cell)
+            if dn < 8:
+                continue
+            wn, wd = ink(pa, cx, cy, cx + cell, cy + cell)
+            if wn < dn / 4:
+                fail(f"{what}: the cell at ({cx}, {cy}) has {wn} pixels of ink, the desktop {dn}")
+            # The two programs' long double functions may put an edge of a
+            # curve or a line's end one pixel apart: the darkest ink is
+            # looked for one pixel round the cell on the desktop too.
+            if not near(wd, dd) and not near(wd, ink(pb, cx - 1, cy - 1, cx + cell + 1, cy + cell + 1)[1]):
+                fail(f"{what}: the ink of the cell at ({cx}, {cy}) is #{wd:06x}, on the desktop #{dd:06x}")
+    print(f"{what}: the desktop's picture within the tolerance ({far} pixels far off)")
+
+
+def render(o, args, folder):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
+               QT_QPA_FONTDIR="/usr/share/fonts/truetype/liberation",
+               XDG_RUNTIME_DIR=folder)
+    env.pop("DISPLAY", None)
+    r = run([o.render, "--size", f"{WIDTH}x{HEIGHT}"] + args, env=env, timeout=120, cwd=folder)
+    if r.returncode != 0:
+        fail(f"render_screen {' '.join(args)}: {r.stderr.decode(errors='replace')}")
+
+
+# ---------------------------------------------------------------- sessions
+
+class XServer:
+    """The suite's Xvfb at 1920 x 1080: started with the prefix (Wine's
+    desktop process keeps the display it was started on), stopped at the
+    end; the cases with windows use it one at a time."""
+
+    failure_shot = None
+
+    def __init__(self, o):
+        with open(os.path.join(o.work, "display")) as f:
+            self.display = f.read().strip()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        pass
+
+    @staticmethod
+    def start(o):
+        read, write = os.pipe()
+        process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+             "-nolisten", "tcp"], pass_fds=(write,), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            fail("Xvfb did not start")
+        with open(os.path.join(o.work, "display"), "w") as f:
+            f.write(":" + number.decode().strip())
+        with open(os.path.join(o.work, "xvfb.pid"), "w") as f:
+            f.write(str(process.pid))
+
+    @staticmethod
+    def stop(o):
+        try:
+            with open(os.path.join(o.work, "xvfb.pid")) as f:
+                os.kill(int(f.read()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+
+    def x(self, *args, timeout=20):
+        env = dict(os.environ, DISPLAY=self.display)
+        return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True,
+                              timeout=timeout)
+
+    def windows(self, name):
+        r = self.x("search", "--name", name)
+        return [w for w in r.stdout.decode().split()]
+
+    def wait_for(self, name, present=True, seconds=15):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            found = self.windows(name)
+            if bool(found) == present:
+                return found
+            time.sleep(0.05)
+        names = [self.x("getwindowname", w).stdout.decode().strip() for w in self.windows(".")]
+        if self.failure_shot:
+            self.shot(self.failure_shot)
+            print("the screen:", self.failure_shot)
+        fail(f"window {name!r} {'did not appear' if present else 'did not go'} within {seconds} s "
+             f"(windows: {names})")
+
+    def key(self, *keys):
+        self.x("key", "--delay", "40", *keys)
+
+    def type(self, text):
+        self.x("type", "--delay", "40", text)
+
+    def shot(self, path):
+        env = dict(os.environ, DISPLAY=self.display)
+        subprocess.run(["import", "-window", "root", path], env=env, timeout=60, check=True)
+        return path
+
+    def geometry(self, window):
+        r = self.x("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=") for line in r.stdout.decode().split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+class Program:
+    """analemma.exe under Wine on the X server, in a folder of its own."""
+
+    def __init__(self, o, server, folder, extra_env=None, args=()):
+        env = wine_env(o.work, server.display)
+        if extra_env:
+            env.update(extra_env)
+        self.out, self.err = tempfile.TemporaryFile(), tempfile.TemporaryFile()
+        self.started = time.time()
+        self.process = subprocess.Popen([WINE, o.exe] + list(args), env=env, cwd=folder,
+                                        stdin=subprocess.DEVNULL, stdout=self.out,
+                                        stderr=self.err, start_new_session=True)
+
+    def wait(self, seconds):
+        try:
+            self.process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            fail(f"the program did not end within {seconds} s")
+        self.out.seek(0)
+        self.err.seek(0)
+        return self.process.returncode, self.out.read(), self.err.read()
+
+    def kill(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+
+
+QUESTION = "^(Eingabe|Input)$"
+MAIN = r"^analemma: "
+ERROR_BOX = "^analemma$"
+
+
+def settle(seconds=0.6):
+    time.sleep(seconds)
+
+
+def case_session(o):
+    folder = tempfile.mkdtemp(prefix="session-", dir=o.work)
+    with XServer(o) as server:
+        server.failure_shot = os.path.join(folder, "failure.png")
+        program = Program(o, server, folder)
+        try:
+            dialog = server.wait_for(QUESTION)[0]
+            print(f"the first question after {time.time() - program.started:.2f} s")
+            settle(1.0)
+            # The title page behind the first question: the desktop's, but
+            # for the dialog.
+            x, y, w, h = server.geometry(dialog)
+            title = os.path.join(folder, "title-desktop.png")
+            for f in ("analemma.txt", "analemma.en.txt"):
+                shutil.copy(os.path.join(os.path.dirname(o.exe), f), folder)
+            render(o, ["--title", title, "--steps", "0"], folder)
+            compare_screens(pixels(server.shot(os.path.join(folder, "title.png"))), pixels(title),
+                            "title page", exclude=(x - 8, y - 30, x + w + 8, y + h + 8))
+            # Change the orbit: a refused number asks again, an eccentricity
+            # factor of 60 gives the error box, and the questions come again.
+            server.type("j")
+            server.key("Return")
+            settle()
+            server.type("abc")
+            server.key("Return")
+            settle()
+            if program.process.poll() is not None or not server.windows(QUESTION):
+                fail("no question after the refused number")
+            server.key("ctrl+a")
+            server.type("1")
+            server.key("Return")
+            settle()
+            server.key("ctrl+a")
+            server.type("60")
+            server.key("Return")
+            settle()
+            server.key("Return")  # the perihelion's shift
+            settle()
+            server.key("Return")  # the inside view
+            server.wait_for(ERROR_BOX)
+            print("the error box of an eccentricity factor of 60")
+            settle()
+            server.key("Return")
+            server.wait_for(ERROR_BOX, present=False)
+            server.wait_for(QUESTION)
+            print("the questions again after the error box")
+            settle()
+            # The orbit kept, the inside view: the set-up screen.
+            server.type("n")
+            server.key("Return")
+            settle()
+            server.key("Return")
+            server.wait_for(QUESTION, present=False)
+            settle(1.5)
+            setup_desktop = os.path.join(folder, "setup-desktop.png")
+            render(o, ["--inside", "--setup", setup_desktop, "--steps", "0",
+                       "--out", setup_desktop + ".after.png"], folder)
+            compare_screens(pixels(server.shot(os.path.join(folder, "setup.png"))),
+                            pixels(setup_desktop), "set-up screen")
+            # Three steps, then "s" saves the screen before its own step.
+            for _ in range(3):
+                server.key("space")
+                settle(0.4)
+            server.key("s")
+            saved = os.path.join(folder, "analemma01.bmp")
+            deadline = time.time() + 15
+            while not os.path.exists(saved) and time.time() < deadline:
+                time.sleep(0.1)
+            if not os.path.exists(saved):
+                fail("\"s\" wrote no analemma01.bmp")
+            settle(1.0)
+            with open(saved, "rb") as f:
+                if f.read(2) != b"BM":
+                    fail("analemma01.bmp is no BMP file")
+            if os.path.exists(saved + ".part"):
+                fail("the part file was left beside analemma01.bmp")
+            steps = os.path.join(folder, "steps-desktop.png")
+            render(o, ["--inside", "--steps", "3", "--out", steps], folder)
+            compare_screens(pixels(saved), pixels(steps), "analemma01.bmp after three steps")
+            # Every drawing key, "e" (runs on by itself) and "p" (pause).
+            for k in ("a", "d", "h", "t", "z", "v", "e"):
+                server.key(k)
+                settle(0.3)
+            settle(1.0)
+            server.key("p")
+            settle(0.5)
+            server.key("x")  # ends the pause
+            settle(0.5)
+            server.key("e")  # one step at a time again
+            settle(0.5)
+            if program.process.poll() is not None:
+                fail("the program ended during the keys")
+            # Esc: the questions again; their answers: the run goes on.
+            server.key("Escape")
+            server.wait_for(QUESTION)
+            server.key("Return")
+            settle()
+            server.key("Return")
+            server.wait_for(QUESTION, present=False)
+            settle()
+            server.key("ctrl+c")
+            status, out, err = program.wait(15)
+            if status != 0:
+                fail(f"Ctrl+C: status {status}, {err.decode(errors='replace')}")
+            print("Ctrl+C ended the program with status 0")
+        finally:
+            program.kill()
+
+
+def case_locale(o):
+    """German and English texts whole under a Japanese locale: the set-up
+    screens are the desktop's in both languages."""
+    for language in ("de", "en"):
+        folder = tempfile.mkdtemp(prefix=f"locale-{language}-", dir=o.work)
+        with XServer(o) as server:
+            env = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
+            # The language is chosen on the command line.
+            program = Program(o, server, folder, extra_env=env, args=[f"--language={language}"])
+            try:
+                server.wait_for(QUESTION)
+                settle(0.8)
+                server.key("Return")
+                settle()
+                server.key("Return")
+                server.wait_for(QUESTION, present=False)
+                settle(1.5)
+                expected = os.path.join(folder, "setup-desktop.png")
+                render(o, ["--language", language, "--inside", "--setup", expected, "--steps", "0",
+                           "--out", expected + ".after.png"], folder)
+                shown = pixels(server.shot(os.path.join(folder, "setup.png")))
+                compare_screens(shown, pixels(expected), f"set-up screen ({language}) under ja_JP.UTF-8")
+                # The comparison tells the languages apart.
+                other = "en" if language == "de" else "de"
+                wrong = os.path.join(folder, "setup-other.png")
+                render(o, ["--language", other, "--inside", "--setup", wrong, "--steps", "0",
+                           "--out", wrong + ".after.png"], folder)
+                try:
+                    compare_screens(shown, pixels(wrong), "")
+                except Failure:
+                    pass
+                else:
+                    fail(f"the set-up screen ({language}) passes for the one in {other}")
+                server.key("ctrl+c")
+                status, _, _ = program.wait(15)
+                if status != 0:
+                    fail(f"Ctrl+C: status {status}")
+            finally:
+                program.kill()
+
+
+def case_no_display(o):
+    folder = tempfile.mkdtemp(prefix="nodisplay-", dir=o.work)
+    started = time.time()
+    r = wine(o, [], timeout=5, cwd=folder)
+    took = time.time() - started
+    message = r.stderr.decode("utf-8", errors="replace").strip()
+    if r.returncode == 0 or not message:
+        fail(f"without a display: status {r.returncode}, message {message!r}")
+    print(f"without a display: status {r.returncode} after {took:.2f} s: {message.splitlines()[-1]}")
+
+
+CASES = {"prefix": case_prefix, "end": case_end, "table": case_table, "cli": case_cli,
+         "session": case_session, "locale": case_locale, "no-display": case_no_display}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--desktop")
+    parser.add_argument("--render")
+    parser.add_argument("--work", required=True)
+    o = parser.parse_args()
+    o.exe = os.path.abspath(o.exe)
+    o.desktop = o.desktop and os.path.abspath(o.desktop)
+    o.render = o.render and os.path.abspath(o.render)
+    o.work = os.path.abspath(o.work)
+    os.makedirs(o.work, exist_ok=True)
+    try:
+        CASES[o.case](o)
+    except Failure as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
