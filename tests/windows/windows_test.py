@@ -367,6 +367,7 @@ class XServer:
     end; the cases with windows use it one at a time."""
 
     failure_shot = None
+    program = None
 
     def __init__(self, o):
         with open(os.path.join(o.work, "display")) as f:
@@ -425,12 +426,34 @@ class XServer:
             if bool(found) == present:
                 return found
             time.sleep(0.05)
+        self.failed(f"window {name!r} {'did not appear' if present else 'did not go'} "
+                    f"within {seconds} s")
+
+    def failed(self, message):
+        """Fails with the windows' names, the screen kept as a picture."""
         names = [self.x("getwindowname", w).stdout.decode().strip() for w in self.windows(".")]
-        if self.failure_shot:
+        alive = subprocess.run(["xdpyinfo"], env=dict(os.environ, DISPLAY=self.display),
+                               capture_output=True, timeout=20).returncode == 0
+        print(f"the X server {self.display} {'answers' if alive else 'does not answer'}")
+        if self.program:
+            print("the program:", "running" if self.program.process.poll() is None
+                  else f"ended with {self.program.process.returncode}")
+        if self.failure_shot and alive:
             self.shot(self.failure_shot)
             print("the screen:", self.failure_shot)
-        fail(f"window {name!r} {'did not appear' if present else 'did not go'} within {seconds} s "
-             f"(windows: {names})")
+        fail(f"{message} (windows: {names})")
+
+    def next_question(self, previous, seconds=15):
+        """The question asked after the one in window previous (each
+        question is a dialog of its own); its id."""
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            found = [w for w in self.windows(QUESTION) if w != previous]
+            if found:
+                time.sleep(0.3)  # the dialog takes the keyboard
+                return found[0]
+            time.sleep(0.05)
+        self.failed(f"no question after the one in window {previous} within {seconds} s")
 
     def key(self, *keys):
         self.x("key", "--delay", "40", *keys)
@@ -492,6 +515,7 @@ def case_session(o):
     with XServer(o) as server:
         server.failure_shot = os.path.join(folder, "failure.png")
         program = Program(o, server, folder)
+        server.program = program
         try:
             dialog = server.wait_for(QUESTION)[0]
             print(f"the first question after {time.time() - program.started:.2f} s")
@@ -509,35 +533,35 @@ def case_session(o):
             # factor of 60 gives the error box, and the questions come again.
             server.type("j")
             server.key("Return")
-            settle()
+            dialog = server.next_question(dialog)  # the obliquity factor
+            server.key("ctrl+a")
             server.type("abc")
             server.key("Return")
-            settle()
-            if program.process.poll() is not None or not server.windows(QUESTION):
-                fail("no question after the refused number")
+            dialog = server.next_question(dialog)  # asked again
+            if program.process.poll() is not None:
+                fail("the program ended after the refused number")
             server.key("ctrl+a")
             server.type("1")
             server.key("Return")
-            settle()
+            dialog = server.next_question(dialog)  # the eccentricity factor
             server.key("ctrl+a")
             server.type("60")
             server.key("Return")
-            settle()
-            server.key("Return")  # the perihelion's shift
-            settle()
-            server.key("Return")  # the inside view
+            dialog = server.next_question(dialog)  # the perihelion's shift
+            server.key("Return")
+            dialog = server.next_question(dialog)  # the inside view
+            server.key("Return")
             server.wait_for(ERROR_BOX)
             print("the error box of an eccentricity factor of 60")
             settle()
             server.key("Return")
             server.wait_for(ERROR_BOX, present=False)
-            server.wait_for(QUESTION)
+            dialog = server.next_question(dialog)
             print("the questions again after the error box")
-            settle()
             # The orbit kept, the inside view: the set-up screen.
             server.type("n")
             server.key("Return")
-            settle()
+            dialog = server.next_question(dialog)
             server.key("Return")
             server.wait_for(QUESTION, present=False)
             settle(1.5)
@@ -581,9 +605,9 @@ def case_session(o):
                 fail("the program ended during the keys")
             # Esc: the questions again; their answers: the run goes on.
             server.key("Escape")
-            server.wait_for(QUESTION)
+            dialog = server.next_question(dialog)
             server.key("Return")
-            settle()
+            dialog = server.next_question(dialog)
             server.key("Return")
             server.wait_for(QUESTION, present=False)
             settle()
@@ -605,11 +629,12 @@ def case_locale(o):
             env = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
             # The language is chosen on the command line.
             program = Program(o, server, folder, extra_env=env, args=[f"--language={language}"])
+            server.program = program
+            server.failure_shot = os.path.join(folder, "failure.png")
             try:
-                server.wait_for(QUESTION)
-                settle(0.8)
+                dialog = server.next_question(None)
                 server.key("Return")
-                settle()
+                server.next_question(dialog)
                 server.key("Return")
                 server.wait_for(QUESTION, present=False)
                 settle(1.5)
