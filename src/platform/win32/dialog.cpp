@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/win32/win32platform.h"
+
+#include <commctrl.h>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -120,6 +123,38 @@ POINT Place(int width, int height) {
     return p;
 }
 
+// The hints shown while the pointer rests on the dialog (hint) and on its
+// cancel button (cancelHint); none for an empty text.
+HWND AddHints(HWND dialog, const std::wstring& hint, HWND cancel, const std::wstring& cancelHint) {
+    if (hint.empty() && cancelHint.empty()) return nullptr;
+    static bool controls = false;
+    if (!controls) {
+        INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
+        controls = InitCommonControlsEx(&init) != FALSE;
+    }
+    HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                                W.Instance, nullptr);
+    if (!tips) return nullptr;
+    SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, 600);
+    const auto add = [&](HWND window, const std::wstring& text) {
+        if (text.empty()) return;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = dialog;
+        tool.uId = reinterpret_cast<UINT_PTR>(window);
+        tool.lpszText = const_cast<wchar_t*>(text.c_str());
+        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    };
+    // The whole dialog but the cancel button shows the question's hint.
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        add(child, child == cancel && !cancelHint.empty() ? cancelHint : hint);
+    add(dialog, hint);
+    return tips;
+}
+
 }  // namespace
 
 namespace Platform {
@@ -149,7 +184,6 @@ void KeepDialogsClearOf(int32_t left, int32_t top, int32_t right, int32_t bottom
 
 bool AskText(const std::string& prompt, const std::string& hint, const std::string& title,
              std::string& answer) {
-    (void)hint;
     if (!RegisterDialogClass()) return false;
     Present();
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -184,6 +218,7 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     const POINT p = Place(width, height);
     SetWindowPos(dialog, HWND_TOP, p.x, p.y, width, height, 0);
+    HWND tips = AddHints(dialog, WideFrom1252(hint), cancel, WideFrom1252(W.Buttons.CancelHint));
 
     Showing showing;
     Showing* outerShowing = Open;
@@ -226,6 +261,7 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
     Open = outerShowing;
     W.Dialog = outerDialog;
     if (W.Window && !outerDialog) EnableWindow(W.Window, TRUE);
+    if (tips) DestroyWindow(tips);
     DestroyWindow(dialog);
     HWND next = outerDialog ? outerDialog : W.Window;
     if (next) {
