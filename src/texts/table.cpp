@@ -28,8 +28,9 @@ const TextEntry TextTable[TextCount] = {
     {K::AskInsideView,
      {"Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?",
       "Show the celestial sphere seen from inside (y/n)?"}},
-    // The German "j" counts as yes in English too, so that a habit does no harm.
-    {K::YesLetters, {"jJ", "yYjJ"}},
+    // "j" and "y" are yes in both languages: a German "ja" and an English
+    // "yes" mean the same whichever language the program speaks.
+    {K::YesLetters, {"jJyY", "yYjJ"}},
     {K::NoLetter, {"n", "n"}},
 
     // The input dialog

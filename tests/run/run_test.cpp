@@ -345,6 +345,38 @@ TEST_F(RunTest, EscRestartsWithTheLastAnswersAndStepsAtOnce) {
     EXPECT_EQ(Prog.PictureCount, 4) << "the numbering goes on";
 }
 
+// A yes/no answer counts by its first letter that is not a blank, in
+// either language; a letter that is neither yes nor no counts as no.
+TEST_F(RunTest, YesOrNoIsTheFirstLetterOfTheAnswer) {
+    const struct {
+        QString answer;
+        bool yes;
+    } cases[] = {
+        {"ja", true},   {"Ja", true},     {"yes", true},   {" y ", true},   {"Y", true},
+        {"j", true},    {"nein", false},  {"no", false},   {" N ", false},  {"x", false},
+        {"ok", false},  {"jein", true},   {"n j", false},
+    };
+    for (const auto& c : cases) {
+        for (int question = 0; question < 2; ++question) {
+            Queue(std::string(1, char(27)));
+            // The orbit's question, then its three numbers when the answer is
+            // yes, then the view's question.
+            std::vector<DialogResponder::Step> steps;
+            steps.push_back(question == 0 ? Answer(c.answer) : Answer("n"));
+            if (question == 0 && c.yes)
+                for (int k = 0; k < 3; ++k) steps.push_back(Accept());
+            steps.push_back(question == 1 ? Answer(c.answer) : Answer("n"));
+            DialogResponder answers(steps);
+            StepProcedure();
+            ASSERT_TRUE(answers.Failures.empty()) << answers.Failures.front();
+            EXPECT_EQ(answers.StepsRun(), int(steps.size())) << c.answer.toStdString();
+            EXPECT_EQ(question == 0 ? Prog.ChangeOrbit : Prog.InsideView, c.yes)
+                << '"' << c.answer.toStdString() << "\" question " << question;
+            WaitForMainWindow();
+        }
+    }
+}
+
 TEST_F(RunTest, ARestartThatMakesTheModelFailAsksAgainWithTheAnswersGiven) {
     Queue(std::string(1, char(27)));
     {
