@@ -53,6 +53,9 @@ void InputReal(const std::string& prompt, std::string& answerText, Real& value) 
         InputString(prompt, answerText);
         std::string number = answerText;
         std::replace(number.begin(), number.end(), ',', '.');
+        // Blanks after the number are ignored as those before it are (the
+        // reader skips those); the positions of the rest stay as typed.
+        number.erase(number.find_last_not_of(' ') + 1);
         int32_t errorPos = 0;
         ParseReal(number, value, errorPos);
         if (errorPos == 0) return;

@@ -243,7 +243,7 @@ TEST_F(DialogTest, InputRealAsksAgainUntilTheNumberParses) {
         {{"1,5"}, 1.5L},
         {{"1,5,3", "1,5"}, 1.5L},
         {{" 2"}, 2.0L},
-        {{"2 ", "", "-1,5e2"}, -150.0L},
+        {{"2 x", "", "   ", "-1,5e2"}, -150.0L},
         {{"nan", "inf", "0x10", "1e99999", "+3E2"}, 300.0L},
     };
     for (const auto& c : cases) {
@@ -265,6 +265,24 @@ TEST_F(DialogTest, InputRealAsksAgainUntilTheNumberParses) {
         for (size_t i = 0; i + 1 < c.answers.size(); ++i) expected.push_back(c.answers[i]);
         EXPECT_EQ(defaults, expected) << last.toStdString();
         EXPECT_TRUE(responder.Failures.empty()) << responder.Failures.front();
+    }
+}
+
+// Blanks around a number do not count: the first answer is taken, the
+// second one (a number too) is never asked for.
+TEST_F(DialogTest, InputRealIgnoresBlanksAroundTheNumber) {
+    const struct {
+        QString answer;
+        Real value;
+    } cases[] = {{"1,5 ", 1.5L}, {" 1,5", 1.5L}, {"  -2e1  ", -20.0L}, {"3.  ", 3.0L}};
+    for (const auto& c : cases) {
+        DialogResponder responder({Answer(c.answer), Answer("9")});
+        std::string text = "1.0";
+        Real value = 0;
+        InputReal("Faktor?", text, value);
+        EXPECT_EQ(value, c.value) << '"' << c.answer.toStdString() << '"';
+        EXPECT_EQ(responder.StepsRun(), 1) << '"' << c.answer.toStdString() << '"';
+        EXPECT_EQ(QString::fromStdString(text), c.answer) << "the text as typed";
     }
 }
 
