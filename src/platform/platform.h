@@ -268,6 +268,11 @@ struct AskTextButtons {
     std::string OK, Cancel, CancelHint;
 };
 void SetAskTextButtons(const AskTextButtons& buttons);
+// A note in a line of its own in AskText's dialog, between the prompt and the
+// edit field (Windows-1252): why the question comes again, say. Empty: no
+// note, the dialog as without one. In force from the next AskText on, until
+// set again.
+void SetAskTextNote(const std::string& note);
 // Creates the dialog of AskText ahead of its first use (optional).
 void PrepareAskText();
 // The part of the main window (drawing coordinates, both corners included;

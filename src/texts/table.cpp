@@ -38,6 +38,8 @@ const TextEntry TextTable[TextCount] = {
     {K::DialogOK, {"OK", "OK"}},
     {K::DialogCancel, {"Abbruch", "Cancel"}},
     {K::DialogCancelHint, {"Abbruch des Programmes", "Quits the program"}},
+    {K::DialogNumberNote,
+     {"Bitte eine Zahl eingeben, zum Beispiel 1,5", "Please type a number, for example 1.5"}},
 
     // The set-up screen and the year
     {K::HeadlineDayLength, {"Tageslänge", "True solar day"}},

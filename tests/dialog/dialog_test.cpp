@@ -286,6 +286,55 @@ TEST_F(DialogTest, InputRealIgnoresBlanksAroundTheNumber) {
     }
 }
 
+// A refused number brings the question back with a note in the dialog's
+// language, in a line of its own between the prompt and the edit field,
+// inside the dialog; the next answer takes it away again.
+TEST_F(DialogTest, RefusedNumberShowsANoteUntilTheNextAnswer) {
+    const struct {
+        uint8_t language;
+        const char* note;
+    } languages[] = {{1, "Bitte eine Zahl eingeben, zum Beispiel 1,5"},
+                     {2, "Please type a number, for example 1.5"}};
+    for (const auto& l : languages) {
+        Gfx.Language = l.language;
+        struct Showing {
+            bool visible;
+            QString text;
+            QRect note, prompt, edit, dialog;
+        };
+        std::vector<Showing> seen;
+        const auto look = [&](TEingabeDialog& d) {
+            seen.push_back({d.Note->isVisible(), d.Note->text(), d.Note->geometry(),
+                            d.Label1->geometry(), d.Edit->geometry(), d.rect()});
+        };
+        DialogResponder responder({[&](TEingabeDialog& d) { look(d), Answer("zwei")(d); },
+                                   [&](TEingabeDialog& d) { look(d), Answer("x")(d); },
+                                   [&](TEingabeDialog& d) { look(d), Answer("2")(d); },
+                                   [&](TEingabeDialog& d) { look(d), Answer("3")(d); }});
+        std::string text = "1.0";
+        Real value = 0;
+        InputReal("Faktor?", text, value);
+        EXPECT_EQ(value, 2.0L);
+        InputReal("Faktor?", text, value);  // the next question
+        EXPECT_EQ(value, 3.0L);
+        ASSERT_EQ(seen.size(), 4u);
+        EXPECT_FALSE(seen[0].visible) << "a note before any refusal";
+        EXPECT_FALSE(seen[3].visible) << "the note stayed after a number was taken";
+        for (int k : {1, 2}) {
+            const Showing& s = seen[size_t(k)];
+            EXPECT_TRUE(s.visible) << k;
+            EXPECT_EQ(s.text, QString::fromUtf8(l.note)) << k;
+            EXPECT_GE(s.note.top(), s.prompt.bottom()) << "over the prompt";
+            EXPECT_LT(s.note.bottom(), s.edit.top()) << "over the edit field";
+            EXPECT_TRUE(s.dialog.contains(s.note)) << "beyond the dialog";
+            const int32_t width =
+                QFontMetrics(EingabeDialog->Note->font()).horizontalAdvance(s.text);
+            EXPECT_GE(s.note.width(), width) << "the note is cut";
+        }
+        EXPECT_TRUE(responder.Failures.empty()) << responder.Failures.front();
+    }
+}
+
 // A rejected answer is only heard: nothing is drawn at the text cursor,
 // nothing stays on the screen.
 TEST_F(DialogTest, RejectedAnswerLeavesNothingOnTheScreen) {

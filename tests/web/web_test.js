@@ -572,8 +572,14 @@ async function errorCase(page) {
   await answer(page, "zwei");
   assert.match(await question(page), /Ekliptikschiefe/, "a refused number is not asked again");
   assert.equal(await page.evaluate(() => AnalemmaPage.beeps), 1, "no bell for a refused number");
+  const note = () => page.evaluate(() => {
+    const n = document.getElementById("ask-note");
+    return n.hidden || n.offsetHeight === 0 ? null : n.textContent;
+  });
+  assert.equal(await note(), "Bitte eine Zahl eingeben, zum Beispiel 1,5", "no note under a refused number");
   await answer(page, "0,5");
   assert.match(await question(page), /Exzentrizität/);
+  assert.equal(await note(), null, "the note stays after a number was taken");
   await answer(page, "60");
   await answer(page, "0");
   await answer(page);

@@ -305,7 +305,7 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
     web_ask_open(Utf8From1252(prompt).c_str(), Utf8From1252(hint).c_str(),
                  Utf8From1252(title).c_str(), Utf8From1252(answer).c_str(),
                  Utf8From1252(Web.Buttons.OK).c_str(), Utf8From1252(Web.Buttons.Cancel).c_str(),
-                 Utf8From1252(Web.Buttons.CancelHint).c_str());
+                 Utf8From1252(Web.Buttons.CancelHint).c_str(), Utf8From1252(Web.Note).c_str());
     int32_t state;
     while ((state = web_ask_state()) == AskOpen) Pump();
     --Web.ModalDepth;
@@ -317,6 +317,8 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
 }
 
 void PrepareAskText() {}
+
+void SetAskTextNote(const std::string& note) { Web.Note = note; }
 
 void SetAskTextButtons(const AskTextButtons& buttons) { Web.Buttons = buttons; }
 

@@ -63,6 +63,7 @@ struct WebState {
     bool Clipping = false;
     int32_t ClipLeft = 0, ClipTop = 0, ClipRight = -1, ClipBottom = -1;
     Platform::AskTextButtons Buttons;  // the question dialog's button texts
+    std::string Note;                   // the note under its prompt (empty: none)
     bool KeyRepeat = false;  // the key event being handled repeats a held key
 };
 extern WebState Web;
