@@ -48,13 +48,14 @@ bool IsYes(char answer) {
 }
 
 // A yes/no question. The last answer's letter is shown; of what is typed the
-// first letter that is not a blank decides ("ja", " yes", "n "), an answer
-// of nothing but blanks keeps the last one.
+// first letter that is not a blank decides ("ja", " yes", "n "). An empty
+// answer keeps the last one; one of blanks only is a blank, which is no.
 void AskYesNo(TextKey question, char& answer) {
     std::string typed(1, answer);
     InputString(Text(question), typed);
+    if (typed.empty()) return;
     const std::size_t first = typed.find_first_not_of(' ');
-    if (first != std::string::npos) answer = typed[first];
+    answer = first == std::string::npos ? ' ' : typed[first];
 }
 
 }  // namespace

@@ -354,7 +354,7 @@ TEST_F(RunTest, YesOrNoIsTheFirstLetterOfTheAnswer) {
     } cases[] = {
         {"ja", true},   {"Ja", true},     {"yes", true},   {" y ", true},   {"Y", true},
         {"j", true},    {"nein", false},  {"no", false},   {" N ", false},  {"x", false},
-        {"ok", false},  {"jein", true},   {"n j", false},
+        {"ok", false},  {"jein", true},   {"n j", false},  {"   ", false},
     };
     for (const auto& c : cases) {
         for (int question = 0; question < 2; ++question) {
