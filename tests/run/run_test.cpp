@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -237,6 +240,42 @@ TEST_F(RunTest, ArrowKeysChangeTheDelayOfTheFollowingSteps) {
     Queue(std::string(1, char(13)));  // Left arrow
     EXPECT_EQ(Tick(), 1);
     EXPECT_EQ(Prog.StepDelay, 64);
+}
+
+// At the slowest speed a step waits 8 s. Esc, "p" and the arrows, typed
+// during that wait, end it at once; any other key waits for the step.
+TEST_F(RunTest, KeysThatChangeTheRunEndASlowStepsWaitAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        Qt::Key key;
+        const char* text;
+        int code;
+    } keys[] = {{Qt::Key_Escape, "\x1b", 27}, {Qt::Key_P, "p", 'p'},
+                {Qt::Key_Left, "", 13},       {Qt::Key_Right, "", 14}};
+    for (const auto& k : keys) {
+        Prog.StepDelay = MaxStepDelay;
+        QTimer::singleShot(50, [&k] {
+            QApplication::postEvent(Grundfenster,
+                                    new QKeyEvent(QEvent::KeyPress, k.key, Qt::NoModifier, k.text));
+        });
+        const Clock::time_point start = Clock::now();
+        TimeStep();
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(MaxStepDelay / 2))
+            << "the step waited on after key " << k.code;
+        EXPECT_EQ(Win.KeyBuffer, std::string(1, char(k.code)));
+        Win.KeyBuffer.clear();
+    }
+    Prog.StepDelay = 300;
+    QTimer::singleShot(20, [] {
+        QApplication::postEvent(Grundfenster,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    });
+    const Clock::time_point start = Clock::now();
+    TimeStep();
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(Win.KeyBuffer, "x") << "taken during the wait, in its turn";
+    Win.KeyBuffer.clear();
+    Prog.StepDelay = -1;
 }
 
 TEST_F(RunTest, PicturesAreNumberedAndNeverReplaceAnExistingFile) {

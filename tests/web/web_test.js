@@ -591,6 +591,38 @@ async function errorCase(page) {
   assert.equal(await question(page), "Sollen die Parameter der Erdbahn verändert werden (j/n) ?");
 }
 
+// At the slowest speed a step waits 8 s: "p", the Right arrow and Esc
+// typed during that wait act at once, each ending it.
+async function slowKeysCase(page) {
+  await setUp(page);
+  await page.keyboard.press("e");  // the run goes on by itself
+  for (let i = 0; i < 6; ++i) await page.keyboard.press("ArrowLeft");  // 256 ms to 8192 ms
+  await sleep(500);
+  const pauseShown = async () => {
+    const shot = await canvasPixels(page);
+    let red = 0;
+    for (let y = Height - 20; y < Height; ++y) for (let x = 300; x < 600; ++x) {
+      const c = pixelAt(shot, x, y);
+      if ((c >> 16) > 200 && ((c >> 8) & 0xFF) < 150) ++red;
+    }
+    return red > 30;
+  };
+  const within = async (what, ms, done) => {
+    const start = Date.now();
+    while (!(await done())) {
+      assert.ok(Date.now() - start < ms, `${what} waited for the step`);
+      await sleep(50);
+    }
+  };
+  await page.keyboard.press("p");
+  await within("\"p\"", 3000, pauseShown);
+  await page.keyboard.press("p");  // ends the pause: a step of 8 s follows
+  await within("the pause's end", 3000, async () => !(await pauseShown()));
+  await page.keyboard.press("ArrowRight");  // the next step waits 4 s
+  await page.keyboard.press("Escape");
+  await within("Esc", 3000, () => page.evaluate(() => !document.getElementById("ask").hidden));
+}
+
 // Used by touch: the row of buttons appears, a tap on the picture is one
 // step, a button is its key.
 async function touchCase(page) {
@@ -701,7 +733,7 @@ const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, english: englishCase, languages: languagesCase,
-  "half-year": halfYearCase, speed: speedCase,
+  "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },

@@ -65,6 +65,8 @@ struct WebState {
     Platform::AskTextButtons Buttons;  // the question dialog's button texts
     std::string Note;                   // the note under its prompt (empty: none)
     bool KeyRepeat = false;  // the key event being handled repeats a held key
+    bool InputWait = false;   // in SleepTakingInput
+    bool ResizeHeld = false;  // a new size came during it, taken afterwards
 };
 extern WebState Web;
 
