@@ -108,3 +108,6 @@ constexpr int32_t MaxStepDelay = 8192;
 // after the Right arrow (halved, never below 1), in milliseconds.
 int32_t SlowerStepDelay(int32_t delay);
 int32_t FasterStepDelay(int32_t delay);
+// The keys that end the wait after a step at once: Esc, "p" and the two
+// arrows (they restart, pause, or change the speed the wait is made of).
+bool KeyEndsStepWait(int code);

@@ -126,6 +126,10 @@ int32_t SlowerStepDelay(int32_t delay) {
 
 int32_t FasterStepDelay(int32_t delay) { return delay > 1 ? delay / 2 : delay; }
 
+bool KeyEndsStepWait(int code) {
+    return code == KeyRestart || code == KeyPause || code == KeySlower || code == KeyFaster;
+}
+
 std::string PictureName(const std::string& baseName, int32_t number) {
     std::string digits = std::to_string(number);
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');

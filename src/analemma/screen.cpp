@@ -262,7 +262,9 @@ void SetupScreen() {
 
 void TimeStep() {
     DrawStep();
-    Delay(Prog.StepDelay);
+    // The keys that change the run end a slow step's wait; the others are
+    // taken after it, in their order.
+    DelayUntilKey(Prog.StepDelay, KeyEndsStepWait);
 }
 
 void RedrawYear() {

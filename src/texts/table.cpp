@@ -27,8 +27,9 @@ const TextEntry TextTable[TextCount] = {
     {K::AskInsideView,
      {"Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?",
       "Show the celestial sphere seen from inside (y/n)?"}},
-    // The German "j" counts as yes in English too, so that a habit does no harm.
-    {K::YesLetters, {"jJ", "yYjJ"}},
+    // "j" and "y" are yes in both languages: a German "ja" and an English
+    // "yes" mean the same whichever language the program speaks.
+    {K::YesLetters, {"jJyY", "yYjJ"}},
     {K::NoLetter, {"n", "n"}},
 
     // The input dialog
@@ -36,6 +37,8 @@ const TextEntry TextTable[TextCount] = {
     {K::DialogOK, {"OK", "OK"}},
     {K::DialogCancel, {"Abbruch", "Cancel"}},
     {K::DialogCancelHint, {"Abbruch des Programmes", "Quits the program"}},
+    {K::DialogNumberNote,
+     {"Bitte eine Zahl eingeben, zum Beispiel 1,5", "Please type a number, for example 1.5"}},
 
     // The set-up screen and the year
     {K::HeadlineDayLength, {"Tageslänge", "True solar day"}},

@@ -31,6 +31,7 @@ enum class TextKey : int {
     DialogOK,
     DialogCancel,
     DialogCancelHint,
+    DialogNumberNote,  // under a question whose answer was no number
     // The set-up screen and the year.
     HeadlineDayLength,
     HeadlineBoth,

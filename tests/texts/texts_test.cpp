@@ -96,10 +96,13 @@ TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
 TEST(TextTable, AnswersAndTheDialogInEnglish) {
     EXPECT_EQ(TextIn(::Language::English, TextKey::DialogCaption), "Input");
     EXPECT_EQ(TextIn(::Language::German, TextKey::DialogCaption), "Eingabe");
-    // "y" is the English yes, and the German "j" does no harm.
+    // "y" is the English yes, "j" the German; each is yes in both languages.
     EXPECT_EQ(TextIn(::Language::English, TextKey::YesLetters).front(), 'y');
-    EXPECT_NE(TextIn(::Language::English, TextKey::YesLetters).find('j'), std::string::npos);
-    EXPECT_EQ(TextIn(::Language::German, TextKey::YesLetters).find('y'), std::string::npos);
+    EXPECT_EQ(TextIn(::Language::German, TextKey::YesLetters).front(), 'j');
+    for (int l = 0; l < LanguageCount; ++l)
+        for (char yes : {'j', 'J', 'y', 'Y'})
+            EXPECT_NE(TextIn(::Language(l), TextKey::YesLetters).find(yes), std::string::npos)
+                << l << ' ' << yes;
 }
 
 TEST(Texts, CurrentLanguageAndKernelCode) {

@@ -605,8 +605,14 @@ async function errorCase(page) {
   await answer(page, "zwei");
   assert.match(await question(page), /Ekliptikschiefe/, "a refused number is not asked again");
   assert.equal(await page.evaluate(() => AnalemmaPage.beeps), 1, "no bell for a refused number");
+  const note = () => page.evaluate(() => {
+    const n = document.getElementById("ask-note");
+    return n.hidden || n.offsetHeight === 0 ? null : n.textContent;
+  });
+  assert.equal(await note(), "Bitte eine Zahl eingeben, zum Beispiel 1,5", "no note under a refused number");
   await answer(page, "0,5");
   assert.match(await question(page), /Exzentrizität/);
+  assert.equal(await note(), null, "the note stays after a number was taken");
   await answer(page, "60");
   await answer(page, "0");
   await answer(page);
@@ -616,6 +622,38 @@ async function errorCase(page) {
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("error").hidden);
   assert.equal(await question(page), "Sollen die Parameter der Erdbahn verändert werden (j/n) ?");
+}
+
+// At the slowest speed a step waits 8 s: "p", the Right arrow and Esc
+// typed during that wait act at once, each ending it.
+async function slowKeysCase(page) {
+  await setUp(page);
+  await page.keyboard.press("e");  // the run goes on by itself
+  for (let i = 0; i < 6; ++i) await page.keyboard.press("ArrowLeft");  // 256 ms to 8192 ms
+  await sleep(500);
+  const pauseShown = async () => {
+    const shot = await canvasPixels(page);
+    let red = 0;
+    for (let y = Height - 20; y < Height; ++y) for (let x = 300; x < 600; ++x) {
+      const c = pixelAt(shot, x, y);
+      if ((c >> 16) > 200 && ((c >> 8) & 0xFF) < 150) ++red;
+    }
+    return red > 30;
+  };
+  const within = async (what, ms, done) => {
+    const start = Date.now();
+    while (!(await done())) {
+      assert.ok(Date.now() - start < ms, `${what} waited for the step`);
+      await sleep(50);
+    }
+  };
+  await page.keyboard.press("p");
+  await within("\"p\"", 3000, pauseShown);
+  await page.keyboard.press("p");  // ends the pause: a step of 8 s follows
+  await within("the pause's end", 3000, async () => !(await pauseShown()));
+  await page.keyboard.press("ArrowRight");  // the next step waits 4 s
+  await page.keyboard.press("Escape");
+  await within("Esc", 3000, () => page.evaluate(() => !document.getElementById("ask").hidden));
 }
 
 // Used by touch: the row of buttons appears, a tap on the picture is one
@@ -728,7 +766,7 @@ const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, english: englishCase, languages: languagesCase,
-  "half-year": halfYearCase, speed: speedCase,
+  "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },

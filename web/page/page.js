@@ -347,13 +347,17 @@ var AnalemmaPage = (function () {
     if (event.key === "Enter") { event.preventDefault(); closeAsk(1); }
     else if (event.key === "Escape") { event.preventDefault(); closeAsk(2); }
   });
-  page.askOpen = function (prompt, hint, title, answer, ok, cancel, cancelHint) {
+  var askNote = document.getElementById("ask-note");
+  page.askOpen = function (prompt, hint, title, answer, ok, cancel, cancelHint, note) {
     // The buttons speak the dialog's language, as the program sets them.
     askOk.textContent = ok;
     askCancel.textContent = cancel;
     askCancel.title = cancelHint;
     askTitle.textContent = title;
     askPrompt.textContent = prompt;
+    // Why the question comes again, if it does.
+    askNote.textContent = note || "";
+    askNote.hidden = !note;
     askBox.title = hint;
     askInput.value = answer;
     // As wide as the prompt and the answer need, as far as the window allows.

@@ -63,7 +63,10 @@ struct WebState {
     bool Clipping = false;
     int32_t ClipLeft = 0, ClipTop = 0, ClipRight = -1, ClipBottom = -1;
     Platform::AskTextButtons Buttons;  // the question dialog's button texts
+    std::string Note;                   // the note under its prompt (empty: none)
     bool KeyRepeat = false;  // the key event being handled repeats a held key
+    bool InputWait = false;   // in SleepTakingInput
+    bool ResizeHeld = false;  // a new size came during it, taken afterwards
 };
 extern WebState Web;
 
