@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* Header =
     "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
-    "vlambda_deg_per_day,valpha_deg_per_day\n";
+    "vlambda_deg_per_day,valpha_deg_per_day,eot_eccentricity_min,eot_obliquity_min\n";
 
 // 21 significant digits: enough to give every extended value back exactly.
 constexpr int TableDigits = 21;
@@ -44,7 +44,7 @@ std::string YearTableText(const YearRow (&rows)[StepsPerPass]) {
         text += start;
         const Real values[] = {row.JD, row.Alpha / DegToRad, row.Delta / DegToRad,
                                row.Lambda / DegToRad, row.EquationOfTime, row.DayLength,
-                               row.VLambda, row.VAlpha};
+                               row.VLambda, row.VAlpha, row.EotEccentricity, row.EotObliquity};
         for (const Real& value : values) {
             if (&value != values) text += ',';
             AppendReal(text, value);
@@ -62,5 +62,6 @@ std::string ComputeYearTable(bool changeOrbit, Real obliquityFactor, Real eccent
     SetOrbitElements();
     ApplyOrbitAnswers(changeOrbit, obliquityFactor, eccentricityFactor, perihelionShiftDays);
     ComputeYear(rows);
+    AddYearParts(rows);
     return YearTableText(rows);
 }

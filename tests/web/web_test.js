@@ -29,11 +29,14 @@ function parseCsv(text) {
 // 1e-12 of that unit instead: near zero they are differences of nearly equal
 // numbers (a day length's deviation, the equation of time of a circular
 // orbit without tilt) and carry the desktop's 64-bit rounding of their terms
-// rather than a precision of their own. Returns the largest plain relative
-// difference.
+// rather than a precision of their own. The two parts of the equation of
+// time are such differences in every table: they always have the floor.
+// Returns the largest plain relative difference.
+const FloorColumns = new Set(["eot_eccentricity_min", "eot_obliquity_min"]);
 function compareTables(webText, desktopText, { unitFloor = false } = {}) {
   const web = parseCsv(webText), desktop = parseCsv(desktopText);
   assert.equal(web.header, desktop.header);
+  const names = web.header.split(",");
   assert.equal(web.rows.length, desktop.rows.length);
   let worst = 0;
   web.rows.forEach((row, r) => {
@@ -47,7 +50,7 @@ function compareTables(webText, desktopText, { unitFloor = false } = {}) {
       const own = Math.max(Math.abs(a), Math.abs(b));
       const relative = own === 0 ? 0 : Math.abs(a - b) / own;
       worst = Math.max(worst, relative);
-      const scale = unitFloor ? Math.max(own, 1) : own;
+      const scale = unitFloor || FloorColumns.has(names[c]) ? Math.max(own, 1) : own;
       const difference = scale === 0 ? 0 : Math.abs(a - b) / scale;
       assert.ok(difference <= 1e-12,
                 `row ${r}, column ${c}: page ${row[c]}, desktop ${other[c]} (relative ${difference})`);
