@@ -91,6 +91,15 @@ const TextEntry TextTable[TextCount] = {
     {K::ViewInside, {"(Mittagsblick nach Sueden)", "(noon view looking south)"}},
     {K::ViewOutside, {"(Mittagsblick von Sueden)", "(noon view from the south)"}},
 
+    // The equation of time's two parts
+    {K::KeyHelpParts, {"       \"k\": Komponenten an/aus", "       \"k\": parts on/off"}},
+    {K::PartEccentricity, {"Exzentrizität", "eccentricity"}},
+    {K::PartObliquity, {"Achsneigung", "axial tilt"}},
+    {K::LabelPartsTotal, {"       Zeitgleichung = ", "    Equation of time = "}},
+    {K::LabelPartEccentricity, {"       Exzentrizität = ", "        Eccentricity = "}},
+    {K::LabelPartObliquity, {"         Achsneigung = ", "          Axial tilt = "}},
+    {K::UnitMinutes, {" min", " min"}},
+
     // Run control
     {K::PauseText, {"Pausenanfang", "Paused"}},
     {K::RunStateRunning, {" \"p\": Pause, \"Esc\": Abbruch", " \"p\": pause, \"Esc\": stop"}},

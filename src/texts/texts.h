@@ -73,6 +73,14 @@ enum class TextKey : int {
     SkyOutside,
     ViewInside,
     ViewOutside,
+    // The equation of time's two parts.
+    KeyHelpParts,
+    PartEccentricity,
+    PartObliquity,
+    LabelPartsTotal,
+    LabelPartEccentricity,
+    LabelPartObliquity,
+    UnitMinutes,
     // Run control.
     PauseText,
     RunStateRunning,
