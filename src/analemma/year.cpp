@@ -2,6 +2,7 @@
 
 #include "analemma/year.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analemma/sunmodel.h"
@@ -189,7 +190,9 @@ const YearParts& PartsOfYear() {
 }
 
 int32_t ComputedStep() {
-    return int32_t(std::lround((Year.CurrentJD - Year.StartJD) / DaysPerStep));
+    // Before the first step of a start: its step 0.
+    const long step = std::lround((Year.CurrentJD - Year.StartJD) / DaysPerStep);
+    return int32_t(std::clamp<long>(step, 0, StepsPerPass - 1));
 }
 
 void AddYearParts(YearRow (&rows)[StepsPerPass]) {

@@ -113,7 +113,8 @@ void ComputeYearParts(const SunOrbit& orbit, Real startJD, const SunPlace& seed,
 // The parts of the running start's year (its orbit, start day and seed),
 // computed on the first call after YearStart and kept until the next.
 const YearParts& PartsOfYear();
-// The step of the pass whose numbers StepCompute left (Year.CurrentJD).
+// The step of the pass whose numbers StepCompute left (Year.CurrentJD); 0
+// before the start's first step.
 int32_t ComputedStep();
 // The two parts in the columns of rows that ComputeYear filled.
 void AddYearParts(YearRow (&rows)[StepsPerPass]);
