@@ -60,6 +60,13 @@ struct ProgramState {
 extern ProgramState Prog;
 void ResetProgram();
 
+// Drawings every start switches on besides its own: set by the page from
+// its address (?parts=1) before the program runs, so kept over ResetProgram.
+struct StartOptions {
+    bool Parts = false;  // "k"
+};
+extern StartOptions StartWith;
+
 // Sky scene, set-up screen and time step.
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 // Only what the sky picture keeps of a step: the Sun's place for the

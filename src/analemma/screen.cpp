@@ -226,7 +226,8 @@ void ErasePartsTexts() {
     const int32_t legendWidth =
         LegendSample + Gfx.CharWidth +
         std::max(TextWidth(Text(TextKey::PartEccentricity)), TextWidth(Text(TextKey::PartObliquity)));
-    FillRect(LegendLeft(), LegendBottom() - 2 * Gfx.CharHeight, legendWidth + 1,
+    // The sample lines' round ends reach a pen's width beyond their ends.
+    FillRect(LegendLeft() - PartPen, LegendBottom() - 2 * Gfx.CharHeight, legendWidth + 2 * PartPen + 1,
              2 * Gfx.CharHeight + 1);
     // The text block's lines, as DrawTextBlock places them.
     const int32_t x0 = WorldToScreenX(0) - Gfx.CharWidth;
@@ -368,7 +369,7 @@ void SetupScreen() {
     Prog.StepDelay = 256;
     Prog.AnalemmaCount = 0;
     Prog.ShowSunBefore = false;
-    Prog.DrawParts = false;
+    Prog.DrawParts = StartWith.Parts;
     std::fill(std::begin(Prog.PartsOnDiagram), std::end(Prog.PartsOnDiagram), uint8_t(0));
     // Named after the toggles are set: after a restart the previous run's
     // curves are no longer drawn.

@@ -99,6 +99,7 @@ const TextEntry TextTable[TextCount] = {
     {K::LabelPartEccentricity, {"       Exzentrizität = ", "        Eccentricity = "}},
     {K::LabelPartObliquity, {"         Achsneigung = ", "          Axial tilt = "}},
     {K::UnitMinutes, {" min", " min"}},
+    {K::TouchParts, {"Komponenten", "Parts"}},
 
     // Run control
     {K::PauseText, {"Pausenanfang", "Paused"}},

@@ -81,6 +81,7 @@ enum class TextKey : int {
     LabelPartEccentricity,
     LabelPartObliquity,
     UnitMinutes,
+    TouchParts,
     // Run control.
     PauseText,
     RunStateRunning,

@@ -381,7 +381,7 @@ async function englishCase(page) {
   const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => b.textContent));
   assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
-                           "True solar day", "Dots", "Sky", "Sun earlier", "Save", "New answers"]);
+                           "True solar day", "Dots", "Sky", "Sun earlier", "Parts", "Save", "New answers"]);
   await page.keyboard.press("Escape");
   assert.equal(await question(page), InLanguage.en.prompt);
   await page.click("#ask-cancel");
@@ -606,6 +606,21 @@ async function touchCase(page) {
   compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2), SkyBox), "after the sky button");
 }
 
+// ?parts=1: the year starts with the equation of time's parts on, as the
+// desktop's "k" draws them; the touch button "k" takes them away again.
+async function partsCase(page) {
+  await setUp(page);
+  const tenSteps = await press(page, "Space", 10);
+  compareScreens(tenSteps, desktopScreen(["--components"], 10), "after ten steps with the parts");
+  assert.throws(() => compareScreens(tenSteps, desktopScreen([], 10), "without the parts"), undefined,
+                "the parts are not drawn");
+  await page.touchscreen.tap(300, 300);
+  await settle(page);
+  await page.tap("#touch button[data-key='k']");
+  const off = await settle(page);
+  compareScreens(off, desktopScreen(["--components", "--keys", "k"], 11), "after the parts button");
+}
+
 // A bigger window: the screen is laid out and drawn anew for it at once,
 // and after Esc the set-up screen too, as the desktop lays out a screen of
 // that size.
@@ -698,14 +713,15 @@ const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, english: englishCase, languages: languagesCase,
-  "half-year": halfYearCase, speed: speedCase,
+  "half-year": halfYearCase, speed: speedCase, parts: partsCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
   touch: { width: Width, height: Height, touch: true },
+  parts: { width: Width, height: Height, touch: true },
   density: { width: 640, height: 400, scale: 2 },
 };
-const PageQueries = { english: "?lang=en" };
+const PageQueries = { english: "?lang=en", parts: "?parts=1" };
 // Cases that serve a site of their own.
 const SiteCases = { "load-failure": loadFailureCase };
 
