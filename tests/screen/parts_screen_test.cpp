@@ -310,6 +310,69 @@ INSTANTIATE_TEST_SUITE_P(Classrooms, PartsLegends,
                              return std::to_string(i.param.Width) + "x" + std::to_string(i.param.Height);
                          });
 
+// The texts on the screen after a year with "k" on: the last one drawn at
+// each place, without its blanks, white ones left out.
+struct ShownText {
+    PixelBox Cell;
+    std::string Text;
+};
+std::vector<ShownText> Shown;
+void Record(const TextCell& drawn) {
+    const std::size_t first = drawn.Text.find_first_not_of(' ');
+    std::erase_if(Shown, [&](const ShownText& t) {
+        return t.Cell.Left >= drawn.Left && t.Cell.Top == drawn.Top &&
+               t.Cell.Right <= drawn.Left + drawn.Width - 1;
+    });
+    if (drawn.Colour == Gfx.White || drawn.Width <= 0 || first == std::string::npos) return;
+    const std::size_t last = drawn.Text.find_last_not_of(' ');
+    PixelBox cell{drawn.Left + TextWidth(drawn.Text.substr(0, first)), drawn.Top,
+                  drawn.Left + drawn.Width - 1 - TextWidth(drawn.Text.substr(last + 1)),
+                  drawn.Top + drawn.Height - 1};
+    Shown.push_back({cell, drawn.Text.substr(first, last - first + 1)});
+}
+
+TEST_P(PartsLegends, TheValuesInTheTextBlockMeetNoOtherText) {
+    for (const Language language : {Language::German, Language::English}) {
+        SCOPED_TRACE(int(language));
+        Texts.Current = language;
+        // A changed orbit: the text block shows its factors too.
+        StartYear({true, 2, 3, 10}, false, true);
+        Shown.clear();
+        Gfx.WatchText = Record;
+        RunSteps(StepsPerPass, [](int32_t) {});
+        Gfx.WatchText = nullptr;
+        std::vector<const ShownText*> values;
+        for (const ShownText& t : Shown) {
+            for (const TextKey key : {TextKey::LabelPartsTotal, TextKey::LabelPartEccentricity,
+                                      TextKey::LabelPartObliquity}) {
+                std::string label = Text(key);
+                label = label.substr(label.find_first_not_of(' '));
+                if (t.Text.starts_with(label)) values.push_back(&t);
+            }
+            for (const TextKey key : {TextKey::PartEccentricity, TextKey::PartObliquity})
+                if (t.Text == Text(key)) values.push_back(&t);
+        }
+        EXPECT_EQ(values.size(), 5u);
+        for (const ShownText* v : values) {
+            EXPECT_GE(v->Cell.Left, 0) << v->Text;
+            EXPECT_LE(v->Cell.Right, MaxX()) << v->Text;
+            EXPECT_LE(v->Cell.Bottom, MaxY()) << v->Text;
+            for (const ShownText& t : Shown) {
+                if (&t == v) continue;
+                EXPECT_FALSE(t.Cell.Meets(v->Cell)) << '"' << v->Text << "\" meets \"" << t.Text << '"';
+            }
+        }
+        // Off the sphere's disc.
+        const SkySquare sky = SkyPlace();
+        const Real cx = sky.Left + sky.Side / 2.0L, cy = sky.Top + sky.Side / 2.0L;
+        for (const ShownText* v : values) {
+            const Real nx = std::clamp<Real>(cx, v->Cell.Left, v->Cell.Right);
+            const Real ny = std::clamp<Real>(cy, v->Cell.Top, v->Cell.Bottom);
+            EXPECT_GT(std::hypot(nx - cx, ny - cy), sky.Side / 2.0L) << v->Text << " on the sphere";
+        }
+    }
+}
+
 TEST(PartsOnTheScreen, TheKeyTurnsThemOnAndOffAndOffTakesTheirTextsAway) {
     screen_fixture::OpenScreen(1024, 768);
     StartYear({false, 1, 1, 0}, false, false);
