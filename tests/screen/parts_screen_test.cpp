@@ -318,16 +318,27 @@ struct ShownText {
 };
 std::vector<ShownText> Shown;
 void Record(const TextCell& drawn) {
+    if (drawn.Width <= 0) return;
+    const PixelBox whole{drawn.Left, drawn.Top, drawn.Left + drawn.Width - 1,
+                         drawn.Top + drawn.Height - 1};
+    // A white text erases the texts inside its cell.
+    if (drawn.Colour == Gfx.White) {
+        std::erase_if(Shown, [&](const ShownText& t) {
+            return t.Cell.Left >= whole.Left && t.Cell.Right <= whole.Right &&
+                   t.Cell.Top >= whole.Top && t.Cell.Bottom <= whole.Bottom;
+        });
+        return;
+    }
     const std::size_t first = drawn.Text.find_first_not_of(' ');
-    std::erase_if(Shown, [&](const ShownText& t) {
-        return t.Cell.Left >= drawn.Left && t.Cell.Top == drawn.Top &&
-               t.Cell.Right <= drawn.Left + drawn.Width - 1;
-    });
-    if (drawn.Colour == Gfx.White || drawn.Width <= 0 || first == std::string::npos) return;
+    if (first == std::string::npos) return;
     const std::size_t last = drawn.Text.find_last_not_of(' ');
-    PixelBox cell{drawn.Left + TextWidth(drawn.Text.substr(0, first)), drawn.Top,
-                  drawn.Left + drawn.Width - 1 - TextWidth(drawn.Text.substr(last + 1)),
-                  drawn.Top + drawn.Height - 1};
+    PixelBox cell = whole;
+    cell.Left += TextWidth(drawn.Text.substr(0, first));
+    cell.Right -= TextWidth(drawn.Text.substr(last + 1));
+    // One drawn where another began replaces it.
+    std::erase_if(Shown, [&](const ShownText& t) {
+        return t.Cell.Left == cell.Left && t.Cell.Top == cell.Top;
+    });
     Shown.push_back({cell, drawn.Text.substr(first, last - first + 1)});
 }
 
