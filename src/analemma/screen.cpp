@@ -204,11 +204,13 @@ void DrawPartsValues(int32_t x0, int32_t y0) {
         {TextKey::LabelPartEccentricity, parts.Eccentricity.Z[step], EccentricityPartColour()},
         {TextKey::LabelPartObliquity, parts.Obliquity.Z[step], ObliquityPartColour()},
     };
-    for (int k = 0; k < PartsLineCount; ++k)
-        OutTextAt(x0, y0 + (PartsFirstLine + k) * LineStep,
-                  Text(lines[k].Label) + FormatReal(lines[k].Value, NumberFormat(2, 2)) +
-                      Text(TextKey::UnitMinutes),
-                  lines[k].Colour);
+    for (int k = 0; k < PartsLineCount; ++k) {
+        std::string text = Text(lines[k].Label) + FormatReal(lines[k].Value, NumberFormat(2, 2)) +
+                           Text(TextKey::UnitMinutes);
+        // Blanks up to the line's width cover a longer value of an earlier step.
+        if (text.size() < std::size_t(PartsLineChars)) text.resize(PartsLineChars, ' ');
+        OutTextAt(x0, y0 + (PartsFirstLine + k) * LineStep, text, lines[k].Colour);
+    }
 }
 
 }  // namespace
