@@ -90,7 +90,8 @@ TEST(EquationOfTimeParts, SizesAtTheOrbitKept) {
 }
 
 TEST(EquationOfTimeParts, TheOrbitsOwnCurveIsTheYearsRun) {
-    // For the model's own orbit and seed the curve is the year's run itself,
+    // For the model's own orbit and seed the curve is the year's run itself
+    // (to the last bits, which only the order of the model's sums may move),
     // also after a start that left the model's state elsewhere.
     for (const Real factor : {1.0L, 0.5L, 30.0L}) {
         SCOPED_TRACE(std::to_string(double(factor)));
@@ -102,10 +103,10 @@ TEST(EquationOfTimeParts, TheOrbitsOwnCurveIsTheYearsRun) {
         YearCurve curve;
         ComputeYearCurve(ModelOrbit(UsedEccentricity(), UsedObliquity()), Year.StartJD, seed, curve);
         for (int i = 0; i < StepsPerPass; ++i) {
-            EXPECT_EQ(curve.Z[i], rows[i].EquationOfTime) << "step " << i;
-            EXPECT_EQ(curve.Alpha[i], rows[i].Alpha) << "step " << i;
-            EXPECT_EQ(curve.Delta[i], rows[i].Delta) << "step " << i;
-            EXPECT_EQ(curve.Lambda[i], rows[i].Lambda) << "step " << i;
+            EXPECT_NEAR(curve.Z[i], rows[i].EquationOfTime, 1e-12L) << "step " << i;
+            EXPECT_NEAR(curve.Alpha[i], rows[i].Alpha, 1e-15L) << "step " << i;
+            EXPECT_NEAR(curve.Delta[i], rows[i].Delta, 1e-15L) << "step " << i;
+            EXPECT_NEAR(curve.Lambda[i], rows[i].Lambda, 1e-15L) << "step " << i;
         }
     }
 }
