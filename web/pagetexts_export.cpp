@@ -46,6 +46,7 @@ constexpr PageText PageTexts[] = {
     {"sunBefore", TextKey::TouchSunBefore},
     {"save", TextKey::TouchSave},
     {"newAnswers", TextKey::TouchNewAnswers},
+    {"parts", TextKey::TouchParts},
 };
 
 // A JSON string: the UTF-8 text in quotes, its quotes, backslashes and

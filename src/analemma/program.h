@@ -22,6 +22,12 @@ struct ProgramState {
     bool DrawSky = true;
     bool ShowSunBefore = false;
     int32_t StepDelay = 256;  // milliseconds
+    // The equation of time's two parts ("k"): their curves, legends and
+    // values, and the two mean Suns on the sky; PartsOnDiagram says for each
+    // step what of them the diagram holds (PartsLine, PartsDot), so that a
+    // later pass with "k" off takes away only what is there.
+    bool DrawParts = false;
+    uint8_t PartsOnDiagram[StepsPerPass] = {};
 
     // The sky scene.
     bool InsideView = false;
@@ -54,6 +60,13 @@ struct ProgramState {
 extern ProgramState Prog;
 void ResetProgram();
 
+// Drawings every start switches on besides its own: set by the page from
+// its address (?parts=1) before the program runs, so kept over ResetProgram.
+struct StartOptions {
+    bool Parts = false;  // "k"
+};
+extern StartOptions StartWith;
+
 // Sky scene, set-up screen and time step.
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 // Only what the sky picture keeps of a step: the Sun's place for the
@@ -73,6 +86,12 @@ void RedrawYear();
 // questions are open, the year so far once the run is under way.
 void ScreenResized();
 void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z);
+// After "k" is switched off: the parts' legends and text lines taken away.
+void ErasePartsTexts();
+// For tests: true leaves out everything the parts draw, as the program
+// drew before it had them.
+extern bool PartsDrawingLeftOut;
+constexpr uint8_t PartsLine = 1, PartsDot = 2;
 
 // Start procedure and run control.
 void SetDefaults();

@@ -27,6 +27,7 @@ enum KeyCode : int32_t {
     KeyDayLength = 't',
     KeySunBefore = 'v',
     KeyEquationOfTime = 'z',
+    KeyParts = 'k',  // once one of the other keys: a step and nothing else
 };
 
 // The pause text's column in the key help's bottom row, in characters.
@@ -111,6 +112,10 @@ void CarryOut(int32_t key) {
         break;
     case KeyEquationOfTime:
         Prog.DrawEquationOfTime = !Prog.DrawEquationOfTime;
+        break;
+    case KeyParts:
+        Prog.DrawParts = !Prog.DrawParts;
+        if (!Prog.DrawParts) ErasePartsTexts();
         break;
     default:
         break;  // any other key only makes a time step

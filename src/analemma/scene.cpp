@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analemma/program.h"
 #include "analemma/screen.h"
@@ -77,6 +78,52 @@ void SkyTurn(Real J0, Real J, Real alpha0, Matrix& S) {
 void SetSkyWindow(const SkySquare& sky) {
     SetViewport(sky.Left, sky.Right, sky.Top, sky.Bottom);
     SetWorldWindow(-1, 1, -1, 1);
+}
+
+// The two Suns the parts of the equation of time are measured from, for the
+// step the year computed last, turned by S as the true Sun at (alpha,
+// delta): the mean Sun on the equator (from it the whole equation of time is
+// measured, it stands where the plotted equation of time is 0) and the
+// ecliptic mean Sun on the ecliptic (the Sun of the orbit without
+// eccentricity: together with the true Sun at perihelion), each with a thin
+// arc to the true Sun's place. Leaves the pen as the meridian line had it.
+constexpr int32_t MeanSunRadius = 4;  // pixels
+constexpr Real MeanSunArcStep = 1.0L;  // degrees
+
+void DrawMeanSuns(const Matrix& S, Real alpha, Real delta) {
+    if (PartsDrawingLeftOut || !Prog.DrawParts) return;
+    const YearParts& parts = PartsOfYear();
+    const int32_t step = ComputedStep();
+    const Real meanAlpha = Year.MeanAlpha - Sun.TimeOffset / MinutesPerDegree * DegToRad;
+    const Spherical mean{1, meanAlpha, 0};
+    const Spherical ecliptic{1, parts.Obliquity.Alpha[step], parts.Obliquity.Delta[step]};
+    const Spherical sun{1, alpha, delta};
+
+    const SphereState shown = Sph;
+    Sph.ThickFront = false;
+    Sph.ThickBack = false;
+    // Along the equator to the true Sun's hour circle, the short way round.
+    const Real span = std::remainder((alpha - meanAlpha) / DegToRad, FullTurnDegrees);
+    DrawParallel(S, ObliquityPartColour(), 1, 0, meanAlpha / DegToRad,
+                 meanAlpha / DegToRad + span, MeanSunArcStep);
+    // Along the ecliptic to the true Sun: the great circle through both.
+    Vector a, b;
+    SphericalToVector(ecliptic, a);
+    SphericalToVector(sun, b);
+    if (std::fabs(a.X - b.X) + std::fabs(a.Y - b.Y) + std::fabs(a.Z - b.Z) > 1e-9L)
+        DrawGreatArc(S, ecliptic, sun, 1, MeanSunArcStep, EccentricityPartColour(), false);
+    Sph = shown;
+
+    SetPenWidth(1);
+    for (const auto& [place, colour] : {std::pair{ecliptic, EccentricityPartColour()},
+                                        std::pair{mean, ObliquityPartColour()}}) {
+        Vector v;
+        SphericalToVector(place, v);
+        MatrixTimesVector(S, v);
+        SetFillColour(255, colour, colour);
+        DrawEllipse(WorldToScreenX(v.X), WorldToScreenY(v.Z), MeanSunRadius, MeanSunRadius);
+    }
+    SetPenWidth(MeridianPen);
 }
 
 // Keeps the Sun's place on the picture for the analemma on the sky.
@@ -176,6 +223,7 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     // The meridian line, from the centre straight up.
     SetPenWidth(MeridianPen);
     DrawLine(WX(0), WY(0), WX(0), WY(1), Gfx.Black);
+    DrawMeanSuns(S, alpha, delta);
 
     SetFillColour(255, Gfx.LightGreen, Gfx.LightGreen);
     if (inside) drawGround();

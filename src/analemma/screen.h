@@ -46,6 +46,11 @@ AnalemmaFrame AnalemmaViewport();
 // from BottomGap pixels above the bottom edge.
 constexpr int32_t BottomGap = 5;
 
+// The colours of the equation of time's two parts: their curves, legends and
+// values, and the mean Suns on the sky they are measured from.
+int32_t EccentricityPartColour();
+int32_t ObliquityPartColour();
+
 // The year diagram's viewport (the same for both curves).
 constexpr int32_t DiagramLeft = 250, DiagramTop = 50, DiagramRightMargin = 50;
 int32_t DiagramRight();   // MaxX() - 50
@@ -65,10 +70,10 @@ std::string LongestHeadline();
 // screen.
 constexpr int32_t HeadlinePoints = 16, MinHeadlinePoints = 8;
 
-// The key help: the text of row k (0 at the bottom, 11 at the top; row 2 is
+// The key help: the text of row k (0 at the bottom, 12 at the top; row 2 is
 // left free for the speed hint, its text is empty), Windows-1252.
 std::string KeyHelpRow(int k);
-constexpr int KeyHelpRows = 12;
+constexpr int KeyHelpRows = 13;
 // The hint for the arrow keys, shown while the run goes on by itself.
 std::string SpeedHintText();
 

@@ -105,6 +105,16 @@ const TextEntry TextTable[TextCount] = {
     {K::ViewInside, {"(Mittagsblick nach Sueden)", "(noon view looking south)"}},
     {K::ViewOutside, {"(Mittagsblick von Sueden)", "(noon view from the south)"}},
 
+    // The equation of time's two parts
+    {K::KeyHelpParts, {"       \"k\": Komponenten an/aus", "       \"k\": parts on/off"}},
+    {K::PartEccentricity, {"Exzentrizität", "eccentricity"}},
+    {K::PartObliquity, {"Achsneigung", "axial tilt"}},
+    {K::LabelPartsTotal, {"       Zeitgleichung = ", "    Equation of time = "}},
+    {K::LabelPartEccentricity, {"       Exzentrizität = ", "        Eccentricity = "}},
+    {K::LabelPartObliquity, {"         Achsneigung = ", "          Axial tilt = "}},
+    {K::UnitMinutes, {" min", " min"}},
+    {K::TouchParts, {"Komponenten", "Parts"}},
+
     // Run control
     {K::PauseText, {"Pausenanfang", "Paused"}},
 
@@ -224,7 +234,9 @@ const TextEntry TextTable[TextCount] = {
       "lambda_deg (ekliptikale Länge in Grad), eot_min (Zeitgleichung in Minuten), "
       "daylength_dev_s (wahrer Sonnentag minus 24 Stunden, in Sekunden), "
       "vlambda_deg_per_day und valpha_deg_per_day (tägliche Bewegung in Länge und "
-      "in Rektaszension, Grad pro Tag). Eine leere Zelle hat keinen Wert: im Schritt 0 "
+      "in Rektaszension, Grad pro Tag), eot_eccentricity_min und eot_obliquity_min (die "
+      "Anteile der Exzentrizität und der Achsneigung an der Zeitgleichung, Minuten). "
+      "Eine leere Zelle hat keinen Wert: im Schritt 0 "
       "fehlt der vorige Schritt, daher bleiben dort daylength_dev_s, vlambda_deg_per_day "
       "und valpha_deg_per_day leer.",
       "The equation of time and the analemma. Without options the program starts in "
@@ -235,7 +247,8 @@ const TextEntry TextTable[TextCount] = {
       "longitude in degrees), eot_min (equation of time in minutes), daylength_dev_s "
       "(true solar day minus 24 hours, in seconds), vlambda_deg_per_day and "
       "valpha_deg_per_day (daily motion in longitude and in right ascension, degrees "
-      "per day). An empty cell has no value: step 0 has no step before it, so its "
+      "per day), eot_eccentricity_min and eot_obliquity_min (the eccentricity's and the "
+      "axial tilt's parts of the equation of time, minutes). An empty cell has no value: step 0 has no step before it, so its "
       "daylength_dev_s, vlambda_deg_per_day and valpha_deg_per_day are empty."}},
     {K::OptionHelp, {"Diese Hilfe anzeigen.", "Show this help."}},
     {K::OptionVersion, {"Die Versionsnummer anzeigen.", "Show the version number."}},
@@ -307,6 +320,12 @@ const TextEntry TextTable[TextCount] = {
     {K::ColumnMotionRightAscension,
      {"Tägliche Bewegung in Rektaszension (Grad pro Tag)",
       "Daily motion in right ascension (degrees per day)"}},
+    {K::ColumnEotEccentricity,
+     {"Zeitgleichung, Anteil der Exzentrizität (Minuten)",
+      "Equation of time, eccentricity part (minutes)"}},
+    {K::ColumnEotObliquity,
+     {"Zeitgleichung, Anteil der Achsneigung (Minuten)",
+      "Equation of time, axial tilt part (minutes)"}},
 
     // The page around the browser version
     {K::PageTableLink, {"Jahrestabelle (CSV)", "Year table (CSV)"}},

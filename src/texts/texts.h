@@ -86,6 +86,15 @@ enum class TextKey : int {
     SkyOutside,
     ViewInside,
     ViewOutside,
+    // The equation of time's two parts.
+    KeyHelpParts,
+    PartEccentricity,
+    PartObliquity,
+    LabelPartsTotal,
+    LabelPartEccentricity,
+    LabelPartObliquity,
+    UnitMinutes,
+    TouchParts,
     // Run control.
     PauseText,
     // Faults of the computation.
@@ -178,6 +187,8 @@ enum class TextKey : int {
     ColumnTrueSolarDay,
     ColumnMotionLongitude,
     ColumnMotionRightAscension,
+    ColumnEotEccentricity,
+    ColumnEotObliquity,
     // The page around the browser version: its closing screen, the year's
     // table as a download, its crash message, its touch buttons (one for
     // each key of the key help).

@@ -196,6 +196,7 @@ TEST(KeyHelp, TextsWithTheirBlanks) {
         "",  // left free for the speed hint
         "       \"s\": Bild speichern,",
         "       \"v\": Sonne 30 Tage vorher an/aus,",
+        "       \"k\": Komponenten an/aus",
         "       \"z\": Zeichnung der Zeitgleichung an/aus",
         "       \"t\": Zeichnung der Tageslänge an/aus",
         "       \"h\": Zeichnung des Himmels an/aus",

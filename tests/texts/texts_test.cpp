@@ -67,7 +67,7 @@ TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
     const TextKey rows[] = {TextKey::KeyHelpSingleStep, TextKey::KeyHelpAnalemma,
                             TextKey::KeyHelpDiagramPoints, TextKey::KeyHelpSky,
                             TextKey::KeyHelpDayLength, TextKey::KeyHelpEquationOfTime,
-                            TextKey::KeyHelpSunBefore, TextKey::KeyHelpSave,
+                            TextKey::KeyHelpSunBefore, TextKey::KeyHelpParts, TextKey::KeyHelpSave,
                             TextKey::KeyHelpRestart, TextKey::KeyHelpOtherKeys,
                             TextKey::SpeedHint};
     for (const TextKey key : rows) {
@@ -87,7 +87,9 @@ TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
     }
     // The text block's labels end in the same column.
     for (const TextKey key : {TextKey::LabelDate, TextKey::LabelObliquityFactor,
-                              TextKey::LabelEccentricityFactor, TextKey::LabelPerihelionShift})
+                              TextKey::LabelEccentricityFactor, TextKey::LabelPerihelionShift,
+                              TextKey::LabelPartsTotal, TextKey::LabelPartEccentricity,
+                              TextKey::LabelPartObliquity})
         for (int l = 1; l < LanguageCount; ++l)
             EXPECT_EQ(TextIn(::Language(l), key).size(), TextIn(::Language::German, key).size())
                 << int(key);

@@ -29,11 +29,14 @@ function parseCsv(text) {
 // 1e-12 of that unit instead: near zero they are differences of nearly equal
 // numbers (a day length's deviation, the equation of time of a circular
 // orbit without tilt) and carry the desktop's 64-bit rounding of their terms
-// rather than a precision of their own. Returns the largest plain relative
-// difference.
+// rather than a precision of their own. The two parts of the equation of
+// time are such differences in every table: they always have the floor.
+// Returns the largest plain relative difference.
+const FloorColumns = new Set(["eot_eccentricity_min", "eot_obliquity_min"]);
 function compareTables(webText, desktopText, { unitFloor = false } = {}) {
   const web = parseCsv(webText), desktop = parseCsv(desktopText);
   assert.equal(web.header, desktop.header);
+  const names = web.header.split(",");
   assert.equal(web.rows.length, desktop.rows.length);
   let worst = 0;
   web.rows.forEach((row, r) => {
@@ -48,7 +51,7 @@ function compareTables(webText, desktopText, { unitFloor = false } = {}) {
       const own = Math.max(Math.abs(a), Math.abs(b));
       const relative = own === 0 ? 0 : Math.abs(a - b) / own;
       worst = Math.max(worst, relative);
-      const scale = unitFloor ? Math.max(own, 1) : own;
+      const scale = unitFloor || FloorColumns.has(names[c]) ? Math.max(own, 1) : own;
       const difference = scale === 0 ? 0 : Math.abs(a - b) / scale;
       assert.ok(difference <= 1e-12,
                 `row ${r}, column ${c}: page ${row[c]}, desktop ${other[c]} (relative ${difference})`);
@@ -408,7 +411,7 @@ async function englishCase(page) {
   const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => b.textContent));
   assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
-                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Save", "New answers"]);
+                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Save", "New answers"]);
   await page.keyboard.press("Escape");
   assert.equal(await question(page), InLanguage.en.prompt);
   await page.click("#ask-cancel");
@@ -674,6 +677,21 @@ async function touchCase(page) {
   compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2), SkyBox), "after the sky button");
 }
 
+// ?parts=1: the year starts with the equation of time's parts on, as the
+// desktop's "k" draws them; the touch button "k" takes them away again.
+async function partsCase(page) {
+  await setUp(page);
+  const tenSteps = await press(page, "Space", 10);
+  compareScreens(tenSteps, desktopScreen(["--components"], 10), "after ten steps with the parts");
+  assert.throws(() => compareScreens(tenSteps, desktopScreen([], 10), "without the parts"), undefined,
+                "the parts are not drawn");
+  await page.touchscreen.tap(300, 300);
+  await settle(page);
+  await page.tap("#touch button[data-key='k']");
+  const off = await settle(page);
+  compareScreens(off, desktopScreen(["--components", "--keys", "k"], 11), "after the parts button");
+}
+
 // A bigger window: the screen is laid out and drawn anew for it at once,
 // and after Esc the set-up screen too, as the desktop lays out a screen of
 // that size.
@@ -766,14 +784,15 @@ const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, english: englishCase, languages: languagesCase,
-  "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase,
+  "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
   touch: { width: Width, height: Height, touch: true },
+  parts: { width: Width, height: Height, touch: true },
   density: { width: 640, height: 400, scale: 2 },
 };
-const PageQueries = { english: "?lang=en" };
+const PageQueries = { english: "?lang=en", parts: "?parts=1" };
 // Cases that serve a site of their own.
 const SiteCases = { "load-failure": loadFailureCase };
 

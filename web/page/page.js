@@ -489,6 +489,8 @@ var Module = {
     var texts = Module._AnalemmaPageTexts();
     applyPageTexts(JSON.parse(UTF8ToString(texts)));
     Module._free(texts);
+    // ?parts=1: every start with the equation of time's parts on ("k").
+    if (new URLSearchParams(location.search).get("parts") === "1") Module._AnalemmaStartWithParts(1);
     document.body.dataset.ready = "1";
   },
   preRun: [function () {
