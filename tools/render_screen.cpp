@@ -5,7 +5,7 @@
 //
 //   render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot] [--analemma]
 //                 [--points] [--no-sky] [--no-daylength] [--before]
-//                 [--running] [--inside] [--obliquity F] [--eccentricity F]
+//                 [--running] [--inside] [--months] [--obliquity F] [--eccentricity F]
 //                 [--shift DAYS] [--keys KEYS] [--language de|en] [--title FILE.png]
 //                 [--setup FILE.png] [--out FILE.png]
 
@@ -37,6 +37,7 @@ struct Options {
     int steps = 0;
     bool eot = false, analemma = false, points = false, noSky = false, noDayLength = false;
     bool before = false, running = false, inside = false;
+    bool months = false;
     std::string obliquity, eccentricity, shift;  // empty: the orbit unchanged
     std::string keys;  // pressed one by one after the steps
     std::string setupFile, outFile, titleFile;
@@ -50,7 +51,8 @@ struct Options {
                  "usage: render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot]\n"
                  "         [--analemma]"
                  "         [--points] [--no-sky] [--no-daylength] [--before] [--running]\n"
-                 "         [--inside] [--obliquity F] [--eccentricity F] [--shift DAYS]\n"
+                 "         [--inside] [--months] [--obliquity F] [--eccentricity F]\n"
+                 "         [--shift DAYS]\n"
                  "         [--keys KEYS] [--language de|en] [--title FILE.png]\n"
                  "         [--setup FILE.png] [--out FILE.png]\n"
                  "  --setup: the set-up screen; --out: the screen after --steps steps\n"
@@ -61,6 +63,7 @@ struct Options {
                  "  after --steps steps and then the command keys KEYS, each with its\n"
                  "  step (\"h\" hides the sky; Esc and \"s\" are not taken);\n"
                  "  --language: the texts' language (default de)\n"
+                 "  --months: the months on the figure of eight and the day axis (key m)\n"
                  "  (default size 1920x1080; --all: equation of time, analemma, points\n"
                  "  and the Sun 30 days earlier, besides the day length and the sky)\n");
     std::exit(problem ? 2 : 0);
@@ -100,6 +103,7 @@ Options ParseOptions(int argc, char** argv) {
         else if (a == "--before") o.before = true;
         else if (a == "--running") o.running = true;
         else if (a == "--inside") o.inside = true;
+        else if (a == "--months") o.months = true;
         else if (a == "--obliquity") o.obliquity = value();
         else if (a == "--eccentricity") o.eccentricity = value();
         else if (a == "--shift") o.shift = value();
@@ -199,6 +203,7 @@ int main(int argc, char** argv) {
     Prog.DrawSky = !o.noSky;
     Prog.DrawDayLength = !o.noDayLength;
     Prog.ShowSunBefore = o.before;
+    Prog.ShowMonths = o.months;
     Prog.SingleStep = !o.running;
     Prog.AnalemmaCount = 0;
     Prog.StepDelay = -1;  // no waiting

@@ -3,3 +3,5 @@
 ProgramState Prog;
 
 void ResetProgram() { Prog = ProgramState{}; }
+
+StartSwitchesState StartSwitches;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analemma/months.h"
 #include "analemma/year.h"
 #include "maths/maths.h"
 
@@ -21,6 +22,7 @@ struct ProgramState {
     bool DiagramPoints = false;
     bool DrawSky = true;
     bool ShowSunBefore = false;
+    bool ShowMonths = false;
     int32_t StepDelay = 256;  // milliseconds
 
     // The sky scene.
@@ -31,6 +33,10 @@ struct ProgramState {
     int32_t AnalemmaX[MaxAnalemmaCount + 1] = {};
     int32_t AnalemmaY[MaxAnalemmaCount + 1] = {};
     int32_t AnalemmaCount = 0;  // 0..MaxAnalemmaCount
+    int32_t AnalemmaStep[MaxAnalemmaCount + 1] = {};  // the step of each place
+
+    // The months' marks.
+    MonthMarksState Months;
 
     // The analemma diagram.
     int32_t AnalemmaLastX = 0, AnalemmaLastY = 0;
@@ -53,6 +59,13 @@ struct ProgramState {
 };
 extern ProgramState Prog;
 void ResetProgram();
+
+// The drawings a start begins with besides the set-up's own, as the page's
+// address asks for them (?months=1); kept over restarts.
+struct StartSwitchesState {
+    bool Months = false;
+};
+extern StartSwitchesState StartSwitches;
 
 // Sky scene, set-up screen and time step.
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);

@@ -22,6 +22,7 @@ enum KeyCode : int32_t {
     KeyDiagramPoints = 'd',
     KeySingleStep = 'e',
     KeySky = 'h',
+    KeyMonths = 'm',
     KeyPause = 'p',
     KeySave = 's',
     KeyDayLength = 't',
@@ -109,6 +110,9 @@ void CarryOut(int32_t key) {
         break;
     case KeySunBefore:
         Prog.ShowSunBefore = !Prog.ShowSunBefore;
+        break;
+    case KeyMonths:
+        Prog.ShowMonths = !Prog.ShowMonths;
         break;
     case KeyEquationOfTime:
         Prog.DrawEquationOfTime = !Prog.DrawEquationOfTime;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "maths/maths.h"
+
 // The square of the celestial sphere: its centre lies on the bottom row, so
 // only the upper half is seen. The side is the screen's height, unless the
 // screen is too narrow for that next to the text block: then it shrinks so
@@ -41,6 +43,9 @@ struct AnalemmaFrame {
     int32_t Left = 0, Right = 0, Top = 0, Bottom = 0;
 };
 AnalemmaFrame AnalemmaViewport();
+// Its world window: the equation of time in minutes across, the declination
+// in degrees up, each from -range to range.
+constexpr Real AnalemmaZRange = 23.5L, AnalemmaDeclinationRange = 30.0L;
 
 // The key help, the speed hint and the pause text stand on rows counted up
 // from BottomGap pixels above the bottom edge.
@@ -63,7 +68,7 @@ constexpr int32_t HeadlinePoints = 16, MinHeadlinePoints = 8;
 // The key help: the text of row k (0 at the bottom, 11 at the top; row 2 is
 // left free for the speed hint, its text is empty), Windows-1252.
 std::string KeyHelpRow(int k);
-constexpr int KeyHelpRows = 12;
+constexpr int KeyHelpRows = 13;
 // The hint for the arrow keys, shown while the run goes on by itself.
 std::string SpeedHintText();
 

@@ -66,6 +66,7 @@ const TextEntry TextTable[TextCount] = {
       "       \"z\": draw the equation of time on/off"}},
     {K::KeyHelpSunBefore,
      {"       \"v\": Sonne 30 Tage vorher an/aus,", "       \"v\": the Sun 30 days earlier on/off,"}},
+    {K::KeyHelpMonths, {"       \"m\": Monate an/aus", "       \"m\": months on/off"}},
     {K::KeyHelpSave, {"       \"s\": Bild speichern,", "       \"s\": save the picture,"}},
     {K::KeyHelpRestart,
      {"     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
@@ -86,6 +87,12 @@ const TextEntry TextTable[TextCount] = {
     {K::AnalemmaSubtitle, {"deltaS(deltat)", "deltaS(deltat)"}},
     {K::AnalemmaAxisX, {"deltat", "deltat"}},
     {K::AnalemmaAxisY, {"deltaS", "deltaS"}},
+    // Twelve short month names, one blank apart; the label of the first day
+    // of a month: %1 its number, %2 its short name.
+    {K::MonthNames,
+     {"Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez",
+      "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec"}},
+    {K::MonthDateLabel, {"1.%1.", "1 %2"}},
     {K::SkyInside, {"Himmelskugel von innen", "Celestial sphere seen from inside"}},
     {K::SkyOutside, {"Himmelskugel von außen", "Celestial sphere seen from outside"}},
     {K::ViewInside, {"(Mittagsblick nach Sueden)", "(noon view looking south)"}},
@@ -286,6 +293,7 @@ const TextEntry TextTable[TextCount] = {
     {K::TouchPoints, {"Punkte", "Dots"}},
     {K::TouchSky, {"Himmel", "Sky"}},
     {K::TouchSunBefore, {"Sonne vorher", "Sun earlier"}},
+    {K::TouchMonths, {"Monate", "Months"}},
     {K::TouchSave, {"Speichern", "Save"}},
     {K::TouchNewAnswers, {"Neue Eingabe", "New answers"}},
 };

@@ -51,6 +51,7 @@ enum class TextKey : int {
     KeyHelpDayLength,
     KeyHelpEquationOfTime,
     KeyHelpSunBefore,
+    KeyHelpMonths,
     KeyHelpSave,
     KeyHelpRestart,
     KeyHelpOtherKeys,
@@ -69,6 +70,9 @@ enum class TextKey : int {
     AnalemmaSubtitle,
     AnalemmaAxisX,
     AnalemmaAxisY,
+    // The months on the figure of eight and under the day axis.
+    MonthNames,
+    MonthDateLabel,
     SkyInside,
     SkyOutside,
     ViewInside,
@@ -170,6 +174,7 @@ enum class TextKey : int {
     TouchPoints,
     TouchSky,
     TouchSunBefore,
+    TouchMonths,
     TouchSave,
     TouchNewAnswers,
     Count
