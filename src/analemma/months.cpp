@@ -123,7 +123,9 @@ PixelBox Grown(const PixelBox& b, int32_t by) {
 // gaps from the point (pixels); a candidate costs its gap and a pixel for
 // each ten degrees it turns away.
 constexpr int MaxTurn = 180, TurnStep = 15;
-constexpr int MaxGap = 40, GapStep = 2;
+constexpr int MaxGap = 60, GapStep = 2;
+// Free places enough to be placed late.
+constexpr int EnoughPlaces = 40;
 constexpr Real TurnCost = 0.1L;  // pixels per degree
 // Beyond a quarter turn a label stands on the curve's inner side: only
 // where the outer side has no room within some twenty pixels more.
@@ -159,7 +161,19 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
     for (const Pt& q : pts) middle = {middle.X + q.X / n, middle.Y + q.Y / n};
 
     for (PixelBox& c : cells) c = PixelBox{};
-    for (int m = 0; m < MonthsPerYear; ++m) {
+    bool placed[MonthsPerYear] = {};
+    // Each month's free places, counted up to a few: the months with the
+    // fewest are placed first (pass 0 counts, pass 1 places).
+    int freePlaces[MonthsPerYear] = {};
+    int placingOrder[MonthsPerYear];
+    for (int pass = 0; pass < 2; ++pass)
+    for (int k = 0; k < MonthsPerYear; ++k) {
+        if (pass == 1 && k == 0) {
+            for (int j = 0; j < MonthsPerYear; ++j) placingOrder[j] = j;
+            std::stable_sort(placingOrder, placingOrder + MonthsPerYear,
+                             [&](int a, int b) { return freePlaces[a] < freePlaces[b]; });
+        }
+        const int m = pass == 0 ? k : placingOrder[k];
         const int32_t s = steps[m];
         if (s < 0 || s >= n) continue;
         const Pt p = pts[s];
@@ -211,8 +225,8 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
         auto inRoom = [&](const PixelBox& b) { return Inside(b, room.Bounds) && InDisc(b, room); };
         auto offLabels = [&](const PixelBox& b) {
             const PixelBox grown = Grown(b, LabelGap);
-            for (int k = 0; k < m; ++k)
-                if (cells[k].Meets(grown)) return false;
+            for (int k = 0; k < MonthsPerYear; ++k)
+                if (placed[k] && cells[k].Meets(grown)) return false;
             for (const PixelBox& o : room.Obstacles)
                 if (o.Meets(grown)) return false;
             return true;
@@ -224,6 +238,14 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
             return n != 1 || PointAreaDistance(pts[0], a) >= room.Clearance;
         };
 
+        if (pass == 0) {
+            for (const Candidate& c : order) {
+                const PixelBox b = cellFor(c);
+                if (inRoom(b) && offLabels(b) && offCurve(b) && ++freePlaces[m] >= EnoughPlaces)
+                    break;
+            }
+            continue;
+        }
         PixelBox chosen, second, third;
         for (const Candidate& c : order) {
             const PixelBox b = cellFor(c);
@@ -236,6 +258,7 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
             break;
         }
         cells[m] = !chosen.Empty() ? chosen : !second.Empty() ? second : third;
+        placed[m] = true;
     }
 }
 
