@@ -31,6 +31,7 @@ constexpr int32_t SunRadius = 5;       // pixels
 constexpr int32_t AnalemmaDot = 2;     // pixels
 constexpr int32_t MeridianPen = 3;     // pixels
 constexpr int32_t TitleGap = 5;        // pixels between the titles and the sphere
+constexpr Real MonthLeaderFrom = 10;   // pixels from its dot a label gets a line
 
 // Grid, equator and ecliptic: unit sphere, lines every 10 degrees, traced in
 // steps of 5 degrees.
@@ -134,7 +135,15 @@ void DrawSkyMonths(Real J0, Real alpha0, const SkySquare& sky) {
             // At the dot itself; the label as far from it as placed.
             const int32_t dx = Prog.AnalemmaX[i] - months.SkyPoints[m].X;
             const int32_t dy = Prog.AnalemmaY[i] - months.SkyPoints[m].Y;
-            DrawEllipse(Prog.AnalemmaX[i], Prog.AnalemmaY[i], MonthMarkRadius, MonthMarkRadius);
+            const int32_t x = Prog.AnalemmaX[i], y = Prog.AnalemmaY[i];
+            // A label pushed away from its dot is joined to it by a thin line.
+            const int32_t nx = std::clamp(x, cell.Left + dx, cell.Right + dx);
+            const int32_t ny = std::clamp(y, cell.Top + dy, cell.Bottom + dy);
+            if (std::hypot(Real(nx - x), Real(ny - y)) > MonthLeaderFrom) {
+                SetPenWidth(1);
+                DrawLine(x, y, nx, ny, Gfx.DarkGray);
+            }
+            DrawEllipse(x, y, MonthMarkRadius, MonthMarkRadius);
             OutTextAt(cell.Left + dx, cell.Top + dy, MonthDateLabel(m + 1), Gfx.Black);
             break;
         }
