@@ -378,7 +378,8 @@ async function englishCase(page) {
   const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => b.textContent));
   assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
-                           "True solar day", "Dots", "Sky", "Sun earlier", "Save", "New answers"]);
+                           "True solar day", "Dots", "Sky", "Sun earlier", "Months", "Save",
+                           "New answers"]);
   await page.keyboard.press("Escape");
   assert.equal(await question(page), InLanguage.en.prompt);
   await page.click("#ask-cancel");
@@ -662,6 +663,21 @@ async function densityCase(page) {
   compareScreens(zoomed, desktopScreen([], 0, "640x400"), "set-up at ?zoom=2");
 }
 
+// ?months=1: the run starts with the months on, as the desktop's --months
+// draws them; the months' button takes them off again, and the picture is
+// the one without them.
+async function monthsCase(page) {
+  await setUp(page);
+  await press(page, "a");
+  const shown = await press(page, "Space", 40);
+  compareScreens(shown, desktopScreen(["--analemma", "--months"], 41), "with the months");
+  assert.throws(() => compareScreens(shown, desktopScreen(["--analemma"], 41), "without"), undefined,
+                "the months are not drawn");
+  await page.evaluate(() => document.getElementById("touch").hidden = false);
+  await page.click("#touch button[data-key='m']");
+  compareScreens(await settle(page), desktopScreen(["--analemma"], 42), "the months taken off");
+}
+
 // Half a year with the equation of time and the analemma: the picture for
 // the README (written when OUT_DIR is given).
 async function halfYearCase(page) {
@@ -695,14 +711,14 @@ const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, english: englishCase, languages: languagesCase,
-  "half-year": halfYearCase, speed: speedCase,
+  "half-year": halfYearCase, speed: speedCase, months: monthsCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
   touch: { width: Width, height: Height, touch: true },
   density: { width: 640, height: 400, scale: 2 },
 };
-const PageQueries = { english: "?lang=en" };
+const PageQueries = { english: "?lang=en", months: "?months=1" };
 // Cases that serve a site of their own.
 const SiteCases = { "load-failure": loadFailureCase };
 
