@@ -668,14 +668,16 @@ async function densityCase(page) {
 // the one without them.
 async function monthsCase(page) {
   await setUp(page);
+  await press(page, "ArrowRight", 8);  // the shortest wait, 1 ms
   await press(page, "a");
-  const shown = await press(page, "Space", 40);
-  compareScreens(shown, desktopScreen(["--analemma", "--months"], 41), "with the months");
-  assert.throws(() => compareScreens(shown, desktopScreen(["--analemma"], 41), "without"), undefined,
+  const keys = "a" + " ".repeat(30);
+  const shown = await press(page, "Space", 30);
+  compareScreens(shown, desktopScreen(["--months", "--keys", keys], 8), "with the months");
+  assert.throws(() => compareScreens(shown, desktopScreen(["--keys", keys], 8), "without"), undefined,
                 "the months are not drawn");
-  await page.evaluate(() => document.getElementById("touch").hidden = false);
+  await page.evaluate(() => { document.getElementById("touch").hidden = false; });
   await page.click("#touch button[data-key='m']");
-  compareScreens(await settle(page), desktopScreen(["--analemma"], 42), "the months taken off");
+  compareScreens(await settle(page), desktopScreen(["--keys", keys + " "], 8), "the months taken off");
 }
 
 // Half a year with the equation of time and the analemma: the picture for
