@@ -27,20 +27,25 @@ void MonthSteps(const YearRow (&rows)[StepsPerPass], int32_t (&steps)[MonthsPerY
     }
 }
 
-std::string MonthShortName(int month) {
-    const std::string& names = Text(TextKey::MonthNames);
+namespace {
+
+// The month's entry (1..12) of a list of twelve with "|" between them.
+std::string MonthEntry(TextKey list, int month) {
+    const std::string& entries = Text(list);
     std::size_t start = 0;
     for (int m = 1; m < month; ++m) {
-        const std::size_t blank = names.find(' ', start);
-        if (blank == std::string::npos) return {};
-        start = blank + 1;
+        const std::size_t bar = entries.find('|', start);
+        if (bar == std::string::npos) return {};
+        start = bar + 1;
     }
-    return names.substr(start, names.find(' ', start) - start);
+    return entries.substr(start, entries.find('|', start) - start);
 }
 
-std::string MonthDateLabel(int month) {
-    return FillIn(Text(TextKey::MonthDateLabel), {std::to_string(month), MonthShortName(month)});
-}
+}  // namespace
+
+std::string MonthShortName(int month) { return MonthEntry(TextKey::MonthNames, month); }
+
+std::string MonthDateLabel(int month) { return MonthEntry(TextKey::MonthDateLabels, month); }
 
 namespace {
 

@@ -72,7 +72,7 @@ enum class TextKey : int {
     AnalemmaAxisY,
     // The months on the figure of eight and under the day axis.
     MonthNames,
-    MonthDateLabel,
+    MonthDateLabels,
     SkyInside,
     SkyOutside,
     ViewInside,
