@@ -238,6 +238,50 @@ INSTANTIATE_TEST_SUITE_P(Classrooms, MonthsOnScreen,
                                     std::to_string(info.param.Height);
                          });
 
+// The marks appear as the run reaches their steps, on the diagram and on the
+// sphere alike, and start again with the analemma: after "a" off and on, only
+// the months its new curve has passed.
+TEST(MonthMarks, AMonthsMarkAppearsWhenTheRunReachesIt) {
+    screen_fixture::OpenScreen(1920, 1080);
+    StartYear({1, 1, 0}, false, true);
+    auto labelsInNextStep = [](int& onDiagram, int& onSky) {
+        Drawn.clear();
+        Gfx.WatchText = Record;
+        TimeStep();
+        Gfx.WatchText = nullptr;
+        onDiagram = onSky = 0;
+        for (const TextCell& c : Drawn)
+            for (int m = 1; m <= MonthsPerYear; ++m)
+                if (c.Text == MonthDateLabel(m)) ++(c.Left < AnalemmaRight ? onDiagram : onSky);
+    };
+    int diagram = 0, sky = 0;
+    labelsInNextStep(diagram, sky);  // step 0: 31 December, the first of January's step
+    EXPECT_EQ(diagram, 1);
+    EXPECT_EQ(sky, 1);
+    for (int i = 1; i < 30; ++i) TimeStep();
+    labelsInNextStep(diagram, sky);  // step 30: 1 April
+    int reached = 0;
+    for (const int32_t step : Prog.Months.Steps) reached += step <= 30;
+    EXPECT_EQ(reached, 4);
+    EXPECT_EQ(diagram, reached);
+    EXPECT_EQ(sky, reached);
+
+    Win.Started = true;
+    Win.KeyBuffer += 'a';
+    StepProcedure();  // step 31, the analemma off: no marks
+    Drawn.clear();
+    Gfx.WatchText = Record;
+    Win.KeyBuffer += 'a';
+    StepProcedure();  // step 32, on again from here
+    Gfx.WatchText = nullptr;
+    for (const TextCell& c : Drawn)
+        for (int m = 1; m <= MonthsPerYear; ++m) EXPECT_NE(c.Text, MonthDateLabel(m)) << Describe(c);
+    for (int i = 33; i < 40; ++i) TimeStep();
+    labelsInNextStep(diagram, sky);  // step 40: 1 May, the new curve's first month
+    EXPECT_EQ(diagram, 1);
+    EXPECT_EQ(sky, 1);
+}
+
 // With "m" switched off again, the picture is the one the run draws without
 // it, pixel for pixel: at the default and at a changed orbit, from outside
 // and from inside, and with the analemma switched off on the way.
