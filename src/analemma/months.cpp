@@ -238,8 +238,17 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
         };
         auto offCurve = [&](const PixelBox& b) {
             const Area a = AreaOf(b);
-            for (int32_t i = 0; i + 1 < n; ++i)
+            const Area near{a.L - room.Clearance, a.T - room.Clearance, a.R + room.Clearance,
+                            a.B + room.Clearance};
+            for (int32_t i = 0; i + 1 < n; ++i) {
+                // Only the segments near enough to matter are measured.
+                if (std::max(pts[i].X, pts[i + 1].X) < near.L ||
+                    std::min(pts[i].X, pts[i + 1].X) > near.R ||
+                    std::max(pts[i].Y, pts[i + 1].Y) < near.T ||
+                    std::min(pts[i].Y, pts[i + 1].Y) > near.B)
+                    continue;
                 if (SegmentAreaDistance(pts[i], pts[i + 1], a) < room.Clearance) return false;
+            }
             return n != 1 || PointAreaDistance(pts[0], a) >= room.Clearance;
         };
 
