@@ -16,12 +16,13 @@
 
 constexpr int MonthsPerYear = 12;
 
-// The step of the year's pass nearest to the first day of each month
-// (January first; of two first days of a month in the pass the nearer, of
-// two steps as near the earlier), from the pass's Julian days.
+// The step of the year's pass nearest to the first day of each month of the
+// pass's year (the year of its middle step; January first, of two steps as
+// near the earlier), from the pass's Julian days. The pass from 31 December
+// 2001 marks 1 January at its first step, 31 December.
 void MonthSteps(const YearRow (&rows)[StepsPerPass], int32_t (&steps)[MonthsPerYear]);
 
-// The label of the first day of month m (1..12) and the month's short name,
+// The label of the first day of month (1..12) and the month's short name,
 // in the current language, Windows-1252.
 std::string MonthDateLabel(int month);
 std::string MonthShortName(int month);

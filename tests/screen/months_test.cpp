@@ -282,6 +282,31 @@ TEST(MonthMarks, AMonthsMarkAppearsWhenTheRunReachesIt) {
     EXPECT_EQ(sky, 1);
 }
 
+// A change of the screen's size with the months on redraws the picture a
+// start at the new size draws: the labels placed anew for the new layout,
+// nothing of the old one's left.
+TEST(MonthMarks, ANewScreenSizePlacesThemAnew) {
+    constexpr int Steps = 70;
+    screen_fixture::OpenScreen(1024, 768);
+    StartYear({1, 1, 0}, false, true);
+    for (int i = 0; i < Steps; ++i) TimeStep();
+    const std::vector<uint32_t> fresh = Picture();
+
+    screen_fixture::OpenScreen(1920, 1080);
+    StartYear({1, 1, 0}, false, true);
+    for (int i = 0; i < Steps; ++i) TimeStep();
+    Win.ResizeHook = RedrawYear;
+    Win.Started = true;
+    screen_fixture::OpenScreen(1024, 768);  // the program redraws
+    Win.ResizeHook = [] {};
+    const std::vector<uint32_t> redrawn = Picture();
+    ASSERT_EQ(redrawn.size(), fresh.size());
+    int64_t differ = 0;
+    for (std::size_t i = 0; i < fresh.size(); ++i) differ += redrawn[i] != fresh[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(Prog.ShowMonths);
+}
+
 // With "m" switched off again, the picture is the one the run draws without
 // it, pixel for pixel: at the default and at a changed orbit, from outside
 // and from inside, and with the analemma switched off on the way.
