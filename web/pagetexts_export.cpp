@@ -44,6 +44,7 @@ constexpr PageText PageTexts[] = {
     {"points", TextKey::TouchPoints},
     {"sky", TextKey::TouchSky},
     {"sunBefore", TextKey::TouchSunBefore},
+    {"months", TextKey::TouchMonths},
     {"save", TextKey::TouchSave},
     {"newAnswers", TextKey::TouchNewAnswers},
     {"parts", TextKey::TouchParts},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analemma/months.h"
 #include "analemma/year.h"
 #include "maths/maths.h"
 
@@ -21,6 +22,7 @@ struct ProgramState {
     bool DiagramPoints = false;
     bool DrawSky = true;
     bool ShowSunBefore = false;
+    bool ShowMonths = false;
     int32_t StepDelay = 256;  // milliseconds
     // The equation of time's two parts ("k"): their curves, legends and
     // values, and the two mean Suns on the sky; PartsOnDiagram says for each
@@ -37,6 +39,10 @@ struct ProgramState {
     int32_t AnalemmaX[MaxAnalemmaCount + 1] = {};
     int32_t AnalemmaY[MaxAnalemmaCount + 1] = {};
     int32_t AnalemmaCount = 0;  // 0..MaxAnalemmaCount
+    int32_t AnalemmaStep[MaxAnalemmaCount + 1] = {};  // the step of each place
+
+    // The months' marks.
+    MonthMarksState Months;
 
     // The analemma diagram.
     int32_t AnalemmaLastX = 0, AnalemmaLastY = 0;
@@ -61,9 +67,11 @@ extern ProgramState Prog;
 void ResetProgram();
 
 // Drawings every start switches on besides its own: set by the page from
-// its address (?parts=1) before the program runs, so kept over ResetProgram.
+// its address (?parts=1, ?months=1) before the program runs, so kept over
+// ResetProgram.
 struct StartOptions {
-    bool Parts = false;  // "k"
+    bool Parts = false;   // "k"
+    bool Months = false;  // "m"
 };
 extern StartOptions StartWith;
 

@@ -22,6 +22,7 @@ enum KeyCode : int32_t {
     KeyDiagramPoints = 'd',
     KeySingleStep = 'e',
     KeySky = 'h',
+    KeyMonths = 'm',
     KeyPause = 'p',
     KeySave = 's',
     KeyDayLength = 't',
@@ -82,7 +83,7 @@ void CarryOut(int32_t key) {
         } else {
             SetFillColour(255, Gfx.White, Gfx.White);
             FillRect(AnalemmaLeft, AnalemmaTop, AnalemmaRight - AnalemmaLeft,
-                     AnalemmaBottom() - AnalemmaTop);
+                     AnalemmaFreeBottom() - AnalemmaTop);
         }
         break;
     case KeyDiagramPoints:
@@ -109,6 +110,9 @@ void CarryOut(int32_t key) {
         break;
     case KeySunBefore:
         Prog.ShowSunBefore = !Prog.ShowSunBefore;
+        break;
+    case KeyMonths:
+        Prog.ShowMonths = !Prog.ShowMonths;
         break;
     case KeyEquationOfTime:
         Prog.DrawEquationOfTime = !Prog.DrawEquationOfTime;

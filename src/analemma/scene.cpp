@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "analemma/months.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -35,6 +36,7 @@ constexpr int32_t TitleGap = 5;        // pixels between the titles and the sphe
 // (the meridian's): a Sun on the sphere's rim reaches this far above the
 // square.
 constexpr int32_t SunInkReach = SunRadius + MeridianPen / 2 + 1;  // pixels
+constexpr Real MonthLeaderFrom = 10;   // pixels from its dot a label gets a line
 
 // Grid, equator and ecliptic: unit sphere, lines every 10 degrees, traced in
 // steps of 5 degrees.
@@ -131,7 +133,75 @@ void KeepSunPlace(const Vector& sun) {
     const int32_t n = Prog.AnalemmaCount;
     Prog.AnalemmaX[n] = WorldToScreenX(sun.X);
     Prog.AnalemmaY[n] = WorldToScreenY(sun.Z);
+    Prog.AnalemmaStep[n] = CurrentStep();
     if (Prog.AnalemmaCount < MaxAnalemmaCount) ++Prog.AnalemmaCount;
+}
+
+// The sky's month marks: the first days' places among the analemma's dots,
+// each with its date beside the figure, away from its other loop, inside the
+// sphere above the ground and off the meridian line. The places are those of
+// the whole pass, computed ahead, so that a label keeps clear of the part of
+// the figure still to come.
+void DrawSkyMonths(Real J0, Real alpha0, const SkySquare& sky) {
+    if (!MonthYearKnown()) return;
+    MonthMarksState& months = Prog.Months;
+    SetFont("Courier", MonthLabelPoints, Regular);
+    SetTextAlign(AlignLeft, AlignTop);
+    if (!months.SkyPlaced) {
+        months.SkyPlaced = true;
+        std::vector<ScreenPoint> curve;
+        for (const YearRow& row : months.Rows) {
+            Matrix S;
+            SkyTurn(J0, row.JD, alpha0, S);
+            Vector sun;
+            SphericalToVector(Spherical{1, row.Alpha, row.Delta}, sun);
+            MatrixTimesVector(S, sun);
+            curve.push_back({WorldToScreenX(sun.X), WorldToScreenY(sun.Z)});
+        }
+        int32_t widths[MonthsPerYear], height = 0;
+        for (int m = 0; m < MonthsPerYear; ++m) {
+            const PixelBox cell = TextCellAt(0, 0, MonthDateLabel(m + 1));
+            widths[m] = cell.Right - cell.Left + 1;
+            height = cell.Bottom - cell.Top + 1;
+        }
+        LabelRoom room;
+        room.Bounds = {sky.Left, sky.Top, sky.Right, std::min(MaxY(), WorldToScreenY(GroundHeight))};
+        room.DiscX = WorldToScreenX(0);
+        room.DiscY = WorldToScreenY(0);
+        room.DiscRadius = WorldToScreenX(1) - WorldToScreenX(0);
+        const int32_t meridian = WorldToScreenX(0);
+        room.Obstacles.push_back(
+            {meridian - MeridianPen, WorldToScreenY(1), meridian + MeridianPen, WorldToScreenY(0)});
+        room.Clearance = SunRadius + 1;
+        PlaceMonthLabels(curve, months.Steps, widths, height, room, months.SkyCells);
+        for (int m = 0; m < MonthsPerYear; ++m) months.SkyPoints[m] = curve[months.Steps[m]];
+    }
+    SetFillColour(255, Gfx.Black, Gfx.Black);
+    const int32_t shown = std::min(Prog.AnalemmaCount, MaxAnalemmaCount);
+    for (int m = 0; m < MonthsPerYear; ++m) {
+        const PixelBox& cell = months.SkyCells[m];
+        if (cell.Empty()) continue;
+        for (int32_t i = 0; i < shown; ++i) {
+            if (Prog.AnalemmaStep[i] != months.Steps[m]) continue;
+            // At the dot itself; the label as far from it as placed.
+            const int32_t dx = Prog.AnalemmaX[i] - months.SkyPoints[m].X;
+            const int32_t dy = Prog.AnalemmaY[i] - months.SkyPoints[m].Y;
+            const int32_t x = Prog.AnalemmaX[i], y = Prog.AnalemmaY[i];
+            // A label pushed away from its dot is joined to it by a thin line.
+            const int32_t nx = std::clamp(x, cell.Left + dx, cell.Right + dx);
+            const int32_t ny = std::clamp(y, cell.Top + dy, cell.Bottom + dy);
+            if (std::hypot(Real(nx - x), Real(ny - y)) > MonthLeaderFrom) {
+                SetPenWidth(1);
+                DrawLine(x, y, nx, ny, Gfx.DarkGray);
+            }
+            DrawEllipse(x, y, MonthMarkRadius, MonthMarkRadius);
+            OutTextAt(cell.Left + dx, cell.Top + dy, MonthDateLabel(m + 1), Gfx.Black);
+            break;
+        }
+    }
+    SetFillColour(255, Gfx.LightRed, Gfx.LightRed);
+    SetTextAlign(AlignCentre, AlignBottom);
+    SetFont("Courier", 12, Regular);
 }
 
 }  // namespace
@@ -219,6 +289,7 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     if (Prog.DrawAnalemma)
         for (int32_t i = 0; i < Prog.AnalemmaCount; ++i)
             DrawEllipse(Prog.AnalemmaX[i], Prog.AnalemmaY[i], AnalemmaDot, AnalemmaDot);
+    if (Prog.DrawAnalemma && Prog.ShowMonths) DrawSkyMonths(J0, alpha0, sky);
 
     // The meridian line, from the centre straight up.
     SetPenWidth(MeridianPen);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analemma/months.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -246,6 +247,10 @@ void ErasePartsTexts() {
 
 int32_t AnalemmaBottom() { return MaxY() - AnalemmaBottomMargin; }
 
+int32_t KeyHelpTop() { return MaxY() - BottomGap - KeyHelpRows * Gfx.CharHeight; }
+
+int32_t AnalemmaFreeBottom() { return std::min(AnalemmaBottom(), KeyHelpTop()); }
+
 AnalemmaFrame AnalemmaViewport() {
     constexpr int32_t referenceHeight =
         Platform::ReferenceHeight - 1 - AnalemmaBottomMargin - AnalemmaTop;
@@ -283,15 +288,16 @@ std::string LongestHeadline() {
 
 std::string KeyHelpRow(int k) {
     switch (k) {
-        case 12: return Text(TextKey::KeyHelpContinue);
-        case 11: return Text(TextKey::KeyHelpSingleStep);
-        case 10: return Text(TextKey::KeyHelpAnalemma);
-        case 9: return Text(TextKey::KeyHelpDiagramPoints);
-        case 8: return Text(TextKey::KeyHelpSky);
-        case 7: return Text(TextKey::KeyHelpDayLength);
-        case 6: return Text(TextKey::KeyHelpEquationOfTime);
-        case 5: return Text(TextKey::KeyHelpParts);
-        case 4: return Text(TextKey::KeyHelpSunBefore);
+        case 13: return Text(TextKey::KeyHelpContinue);
+        case 12: return Text(TextKey::KeyHelpSingleStep);
+        case 11: return Text(TextKey::KeyHelpAnalemma);
+        case 10: return Text(TextKey::KeyHelpDiagramPoints);
+        case 9: return Text(TextKey::KeyHelpSky);
+        case 8: return Text(TextKey::KeyHelpDayLength);
+        case 7: return Text(TextKey::KeyHelpEquationOfTime);
+        case 6: return Text(TextKey::KeyHelpParts);
+        case 5: return Text(TextKey::KeyHelpSunBefore);
+        case 4: return Text(TextKey::KeyHelpMonths);
         case 3: return Text(TextKey::KeyHelpSave);
         case 1: return Text(TextKey::KeyHelpRestart);
         case 0: return Text(TextKey::KeyHelpOtherKeys);
@@ -384,6 +390,8 @@ void SetupScreen() {
     Prog.ShowSunBefore = false;
     Prog.DrawParts = StartWith.Parts;
     std::fill(std::begin(Prog.PartsOnDiagram), std::end(Prog.PartsOnDiagram), uint8_t(0));
+    Prog.ShowMonths = StartWith.Months;
+    Prog.Months = MonthMarksState{};
     // Named after the toggles are set: after a restart the previous run's
     // curves are no longer drawn.
     DrawHeadline();
@@ -415,12 +423,14 @@ void RedrawYear() {
     Prog.StepDelay = keys.StepDelay;
     Prog.ShowSunBefore = keys.ShowSunBefore;
     Prog.DrawParts = keys.DrawParts;
+    Prog.ShowMonths = keys.ShowMonths;
     DrawHeadline();
     // Each step's sky picture covers the last one's: only the last is drawn.
     for (int32_t i = 0; i < steps; ++i) DrawStep(i == steps - 1);
 }
 
 void DrawStep(bool skyPicture) {
+    TakeOffMonthMarks();
     // The step's numbers; the previous values are still those of the last
     // step, so the curves can be drawn from them.
     StepCompute(Prog.ShowSunBefore);
@@ -472,6 +482,7 @@ void DrawStep(bool skyPicture) {
         KeepSunOnSky(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
                      Sun.SunDeclination);
     DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z);
+    PutOnMonthMarks(step);
 
     SetFont("Courier", 10, Regular);
     SetTextAlign(AlignLeft, AlignBottom);
@@ -489,9 +500,8 @@ void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
     OutTextAt(AnalemmaCentreX, AnalemmaTop + Gfx.CharHeight, Text(TextKey::AnalemmaSubtitle), title);
 
     SetFont("Courier", 12, Regular);
-    constexpr Real ZRange = 23.5L;           // minutes
-    constexpr Real DeclinationRange = 30.0L; // degrees
-    SetWorldWindow(-ZRange, ZRange, -DeclinationRange, DeclinationRange);
+    SetWorldWindow(-AnalemmaZRange, AnalemmaZRange, -AnalemmaDeclinationRange,
+                   AnalemmaDeclinationRange);
     if (Prog.DrawAnalemma) {
         SetPenWidth(1);
         SetFont("Courier", 8, Regular);

@@ -68,6 +68,7 @@ const TextEntry TextTable[TextCount] = {
       "       \"z\": equation-of-time curve on/off"}},
     {K::KeyHelpSunBefore,
      {"       \"v\": Sonne 30 Tage vorher an/aus,", "       \"v\": the Sun 30 days earlier on/off"}},
+    {K::KeyHelpMonths, {"       \"m\": Monate an/aus", "       \"m\": months on/off"}},
     {K::KeyHelpSave, {"       \"s\": Bild speichern,", "       \"s\": save the picture"}},
     {K::KeyHelpRestart,
      {"     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
@@ -100,6 +101,14 @@ const TextEntry TextTable[TextCount] = {
     {K::AnalemmaSubtitle, {"deltaS(deltat)", "deltaS(deltat)"}},
     {K::AnalemmaAxisX, {"deltat", "deltat"}},
     {K::AnalemmaAxisY, {"deltaS", "deltaS"}},
+    // Twelve short month names, and the twelve first days of the months as
+    // dates, each list with "|" between its entries.
+    {K::MonthNames,
+     {"Jan|Feb|Mär|Apr|Mai|Jun|Jul|Aug|Sep|Okt|Nov|Dez",
+      "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec"}},
+    {K::MonthDateLabels,
+     {"1.1.|1.2.|1.3.|1.4.|1.5.|1.6.|1.7.|1.8.|1.9.|1.10.|1.11.|1.12.",
+      "1 Jan|1 Feb|1 Mar|1 Apr|1 May|1 Jun|1 Jul|1 Aug|1 Sep|1 Oct|1 Nov|1 Dec"}},
     {K::SkyInside, {"Himmelskugel von innen", "Celestial sphere seen from inside"}},
     {K::SkyOutside, {"Himmelskugel von außen", "Celestial sphere seen from outside"}},
     {K::ViewInside, {"(Mittagsblick nach Sueden)", "(noon view looking south)"}},
@@ -355,6 +364,7 @@ const TextEntry TextTable[TextCount] = {
     {K::TouchPoints, {"Punkte", "Dots"}},
     {K::TouchSky, {"Himmel", "Sky"}},
     {K::TouchSunBefore, {"Sonne vorher", "Sun 30 d earlier"}},
+    {K::TouchMonths, {"Monate", "Months"}},
     {K::TouchSave, {"Speichern", "Save"}},
     {K::TouchNewAnswers, {"Neue Eingabe", "New answers"}},
 };

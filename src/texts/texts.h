@@ -51,6 +51,7 @@ enum class TextKey : int {
     KeyHelpDayLength,
     KeyHelpEquationOfTime,
     KeyHelpSunBefore,
+    KeyHelpMonths,
     KeyHelpSave,
     KeyHelpRestart,
     KeyHelpOtherKeys,
@@ -82,6 +83,9 @@ enum class TextKey : int {
     AnalemmaSubtitle,
     AnalemmaAxisX,
     AnalemmaAxisY,
+    // The months on the figure of eight and under the day axis.
+    MonthNames,
+    MonthDateLabels,
     SkyInside,
     SkyOutside,
     ViewInside,
@@ -212,6 +216,7 @@ enum class TextKey : int {
     TouchPoints,
     TouchSky,
     TouchSunBefore,
+    TouchMonths,
     TouchSave,
     TouchNewAnswers,
     Count

@@ -297,7 +297,7 @@ TEST(TableCommand, SameBytesInEveryLocaleAndLanguage) {
     const Outcome reference = RunProgram({"--table"}, {"LC_ALL=C"});
     ASSERT_EQ(reference.status, 0) << reference.err;
     for (const std::string& line : Split(reference.out, '\n'))
-        ASSERT_EQ(Split(line, ',').size(), 10u) << line;
+        ASSERT_EQ(Split(line, ',').size(), 12u) << line;
     const std::vector<std::vector<std::string>> locales = {
         {},
         {"LC_ALL=C"},
@@ -327,7 +327,7 @@ TEST(TableCommand, DailyMotionsAcrossTheEquinoxAndNoNegativeZero) {
     bool passedZero = false;
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::vector<std::string> now = Split(lines[i], ','), before = Split(lines[i - 1], ',');
-        ASSERT_EQ(now.size(), 10u) << lines[i];
+        ASSERT_EQ(now.size(), 12u) << lines[i];
         SCOPED_TRACE(now[1]);
         // The Sun moves a little under or over a degree a day in longitude,
         // between 0.89 and 1.11 in right ascension.
@@ -389,7 +389,7 @@ TEST(TableCommand, TrueSolarDayAgreesWithTheMotionInRightAscension) {
         ASSERT_EQ(lines.size(), 124u);
         for (size_t i = 2; i < lines.size(); ++i) {
             const std::vector<std::string> f = Split(lines[i], ',');
-            ASSERT_EQ(f.size(), 10u);
+            ASSERT_EQ(f.size(), 12u);
             EXPECT_NEAR(Number(f[7]), (Number(f[9]) - meanMotion) * 240, 1e-6L)
                 << (orbit.empty() ? "" : orbit.back()) << " " << lines[i];
         }

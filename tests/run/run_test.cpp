@@ -153,8 +153,13 @@ TEST_F(RunTest, AnalemmaStartsAgainFromNoPointsWhenSwitchedOn) {
     // Switched off, the analemma's area is cleared to white.
     Queue("aa");
     Tick();
-    for (int y = 200; y < MaxY() - 200; y += 7)
+    for (int y = 200; y < AnalemmaFreeBottom(); y += 7)
         for (int x = 0; x < 200; x += 7) ASSERT_EQ(GetPixel(x, y), 0xFFFFFFu) << x << "," << y;
+    // The key help's top row, where it reaches into the box, stays.
+    bool keyHelpInk = false;
+    for (int y = KeyHelpTop(); y < KeyHelpTop() + Gfx.CharHeight; ++y)
+        for (int x = 0; x < 200; ++x) keyHelpInk = keyHelpInk || GetPixel(x, y) != 0xFFFFFFu;
+    EXPECT_TRUE(keyHelpInk) << "the key help's top row was cleared with the analemma";
 }
 
 // "h" clears all the sky drew: its wide lines and the ground reach past the

@@ -77,7 +77,7 @@ function spreadsheetAsMachine(text, language) {
   assert.equal(lines[0], desktopTitles);
   const rows = lines.slice(1).map((line) => {
     const cells = line.split(separator);
-    assert.equal(cells.length, 10, `ten cells: ${line}`);
+    assert.equal(cells.length, 12, `twelve cells: ${line}`);
     return cells.map((cell) => cell.replace(mark, ".")).join(",");
   });
   return [desktopTable([]).split("\n")[0], ...rows].join("\n");
@@ -411,7 +411,7 @@ async function englishCase(page) {
   const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => b.textContent));
   assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
-                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Save", "New answers"]);
+                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Save", "New answers"]);
   await page.keyboard.press("Escape");
   assert.equal(await question(page), InLanguage.en.prompt);
   await page.click("#ask-cancel");
@@ -515,8 +515,11 @@ async function keysCase(page) {
     if (pixelAt(withAnalemma, x, y) !== White) ++analemmaInk;
   assert.ok(analemmaInk > 20, "no analemma after \"a\"");
   const off = await press(page, "a");
+  // The key help's fourteen rows of Courier 10 (15 px) from 5 px above the
+  // bottom reach into the box from below, and stay.
+  const keyHelpTop = Height - 5 - 14 * 15;
   let left = 0;
-  for (let y = 200; y < Height - 200; ++y) for (let x = 0; x < 200; ++x)
+  for (let y = 200; y < Math.min(Height - 200, keyHelpTop); ++y) for (let x = 0; x < 200; ++x)
     if (pixelAt(off, x, y) !== White) ++left;
   assert.equal(left, 0, "the analemma stays after the second \"a\"");
 }
@@ -751,6 +754,23 @@ async function densityCase(page) {
   compareScreens(zoomed, desktopScreen([], 0, "640x400"), "set-up at ?zoom=2");
 }
 
+// ?months=1: the run starts with the months on, as the desktop's --months
+// draws them; the months' button takes them off again, and the picture is
+// the one without them.
+async function monthsCase(page) {
+  await setUp(page);
+  await press(page, "ArrowRight", 8);  // the shortest wait, 1 ms
+  await press(page, "a");
+  const keys = "a" + " ".repeat(30);
+  const shown = await press(page, "Space", 30);
+  compareScreens(shown, desktopScreen(["--months", "--keys", keys], 8), "with the months");
+  assert.throws(() => compareScreens(shown, desktopScreen(["--keys", keys], 8), "without"), undefined,
+                "the months are not drawn");
+  await page.evaluate(() => { document.getElementById("touch").hidden = false; });
+  await page.click("#touch button[data-key='m']");
+  compareScreens(await settle(page), desktopScreen(["--keys", keys + " "], 8), "the months taken off");
+}
+
 // Half a year with the equation of time and the analemma: the picture for
 // the README (written when OUT_DIR is given).
 async function halfYearCase(page) {
@@ -784,7 +804,7 @@ const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, english: englishCase, languages: languagesCase,
-  "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase,
+  "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
@@ -792,7 +812,7 @@ const PageSizes = {
   parts: { width: Width, height: Height, touch: true },
   density: { width: 640, height: 400, scale: 2 },
 };
-const PageQueries = { english: "?lang=en", parts: "?parts=1" };
+const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1" };
 // Cases that serve a site of their own.
 const SiteCases = { "load-failure": loadFailureCase };
 

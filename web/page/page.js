@@ -486,6 +486,8 @@ var Module = {
   // The page's texts in the program's language (called straight: nothing
   // of the program waits yet).
   onRuntimeInitialized: function () {
+    // ?months=1: every start begins with the months shown (key "m").
+    if (new URLSearchParams(location.search).get("months") === "1") Module._AnalemmaStartWithMonths(1);
     var texts = Module._AnalemmaPageTexts();
     applyPageTexts(JSON.parse(UTF8ToString(texts)));
     Module._free(texts);
