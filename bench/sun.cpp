@@ -1,5 +1,6 @@
 // Speed of the Sun model: one SunPosition call as the year's run makes it,
-// and one whole start's computation as `--table` does it.
+// and one whole start's computation as `--table` does it, without and with
+// the equation of time's two parts.
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,21 @@ void BM_WholeStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeStart)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// The same with the equation of time's two parts, as `--table` prints them.
+void BM_WholeStartWithParts(benchmark::State& state) {
+    static YearRow rows[StepsPerPass];
+    for (auto _ : state) {
+        StartWithOrbitKept();
+        ComputeYear(rows);
+        AddYearParts(rows);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_WholeStartWithParts)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // One time step of the year's run on a 1920 x 1080 screen, without its wait:
-// every drawing switched on, and the same with the sky switched off.
+// every drawing switched on, the same with the parts ("k") on too, the
+// same with the months ("m"), and the same with the sky switched off.
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +48,26 @@ void TimeStepAllOn(benchmark::State& state) {
     for (auto _ : state) TimeStep();
 }
 BENCHMARK(TimeStepAllOn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same with the equation of time's parts on ("k"): two more curves,
+// their legends and values, and the two mean Suns on the sky.
+void TimeStepAllOnWithParts(benchmark::State& state) {
+    StartYear(true);
+    Prog.DrawParts = true;
+    for (auto _ : state) TimeStep();
+}
+BENCHMARK(TimeStepAllOnWithParts)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Every drawing on and the months ("m") as well.
+void TimeStepAllOnMonths(benchmark::State& state) {
+    StartYear(true);
+    Prog.ShowMonths = true;
+    for (auto _ : state) TimeStep();
+}
+BENCHMARK(TimeStepAllOnMonths)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void TimeStepSkyOff(benchmark::State& state) {
     StartYear(false);

@@ -5,7 +5,7 @@
 //
 //   render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot] [--analemma]
 //                 [--points] [--no-sky] [--no-daylength] [--before]
-//                 [--running] [--inside] [--obliquity F] [--eccentricity F]
+//                 [--running] [--inside] [--components] [--months] [--obliquity F] [--eccentricity F]
 //                 [--shift DAYS] [--keys KEYS] [--language de|en] [--title FILE.png]
 //                 [--setup FILE.png] [--out FILE.png]
 
@@ -37,6 +37,8 @@ struct Options {
     int steps = 0;
     bool eot = false, analemma = false, points = false, noSky = false, noDayLength = false;
     bool before = false, running = false, inside = false;
+    bool components = false;  // the equation of time's parts ("k")
+    bool months = false;      // the months on the figure of eight ("m")
     std::string obliquity, eccentricity, shift;  // empty: the orbit unchanged
     std::string keys;  // pressed one by one after the steps
     std::string setupFile, outFile, titleFile;
@@ -50,8 +52,9 @@ struct Options {
                  "usage: render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot]\n"
                  "         [--analemma] [--points] [--no-sky] [--no-daylength] [--before]\n"
                  "         [--running] [--inside] [--obliquity F] [--eccentricity F]\n"
-                 "         [--shift DAYS] [--keys KEYS] [--language de|en]\n"
-                 "         [--title FILE.png] [--setup FILE.png] [--out FILE.png]\n"
+                 "         [--shift DAYS] [--components] [--months] [--keys KEYS]\n"
+                 "         [--language de|en] [--title FILE.png] [--setup FILE.png]\n"
+                 "         [--out FILE.png]\n"
                  "  --size: the screen's pixels (default 1920x1080); --ratio: the desktop's\n"
                  "  device pixel ratio (QT_SCALE_FACTOR), 1 to 4; the pictures have the\n"
                  "  screen's pixels\n"
@@ -65,6 +68,8 @@ struct Options {
                  "  --obliquity, --eccentricity, --shift: the orbit's two factors and the\n"
                  "  perihelion's shift in days, as the program asks for them; a value the\n"
                  "  program refuses ends the run with its message and status 1\n"
+                 "  --components: the equation of time's two parts and the mean Suns (\"k\")\n"
+                 "  --months: the months on the figure of eight and the day axis (\"m\")\n"
                  "  --language: the texts' language (default de)\n");
     std::exit(problem ? 2 : 0);
 }
@@ -103,6 +108,8 @@ Options ParseOptions(int argc, char** argv) {
         else if (a == "--before") o.before = true;
         else if (a == "--running") o.running = true;
         else if (a == "--inside") o.inside = true;
+        else if (a == "--components") o.components = true;
+        else if (a == "--months") o.months = true;
         else if (a == "--obliquity") o.obliquity = value();
         else if (a == "--eccentricity") o.eccentricity = value();
         else if (a == "--shift") o.shift = value();
@@ -205,6 +212,8 @@ int main(int argc, char** argv) {
         Prog.DrawSky = !o.noSky;
         Prog.DrawDayLength = !o.noDayLength;
         Prog.ShowSunBefore = o.before;
+        Prog.DrawParts = o.components;
+        Prog.ShowMonths = o.months;
         Prog.SingleStep = !o.running;
         Prog.AnalemmaCount = 0;
         Prog.StepDelay = -1;  // no waiting

@@ -44,8 +44,10 @@ constexpr PageText PageTexts[] = {
     {"points", TextKey::TouchPoints},
     {"sky", TextKey::TouchSky},
     {"sunBefore", TextKey::TouchSunBefore},
+    {"months", TextKey::TouchMonths},
     {"save", TextKey::TouchSave},
     {"newAnswers", TextKey::TouchNewAnswers},
+    {"parts", TextKey::TouchParts},
 };
 
 // A JSON string: the UTF-8 text in quotes, its quotes, backslashes and

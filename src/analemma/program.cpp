@@ -1,5 +1,6 @@
 #include "analemma/program.h"
 
 ProgramState Prog;
+StartOptions StartWith;
 
 void ResetProgram() { Prog = ProgramState{}; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analemma/months.h"
 #include "analemma/year.h"
 #include "maths/maths.h"
 
@@ -21,7 +22,14 @@ struct ProgramState {
     bool DiagramPoints = false;
     bool DrawSky = true;
     bool ShowSunBefore = false;
+    bool ShowMonths = false;
     int32_t StepDelay = 256;  // milliseconds
+    // The equation of time's two parts ("k"): their curves, legends and
+    // values, and the two mean Suns on the sky; PartsOnDiagram says for each
+    // step what of them the diagram holds (PartsLine, PartsDot), so that a
+    // later pass with "k" off takes away only what is there.
+    bool DrawParts = false;
+    uint8_t PartsOnDiagram[StepsPerPass] = {};
 
     // The sky scene.
     bool InsideView = false;
@@ -31,6 +39,10 @@ struct ProgramState {
     int32_t AnalemmaX[MaxAnalemmaCount + 1] = {};
     int32_t AnalemmaY[MaxAnalemmaCount + 1] = {};
     int32_t AnalemmaCount = 0;  // 0..MaxAnalemmaCount
+    int32_t AnalemmaStep[MaxAnalemmaCount + 1] = {};  // the step of each place
+
+    // The months' marks.
+    MonthMarksState Months;
 
     // The analemma diagram.
     int32_t AnalemmaLastX = 0, AnalemmaLastY = 0;
@@ -54,6 +66,15 @@ struct ProgramState {
 extern ProgramState Prog;
 void ResetProgram();
 
+// Drawings every start switches on besides its own: set by the page from
+// its address (?parts=1, ?months=1) before the program runs, so kept over
+// ResetProgram.
+struct StartOptions {
+    bool Parts = false;   // "k"
+    bool Months = false;  // "m"
+};
+extern StartOptions StartWith;
+
 // Sky scene, set-up screen and time step.
 void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 // Only what the sky picture keeps of a step: the Sun's place for the
@@ -73,6 +94,12 @@ void RedrawYear();
 // questions are open, the year so far once the run is under way.
 void ScreenResized();
 void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z);
+// After "k" is switched off: the parts' legends and text lines taken away.
+void ErasePartsTexts();
+// For tests: true leaves out everything the parts draw, as the program
+// drew before it had them.
+extern bool PartsDrawingLeftOut;
+constexpr uint8_t PartsLine = 1, PartsDot = 2;
 
 // Start procedure and run control.
 void SetDefaults();
@@ -108,3 +135,6 @@ constexpr int32_t MaxStepDelay = 8192;
 // after the Right arrow (halved, never below 1), in milliseconds.
 int32_t SlowerStepDelay(int32_t delay);
 int32_t FasterStepDelay(int32_t delay);
+// The keys that end the wait after a step at once: Esc, "p" and the two
+// arrows (they restart, pause, or change the speed the wait is made of).
+bool KeyEndsStepWait(int code);

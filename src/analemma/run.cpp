@@ -22,11 +22,13 @@ enum KeyCode : int32_t {
     KeyDiagramPoints = 'd',
     KeySingleStep = 'e',
     KeySky = 'h',
+    KeyMonths = 'm',
     KeyPause = 'p',
     KeySave = 's',
     KeyDayLength = 't',
     KeySunBefore = 'v',
     KeyEquationOfTime = 'z',
+    KeyParts = 'k',  // once one of the other keys: a step and nothing else
 };
 
 // The pause text's column in the key help's bottom row, in characters.
@@ -81,7 +83,7 @@ void CarryOut(int32_t key) {
         } else {
             SetFillColour(255, Gfx.White, Gfx.White);
             FillRect(AnalemmaLeft, AnalemmaTop, AnalemmaRight - AnalemmaLeft,
-                     AnalemmaBottom() - AnalemmaTop);
+                     AnalemmaFreeBottom() - AnalemmaTop);
         }
         break;
     case KeyDiagramPoints:
@@ -109,8 +111,15 @@ void CarryOut(int32_t key) {
     case KeySunBefore:
         Prog.ShowSunBefore = !Prog.ShowSunBefore;
         break;
+    case KeyMonths:
+        Prog.ShowMonths = !Prog.ShowMonths;
+        break;
     case KeyEquationOfTime:
         Prog.DrawEquationOfTime = !Prog.DrawEquationOfTime;
+        break;
+    case KeyParts:
+        Prog.DrawParts = !Prog.DrawParts;
+        if (!Prog.DrawParts) ErasePartsTexts();
         break;
     default:
         break;  // any other key only makes a time step
@@ -125,6 +134,10 @@ int32_t SlowerStepDelay(int32_t delay) {
 }
 
 int32_t FasterStepDelay(int32_t delay) { return delay > 1 ? delay / 2 : delay; }
+
+bool KeyEndsStepWait(int code) {
+    return code == KeyRestart || code == KeyPause || code == KeySlower || code == KeyFaster;
+}
 
 std::string PictureName(const std::string& baseName, int32_t number) {
     std::string digits = std::to_string(number);

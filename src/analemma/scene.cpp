@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "analemma/months.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -34,6 +36,7 @@ constexpr int32_t TitleGap = 5;        // pixels between the titles and the sphe
 // (the meridian's): a Sun on the sphere's rim reaches this far above the
 // square.
 constexpr int32_t SunInkReach = SunRadius + MeridianPen / 2 + 1;  // pixels
+constexpr Real MonthLeaderFrom = 10;   // pixels from its dot a label gets a line
 
 // Grid, equator and ecliptic: unit sphere, lines every 10 degrees, traced in
 // steps of 5 degrees.
@@ -79,12 +82,126 @@ void SetSkyWindow(const SkySquare& sky) {
     SetWorldWindow(-1, 1, -1, 1);
 }
 
+// The two Suns the parts of the equation of time are measured from, for the
+// step the year computed last, turned by S as the true Sun at (alpha,
+// delta): the mean Sun on the equator (from it the whole equation of time is
+// measured, it stands where the plotted equation of time is 0) and the
+// ecliptic mean Sun on the ecliptic (the Sun of the orbit without
+// eccentricity: together with the true Sun at perihelion), each with a thin
+// arc to the true Sun's place. Leaves the pen as the meridian line had it.
+constexpr int32_t MeanSunRadius = 4;  // pixels
+constexpr Real MeanSunArcStep = 1.0L;  // degrees
+
+void DrawMeanSuns(const Matrix& S, Real alpha, Real delta) {
+    if (PartsDrawingLeftOut || !Prog.DrawParts) return;
+    const YearParts& parts = PartsOfYear();
+    const int32_t step = ComputedStep();
+    const Real meanAlpha = Year.MeanAlpha - Sun.TimeOffset / MinutesPerDegree * DegToRad;
+    const Spherical mean{1, meanAlpha, 0};
+    const Spherical ecliptic{1, parts.Obliquity.Alpha[step], parts.Obliquity.Delta[step]};
+    const Spherical sun{1, alpha, delta};
+
+    const SphereState shown = Sph;
+    Sph.ThickFront = false;
+    Sph.ThickBack = false;
+    // Along the equator to the true Sun's hour circle, the short way round.
+    const Real span = std::remainder((alpha - meanAlpha) / DegToRad, FullTurnDegrees);
+    DrawParallel(S, ObliquityPartColour(), 1, 0, meanAlpha / DegToRad,
+                 meanAlpha / DegToRad + span, MeanSunArcStep);
+    // Along the ecliptic to the true Sun: the great circle through both.
+    Vector a, b;
+    SphericalToVector(ecliptic, a);
+    SphericalToVector(sun, b);
+    if (std::fabs(a.X - b.X) + std::fabs(a.Y - b.Y) + std::fabs(a.Z - b.Z) > 1e-9L)
+        DrawGreatArc(S, ecliptic, sun, 1, MeanSunArcStep, EccentricityPartColour(), false);
+    Sph = shown;
+
+    SetPenWidth(1);
+    for (const auto& [place, colour] : {std::pair{ecliptic, EccentricityPartColour()},
+                                        std::pair{mean, ObliquityPartColour()}}) {
+        Vector v;
+        SphericalToVector(place, v);
+        MatrixTimesVector(S, v);
+        SetFillColour(255, colour, colour);
+        DrawEllipse(WorldToScreenX(v.X), WorldToScreenY(v.Z), MeanSunRadius, MeanSunRadius);
+    }
+    SetPenWidth(MeridianPen);
+}
+
 // Keeps the Sun's place on the picture for the analemma on the sky.
 void KeepSunPlace(const Vector& sun) {
     const int32_t n = Prog.AnalemmaCount;
     Prog.AnalemmaX[n] = WorldToScreenX(sun.X);
     Prog.AnalemmaY[n] = WorldToScreenY(sun.Z);
+    Prog.AnalemmaStep[n] = CurrentStep();
     if (Prog.AnalemmaCount < MaxAnalemmaCount) ++Prog.AnalemmaCount;
+}
+
+// The sky's month marks: the first days' places among the analemma's dots,
+// each with its date beside the figure, away from its other loop, inside the
+// sphere above the ground and off the meridian line. The places are those of
+// the whole pass, computed ahead, so that a label keeps clear of the part of
+// the figure still to come.
+void DrawSkyMonths(Real J0, Real alpha0, const SkySquare& sky) {
+    if (!MonthYearKnown()) return;
+    MonthMarksState& months = Prog.Months;
+    SetFont("Courier", MonthLabelPoints, Regular);
+    SetTextAlign(AlignLeft, AlignTop);
+    if (!months.SkyPlaced) {
+        months.SkyPlaced = true;
+        std::vector<ScreenPoint> curve;
+        for (const YearRow& row : months.Rows) {
+            Matrix S;
+            SkyTurn(J0, row.JD, alpha0, S);
+            Vector sun;
+            SphericalToVector(Spherical{1, row.Alpha, row.Delta}, sun);
+            MatrixTimesVector(S, sun);
+            curve.push_back({WorldToScreenX(sun.X), WorldToScreenY(sun.Z)});
+        }
+        int32_t widths[MonthsPerYear], height = 0;
+        for (int m = 0; m < MonthsPerYear; ++m) {
+            const PixelBox cell = TextCellAt(0, 0, MonthDateLabel(m + 1));
+            widths[m] = cell.Right - cell.Left + 1;
+            height = cell.Bottom - cell.Top + 1;
+        }
+        LabelRoom room;
+        room.Bounds = {sky.Left, sky.Top, sky.Right, std::min(MaxY(), WorldToScreenY(GroundHeight))};
+        room.DiscX = WorldToScreenX(0);
+        room.DiscY = WorldToScreenY(0);
+        room.DiscRadius = WorldToScreenX(1) - WorldToScreenX(0);
+        const int32_t meridian = WorldToScreenX(0);
+        room.Obstacles.push_back(
+            {meridian - MeridianPen, WorldToScreenY(1), meridian + MeridianPen, WorldToScreenY(0)});
+        room.Clearance = SunRadius + 1;
+        PlaceMonthLabels(curve, months.Steps, widths, height, room, months.SkyCells);
+        for (int m = 0; m < MonthsPerYear; ++m) months.SkyPoints[m] = curve[months.Steps[m]];
+    }
+    SetFillColour(255, Gfx.Black, Gfx.Black);
+    const int32_t shown = std::min(Prog.AnalemmaCount, MaxAnalemmaCount);
+    for (int m = 0; m < MonthsPerYear; ++m) {
+        const PixelBox& cell = months.SkyCells[m];
+        if (cell.Empty()) continue;
+        for (int32_t i = 0; i < shown; ++i) {
+            if (Prog.AnalemmaStep[i] != months.Steps[m]) continue;
+            // At the dot itself; the label as far from it as placed.
+            const int32_t dx = Prog.AnalemmaX[i] - months.SkyPoints[m].X;
+            const int32_t dy = Prog.AnalemmaY[i] - months.SkyPoints[m].Y;
+            const int32_t x = Prog.AnalemmaX[i], y = Prog.AnalemmaY[i];
+            // A label pushed away from its dot is joined to it by a thin line.
+            const int32_t nx = std::clamp(x, cell.Left + dx, cell.Right + dx);
+            const int32_t ny = std::clamp(y, cell.Top + dy, cell.Bottom + dy);
+            if (std::hypot(Real(nx - x), Real(ny - y)) > MonthLeaderFrom) {
+                SetPenWidth(1);
+                DrawLine(x, y, nx, ny, Gfx.DarkGray);
+            }
+            DrawEllipse(x, y, MonthMarkRadius, MonthMarkRadius);
+            OutTextAt(cell.Left + dx, cell.Top + dy, MonthDateLabel(m + 1), Gfx.Black);
+            break;
+        }
+    }
+    SetFillColour(255, Gfx.LightRed, Gfx.LightRed);
+    SetTextAlign(AlignCentre, AlignBottom);
+    SetFont("Courier", 12, Regular);
 }
 
 }  // namespace
@@ -172,10 +289,12 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     if (Prog.DrawAnalemma)
         for (int32_t i = 0; i < Prog.AnalemmaCount; ++i)
             DrawEllipse(Prog.AnalemmaX[i], Prog.AnalemmaY[i], AnalemmaDot, AnalemmaDot);
+    if (Prog.DrawAnalemma && Prog.ShowMonths) DrawSkyMonths(J0, alpha0, sky);
 
     // The meridian line, from the centre straight up.
     SetPenWidth(MeridianPen);
     DrawLine(WX(0), WY(0), WX(0), WY(1), Gfx.Black);
+    DrawMeanSuns(S, alpha, delta);
 
     SetFillColour(255, Gfx.LightGreen, Gfx.LightGreen);
     if (inside) drawGround();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analemma/months.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -51,6 +52,8 @@ std::string DegreesPerDay(Real value) {
     return FormatReal(value, NumberFormat(1, 3)) + Maths.DegreeSign + Text(TextKey::UnitPerDay);
 }
 
+void DrawPartsValues(int32_t x0, int32_t y0);
+
 // Lines of the text block under the year diagram. A line that is not due is
 // not written at all, so its last text stays in place.
 void DrawTextBlock() {
@@ -90,6 +93,7 @@ void DrawTextBlock() {
     OutTextAt(x1, y0 + 8 * LineStep,
               Text(TextKey::LabelVAlphaMean) + DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
               black);
+    DrawPartsValues(x0, y0);
 }
 
 // Keeps the drawing inside the current viewport, widened by the given
@@ -118,9 +122,134 @@ void SetDiagram(Real range) {
     SetWorldWindow(0, DiagramDays, -range, range);
 }
 
+// --- The equation of time's two parts ("k") ------------------------------
+
+// Their curves are thinner than the whole one, their dots smaller.
+constexpr int32_t PartPen = 2;          // pixels
+constexpr int32_t PartPointRadius = 2;  // pixels
+// The legends stand at the diagram's top from this day on, one text line
+// apart, each with a piece of its curve in front: for two months and more
+// from there every curve of the orbit kept stays below +12 minutes (the
+// day length below +18 seconds), under the two lines.
+constexpr Real LegendDay = 40.0L;
+constexpr int32_t LegendGap = 4;     // pixels below the diagram's top
+constexpr int32_t LegendSample = 24;  // pixels
+// The text block's lines of the parts, below its last line.
+constexpr int PartsFirstLine = 9;
+constexpr int PartsLineCount = 3;
+constexpr int PartsLineChars = 35;  // label and value
+
+struct PartCurve {
+    const YearCurve& Curve;
+    int32_t Colour;
+};
+
+// The legends' lower edge and left edge, in the equation of time's diagram.
+int32_t LegendBottom() {
+    return WorldToScreenY(EquationOfTimeRange) + LegendGap + 2 * Gfx.CharHeight;
+}
+int32_t LegendLeft() { return WorldToScreenX(LegendDay); }
+
+void DrawPartsLegends() {
+    SetFont("Courier", 10, Regular);
+    SetTextAlign(AlignLeft, AlignBottom);
+    const int32_t x = LegendLeft();
+    int32_t y = LegendBottom();
+    for (const TextKey key : {TextKey::PartObliquity, TextKey::PartEccentricity}) {
+        const int32_t colour =
+            key == TextKey::PartEccentricity ? EccentricityPartColour() : ObliquityPartColour();
+        SetPenWidth(PartPen);
+        const int32_t middle = y - Gfx.CharHeight / 2;
+        DrawLine(x, middle, x + LegendSample, middle, colour);
+        OutTextAt(x + LegendSample + Gfx.CharWidth, y, Text(key), colour);
+        y -= Gfx.CharHeight;
+    }
+}
+
+// The parts' pieces of this step in the equation of time's diagram (set);
+// with "k" off, what an earlier pass left of them there is taken away.
+void DrawPartsStep(int32_t step, Real xPrev, Real xNow) {
+    if (PartsDrawingLeftOut) return;
+    uint8_t& there = Prog.PartsOnDiagram[step];
+    if (step == 0 || (!Prog.DrawParts && there == 0)) return;
+    const YearParts& parts = PartsOfYear();
+    const ClipToViewport clip;
+    SetPenWidth(PartPen);
+    for (const PartCurve& p : {PartCurve{parts.Eccentricity, EccentricityPartColour()},
+                               PartCurve{parts.Obliquity, ObliquityPartColour()}}) {
+        const int32_t c = Prog.DrawParts ? p.Colour : Gfx.White;
+        const int32_t x = WorldToScreenX(xNow), y = WorldToScreenY(p.Curve.Z[step]);
+        if (Prog.DrawParts || (there & PartsLine))
+            DrawLine(WorldToScreenX(xPrev), WorldToScreenY(p.Curve.Z[step - 1]), x, y, c);
+        if (Prog.DrawParts ? Prog.DiagramPoints : (there & PartsDot) != 0) {
+            SetFillColour(255, c, c);
+            DrawEllipse(x, y, PartPointRadius, PartPointRadius);
+        }
+    }
+    if (Prog.DrawParts) {
+        there = uint8_t(PartsLine | (there & PartsDot) | (Prog.DiagramPoints ? PartsDot : 0));
+        DrawPartsLegends();
+    } else {
+        there = 0;
+    }
+}
+
+// The whole equation of time and its parts at this step, in the text block
+// whose first line is at (x0, y0).
+void DrawPartsValues(int32_t x0, int32_t y0) {
+    if (PartsDrawingLeftOut || !Prog.DrawParts) return;
+    const YearParts& parts = PartsOfYear();
+    const int32_t step = ComputedStep();
+    struct Line {
+        TextKey Label;
+        Real Value;
+        int32_t Colour;
+    };
+    const Line lines[PartsLineCount] = {
+        {TextKey::LabelPartsTotal, Year.EquationOfTime, Gfx.LightRed},
+        {TextKey::LabelPartEccentricity, parts.Eccentricity.Z[step], EccentricityPartColour()},
+        {TextKey::LabelPartObliquity, parts.Obliquity.Z[step], ObliquityPartColour()},
+    };
+    for (int k = 0; k < PartsLineCount; ++k) {
+        std::string text = Text(lines[k].Label) + FormatReal(lines[k].Value, NumberFormat(2, 2)) +
+                           Text(TextKey::UnitMinutes);
+        // Blanks up to the line's width cover a longer value of an earlier step.
+        if (text.size() < std::size_t(PartsLineChars)) text.resize(PartsLineChars, ' ');
+        OutTextAt(x0, y0 + (PartsFirstLine + k) * LineStep, text, lines[k].Colour);
+    }
+}
+
 }  // namespace
 
+bool PartsDrawingLeftOut = false;
+
+int32_t EccentricityPartColour() { return Gfx.Green; }
+int32_t ObliquityPartColour() { return Gfx.Magenta; }
+
+void ErasePartsTexts() {
+    if (PartsDrawingLeftOut) return;
+    SetDiagram(EquationOfTimeRange);
+    SetFont("Courier", 10, Regular);
+    SetFillColour(255, Gfx.White, Gfx.White);
+    const int32_t legendWidth =
+        LegendSample + Gfx.CharWidth +
+        std::max(TextWidth(Text(TextKey::PartEccentricity)), TextWidth(Text(TextKey::PartObliquity)));
+    // The sample lines' round ends reach a pen's width beyond their ends.
+    FillRect(LegendLeft() - PartPen, LegendBottom() - 2 * Gfx.CharHeight, legendWidth + 2 * PartPen + 1,
+             2 * Gfx.CharHeight + 1);
+    // The text block's lines, as DrawTextBlock places them.
+    const int32_t x0 = WorldToScreenX(0) - Gfx.CharWidth;
+    const int32_t y0 = DiagramBottom() + TextBlockBelowDiagram;
+    const int32_t top = y0 + PartsFirstLine * LineStep - Gfx.CharHeight;
+    FillRect(x0, top, PartsLineChars * Gfx.CharWidth + 1,
+             y0 + (PartsFirstLine + PartsLineCount - 1) * LineStep + 2 - top);
+}
+
 int32_t AnalemmaBottom() { return MaxY() - AnalemmaBottomMargin; }
+
+int32_t KeyHelpTop() { return MaxY() - BottomGap - KeyHelpRows * Gfx.CharHeight; }
+
+int32_t AnalemmaFreeBottom() { return std::min(AnalemmaBottom(), KeyHelpTop()); }
 
 AnalemmaFrame AnalemmaViewport() {
     constexpr int32_t referenceHeight =
@@ -159,14 +288,16 @@ std::string LongestHeadline() {
 
 std::string KeyHelpRow(int k) {
     switch (k) {
-        case 11: return Text(TextKey::KeyHelpContinue);
-        case 10: return Text(TextKey::KeyHelpSingleStep);
-        case 9: return Text(TextKey::KeyHelpAnalemma);
-        case 8: return Text(TextKey::KeyHelpDiagramPoints);
-        case 7: return Text(TextKey::KeyHelpSky);
-        case 6: return Text(TextKey::KeyHelpDayLength);
-        case 5: return Text(TextKey::KeyHelpEquationOfTime);
-        case 4: return Text(TextKey::KeyHelpSunBefore);
+        case 13: return Text(TextKey::KeyHelpContinue);
+        case 12: return Text(TextKey::KeyHelpSingleStep);
+        case 11: return Text(TextKey::KeyHelpAnalemma);
+        case 10: return Text(TextKey::KeyHelpDiagramPoints);
+        case 9: return Text(TextKey::KeyHelpSky);
+        case 8: return Text(TextKey::KeyHelpDayLength);
+        case 7: return Text(TextKey::KeyHelpEquationOfTime);
+        case 6: return Text(TextKey::KeyHelpParts);
+        case 5: return Text(TextKey::KeyHelpSunBefore);
+        case 4: return Text(TextKey::KeyHelpMonths);
         case 3: return Text(TextKey::KeyHelpSave);
         case 1: return Text(TextKey::KeyHelpRestart);
         case 0: return Text(TextKey::KeyHelpOtherKeys);
@@ -208,6 +339,8 @@ void DrawHeadline() {
 
 void SetupScreen() {
     YearStart();
+    // The start's sky shows the true Sun alone: the year has no step yet.
+    Prog.DrawParts = false;
     ClearScreen();
     SetPenWidth(1);
 
@@ -255,6 +388,10 @@ void SetupScreen() {
     Prog.StepDelay = 256;
     Prog.AnalemmaCount = 0;
     Prog.ShowSunBefore = false;
+    Prog.DrawParts = StartWith.Parts;
+    std::fill(std::begin(Prog.PartsOnDiagram), std::end(Prog.PartsOnDiagram), uint8_t(0));
+    Prog.ShowMonths = StartWith.Months;
+    Prog.Months = MonthMarksState{};
     // Named after the toggles are set: after a restart the previous run's
     // curves are no longer drawn.
     DrawHeadline();
@@ -262,7 +399,9 @@ void SetupScreen() {
 
 void TimeStep() {
     DrawStep();
-    Delay(Prog.StepDelay);
+    // The keys that change the run end a slow step's wait; the others are
+    // taken after it, in their order.
+    DelayUntilKey(Prog.StepDelay, KeyEndsStepWait);
 }
 
 void RedrawYear() {
@@ -283,12 +422,15 @@ void RedrawYear() {
     Prog.DiagramPoints = keys.DiagramPoints;
     Prog.StepDelay = keys.StepDelay;
     Prog.ShowSunBefore = keys.ShowSunBefore;
+    Prog.DrawParts = keys.DrawParts;
+    Prog.ShowMonths = keys.ShowMonths;
     DrawHeadline();
     // Each step's sky picture covers the last one's: only the last is drawn.
     for (int32_t i = 0; i < steps; ++i) DrawStep(i == steps - 1);
 }
 
 void DrawStep(bool skyPicture) {
+    TakeOffMonthMarks();
     // The step's numbers; the previous values are still those of the last
     // step, so the curves can be drawn from them.
     StepCompute(Prog.ShowSunBefore);
@@ -297,6 +439,7 @@ void DrawStep(bool skyPicture) {
     const Real xPrev = DaysPerStep * (step - 1), xNow = DaysPerStep * step;
 
     SetDiagram(EquationOfTimeRange);
+    DrawPartsStep(step, xPrev, xNow);
     SetPenWidth(3);
     const int32_t cz = Prog.DrawEquationOfTime ? Gfx.LightRed : Gfx.White;
     // Until the curves are drawn. A value on the frame keeps its whole dot
@@ -339,6 +482,7 @@ void DrawStep(bool skyPicture) {
         KeepSunOnSky(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
                      Sun.SunDeclination);
     DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z);
+    PutOnMonthMarks(step);
 
     SetFont("Courier", 10, Regular);
     SetTextAlign(AlignLeft, AlignBottom);
@@ -356,9 +500,8 @@ void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
     OutTextAt(AnalemmaCentreX, AnalemmaTop + Gfx.CharHeight, Text(TextKey::AnalemmaSubtitle), title);
 
     SetFont("Courier", 12, Regular);
-    constexpr Real ZRange = 23.5L;           // minutes
-    constexpr Real DeclinationRange = 30.0L; // degrees
-    SetWorldWindow(-ZRange, ZRange, -DeclinationRange, DeclinationRange);
+    SetWorldWindow(-AnalemmaZRange, AnalemmaZRange, -AnalemmaDeclinationRange,
+                   AnalemmaDeclinationRange);
     if (Prog.DrawAnalemma) {
         SetPenWidth(1);
         SetFont("Courier", 8, Regular);

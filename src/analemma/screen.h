@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "maths/maths.h"
+
 // The square of the celestial sphere: its centre lies on the bottom row, so
 // only the upper half is seen. The side is the screen's height, unless the
 // screen is too narrow for that next to the text block: then it shrinks so
@@ -33,6 +35,9 @@ constexpr int32_t AnalemmaLeft = 0, AnalemmaRight = 200, AnalemmaTop = 200;
 constexpr int32_t AnalemmaBottomMargin = 200;
 constexpr int32_t AnalemmaCentreX = (AnalemmaLeft + AnalemmaRight) / 2;
 int32_t AnalemmaBottom();  // MaxY() - 200
+// The box's lowest row free of the key help, which may reach into the box
+// from below: what clears or labels the box stops above it.
+int32_t AnalemmaFreeBottom();  // min(AnalemmaBottom(), KeyHelpTop())
 // The diagram's viewport inside that box: the box itself as high as on the
 // reference screen; on a lower screen as much narrower as it is lower,
 // centred across, so that the figure of eight keeps its shape; never higher
@@ -41,10 +46,18 @@ struct AnalemmaFrame {
     int32_t Left = 0, Right = 0, Top = 0, Bottom = 0;
 };
 AnalemmaFrame AnalemmaViewport();
+// Its world window: the equation of time in minutes across, the declination
+// in degrees up, each from -range to range.
+constexpr Real AnalemmaZRange = 23.5L, AnalemmaDeclinationRange = 30.0L;
 
 // The key help, the speed hint and the pause text stand on rows counted up
 // from BottomGap pixels above the bottom edge.
 constexpr int32_t BottomGap = 5;
+
+// The colours of the equation of time's two parts: their curves, legends and
+// values, and the mean Suns on the sky they are measured from.
+int32_t EccentricityPartColour();
+int32_t ObliquityPartColour();
 
 // The year diagram's viewport (the same for both curves).
 constexpr int32_t DiagramLeft = 250, DiagramTop = 50, DiagramRightMargin = 50;
@@ -65,10 +78,12 @@ std::string LongestHeadline();
 // screen.
 constexpr int32_t HeadlinePoints = 16, MinHeadlinePoints = 8;
 
-// The key help: the text of row k (0 at the bottom, 11 at the top; row 2 is
+// The key help: the text of row k (0 at the bottom, 13 at the top; row 2 is
 // left free for the speed hint, its text is empty), Windows-1252.
 std::string KeyHelpRow(int k);
-constexpr int KeyHelpRows = 12;
+constexpr int KeyHelpRows = 14;
+// The top pixel row of the key help's top row, in the current font.
+int32_t KeyHelpTop();
 // The hint for the arrow keys, shown while the run goes on by itself.
 std::string SpeedHintText();
 

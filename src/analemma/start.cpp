@@ -37,6 +37,17 @@ bool IsYes(char answer) {
     return answer != '\0' && Text(TextKey::YesLetters).find(answer) != std::string::npos;
 }
 
+// A yes/no question. The last answer's letter is shown; of what is typed the
+// first letter that is not a blank decides ("ja", " yes", "n "). An empty
+// answer keeps the last one; one of blanks only is a blank, which is no.
+void AskYesNo(TextKey question, char& answer) {
+    std::string typed(1, answer);
+    InputString(Text(question), typed);
+    if (typed.empty()) return;
+    const std::size_t first = typed.find_first_not_of(' ');
+    answer = first == std::string::npos ? ' ' : typed[first];
+}
+
 }  // namespace
 
 std::string TitleFileToShow() {
@@ -83,7 +94,7 @@ void StartProcedure() {
     Gfx.StatusText = Text(TextKey::StatusAskingParameters);
     ShowTitlePage();
 
-    InputChar(Text(TextKey::AskChangeOrbit), Prog.ChangeAnswer);
+    AskYesNo(TextKey::AskChangeOrbit, Prog.ChangeAnswer);
     Prog.ChangeOrbit = IsYes(Prog.ChangeAnswer);
     if (Prog.ChangeOrbit) {
         Real obliquityFactor = 1, eccentricityFactor = 1, shiftDays = 0;
@@ -96,7 +107,7 @@ void StartProcedure() {
         ApplyOrbitAnswers(false, 1, 1, 0);
     }
 
-    InputChar(Text(TextKey::AskInsideView), Prog.ViewAnswer);
+    AskYesNo(TextKey::AskInsideView, Prog.ViewAnswer);
     Prog.InsideView = IsYes(Prog.ViewAnswer);
 
     SetupScreen();

@@ -124,26 +124,31 @@ Real UsedObliquity() { return Sun.ObliquityFactor * BaseObliquity; }
 
 namespace {
 
-// Kepler's function e sin E + M - E and its derivative.
-Real KeplerValue(Real e, Real M, Real E) {
+// A Kepler equation E - e sin E = M: its e and M.
+struct KeplerProblem {
+    Real e = 0, M = 0;
+};
+
+// Kepler's function e sin E + M - E and its derivative. The problem is
+// passed by reference and read after the sine: so e and M come from memory
+// where they are used, not held across the sine's call (extended values are
+// slow to put aside and take back).
+Real KeplerValue(const KeplerProblem& k, Real E) {
     Cache.kepler.Use(E);
-    return e * Cache.kepler.sine + M - E;
+    return k.e * Cache.kepler.sine + k.M - E;
 }
 
-Real KeplerSlope(Real e, Real E) {
+Real KeplerSlope(const KeplerProblem& k, Real E) {
     Cache.kepler.Use(E);
-    return e * Cache.kepler.cosine - 1;
+    return k.e * Cache.kepler.cosine - 1;
 }
 
 // The Kepler equation the core is solving right now: Newton's method takes
 // plain functions.
-struct KeplerProblem {
-    Real e = 0, M = 0;
-};
 KeplerProblem Kepler;
 
-Real CoreKeplerFunction(Real E) { return KeplerValue(Kepler.e, Kepler.M, E); }
-Real CoreKeplerDerivative(Real E) { return KeplerSlope(Kepler.e, E); }
+Real CoreKeplerFunction(Real E) { return KeplerValue(Kepler, E); }
+Real CoreKeplerDerivative(Real E) { return KeplerSlope(Kepler, E); }
 
 // A daily motion over one time step from one angle to the next, degrees per
 // day, 0..360.
@@ -154,14 +159,15 @@ Real DailyMotion(Real from, Real to) {
 }
 
 
-// The core's computation, its place written into out: a SunPlace, or the
-// model's state itself, so that SunPosition moves no extended values
-// through a copy (their loads and stores are slow). The previous place's
-// eccentric anomaly, longitude and right ascension come as values: out may
-// be where they are.
+// The core's computation, from previous's place to out's: a SunPlace, or the
+// model's state itself for both, so that SunPosition moves no extended
+// values through copies (their loads and stores are slow). Each result is
+// stored as soon as it is known, and each of previous's values is read
+// before out's is stored: previous and out may be the same place. Inlined
+// into its two callers, where out's and previous's fields are known places.
 template <class Place>
-void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit, Real previousE, Real previousLongitude,
-                         Real previousAlpha, Place&& out) {
+[[gnu::always_inline]] inline void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit,
+                                                       const Place& previous, Place& out) {
     ClearFloatFlags();
     const TOrbitElements& o = orbit.Elements;
 
@@ -170,7 +176,7 @@ void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit, Real previousE, Real pr
     // Sun's motion of the day in rounding, and the Sun would stand still.
     Real shift = orbit.PerihelionShift;
     if (std::fabs(shift) > TurnByTurnLimit) shift = std::fmod(shift, TwoPi);
-    Real M = (JD - o.Epoch) * o.MeanMotion + o.MeanAnomalyAtEpoch + shift;
+    const Real M = (JD - o.Epoch) * o.MeanMotion + o.MeanAnomalyAtEpoch + shift;
     const Real ec = orbit.Eccentricity;
     // An orbit with eccentricity 1 or more is no longer an ellipse: Kepler's
     // equation has no solution the model could use.
@@ -178,20 +184,21 @@ void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit, Real previousE, Real pr
         throw FloatError(FillIn(TextUtf8(TextKey::EccentricityTooLarge), {FormatForMessage(ec)}));
     if (!std::isfinite(M))
         throw FloatError(TextUtf8(TextKey::MeanAnomalyTooLarge));
-    const Real p = (1 - ec * ec) * o.SemiMajorAxis;
-    M = ReduceTurns(M);
+    out.SemiLatusRectum = (1 - ec * ec) * o.SemiMajorAxis;
+    out.MeanAnomaly = ReduceTurns(M);
 
     // Kepler's equation E - e sin E = M, from the previous solution on.
-    Kepler = KeplerProblem{ec, M};
-    const Real E = NewtonSolve(CoreKeplerFunction, CoreKeplerDerivative, KeplerStepLimit,
-                               previousE, KeplerTolerance);
+    Kepler = KeplerProblem{ec, out.MeanAnomaly};
+    out.EccentricAnomaly = NewtonSolve(CoreKeplerFunction, CoreKeplerDerivative,
+                                       KeplerStepLimit, previous.EccentricAnomaly,
+                                       KeplerTolerance);
 
     // True anomaly, radians, between -pi and pi, and the radius, AU.
-    const Real t = Tan(E * 0.5L);
+    const Real t = Tan(out.EccentricAnomaly * 0.5L);
     const Real nu = 2 * std::atan(t * std::sqrt((1 + ec) / (1 - ec)));
     Real sinNu, cosNu;
     SinCos(nu, sinNu, cosNu);
-    const Real r = p / (cosNu * ec + 1);
+    const Real r = out.SemiLatusRectum / (cosNu * ec + 1);
 
     // Heliocentric ecliptic coordinates of the Earth.
     const Real u = nu + o.PerihelionLongitude - o.NodeLongitude;
@@ -210,6 +217,8 @@ void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit, Real previousE, Real pr
     const Real L = Longitude(x, y);
     Real lambda = L + Pi;
     if (lambda > TwoPi) lambda = lambda - TwoPi;
+    out.VLambda = DailyMotion(previous.Longitude, lambda);
+    out.Longitude = lambda;
 
     // Ecliptic to equatorial coordinates: turn about the equinox direction.
     Cache.obliquity.Use(orbit.Obliquity);
@@ -218,19 +227,14 @@ void ComputeSunPlaceInto(Real JD, const SunOrbit& orbit, Real previousE, Real pr
     VectorToSpherical(x, y, z, distance, Lq, Bq);
     Real alpha = Lq + Pi;
     if (alpha > TwoPi) alpha = alpha - TwoPi;
-    out.VLambda = DailyMotion(previousLongitude, lambda);
-    out.VAlpha = DailyMotion(previousAlpha, alpha);
-    out.MeanAnomaly = M;
-    out.EccentricAnomaly = E;
-    out.SemiLatusRectum = p;
-    out.Longitude = lambda;
+    out.VAlpha = DailyMotion(previous.RightAscension, alpha);
     out.RightAscension = alpha;
     out.Declination = -Bq;
 
     CheckFloat(TextKey::WhatSunPosition);
 }
 
-// The model's state as a place to write into.
+// The model's state as a place to read from and write into.
 struct ModelPlaceFields {
     Real& MeanAnomaly;
     Real& EccentricAnomaly;
@@ -246,13 +250,16 @@ struct ModelPlaceFields {
 
 SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previous) {
     SunPlace place;
-    ComputeSunPlaceInto(JD, orbit, previous.EccentricAnomaly, previous.Longitude,
-                        previous.RightAscension, place);
+    ComputeSunPlaceInto(JD, orbit, previous, place);
     return place;
 }
 
-Real KeplerFunction(Real E) { return KeplerValue(Sun.EccentricityUsed, Sun.MeanAnomaly, E); }
-Real KeplerDerivative(Real E) { return KeplerSlope(Sun.EccentricityUsed, E); }
+Real KeplerFunction(Real E) {
+    return KeplerValue(KeplerProblem{Sun.EccentricityUsed, Sun.MeanAnomaly}, E);
+}
+Real KeplerDerivative(Real E) {
+    return KeplerSlope(KeplerProblem{Sun.EccentricityUsed, Sun.MeanAnomaly}, E);
+}
 
 SunOrbit ModelOrbit(Real e, Real eps) {
     return SunOrbit{Sun.OrbitElements, Sun.WithEccentricity ? e : 0,
@@ -275,11 +282,12 @@ SunPlace ModelPlace() {
 Real SunPosition(Real JD, Real e, Real eps) {
     const SunOrbit orbit = ModelOrbit(e, eps);
     Sun.EccentricityUsed = orbit.Eccentricity;
-    ComputeSunPlaceInto(JD, orbit, Sun.EccentricAnomaly, Sun.SunLongitude, Sun.SunRightAscension,
-                        ModelPlaceFields{Sun.MeanAnomaly, Sun.EccentricAnomaly,
-                                         Sun.OrbitElements.SemiLatusRectum, Sun.SunLongitude,
-                                         Sun.SunRightAscension, Sun.SunDeclination, Sun.VLambda,
-                                         Sun.VAlpha});
+    ModelPlaceFields model{Sun.MeanAnomaly,       Sun.EccentricAnomaly,
+                           Sun.OrbitElements.SemiLatusRectum,
+                           Sun.SunLongitude,      Sun.SunRightAscension,
+                           Sun.SunDeclination,    Sun.VLambda,
+                           Sun.VAlpha};
+    ComputeSunPlaceInto(JD, orbit, model, model);
     return Sun.SunRightAscension;
 }
 

@@ -2,6 +2,9 @@
 
 #include "analemma/year.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "analemma/sunmodel.h"
 #include "analemma/units.h"
 
@@ -9,14 +12,26 @@ YearState Year;
 
 namespace {
 constexpr Real DaysBefore = 30.0L;  // the earlier Sun on the sky picture
+
+// The parts of the running start's year, once asked for.
+struct PartsStore {
+    bool Ready = false;
+    YearParts Parts;
+};
+PartsStore Parts;
 }  // namespace
 
-void ResetYear() { Year = YearState{}; }
+void ResetYear() {
+    Year = YearState{};
+    Parts.Ready = false;
+}
 
 void YearStart() {
     Year.StepIndex = 0;
     Year.TimeOfDay = 12.0L;
     Year.StartJD = JulianDay(Year.StartDate, Year.TimeOfDay);
+    Year.StartSeed = ModelPlace();
+    Parts.Ready = false;
     // This also leaves the Sun's declination at the start in the model.
     Year.StartAlpha = SunPosition(Year.StartJD, UsedEccentricity(), UsedObliquity());
     Year.PrevEquationOfTime = 0;
@@ -92,5 +107,98 @@ void ComputeYear(YearRow (&rows)[StepsPerPass]) {
         row.VLambda = Sun.VLambda;
         row.VAlpha = Sun.VAlpha;
         StepCommit();
+    }
+}
+
+namespace {
+
+// The equation of time, minutes, of a Sun at alpha against a mean Sun at
+// meanAlpha, before the mean offset is taken off; a whole day comes in when
+// only one of the two has passed 2 pi.
+Real TimeDifference(Real alpha, Real meanAlpha) {
+    Real d = -(alpha - meanAlpha) / DegToRad * MinutesPerDegree;
+    while (d > MinuteLimit) d = d - MinutesPerDay;
+    while (d < -MinuteLimit) d = d + MinutesPerDay;
+    return d;
+}
+
+bool SamePlace(const SunPlace& a, const SunPlace& b) {
+    return a.EccentricAnomaly == b.EccentricAnomaly && a.RightAscension == b.RightAscension &&
+           a.Declination == b.Declination && a.Longitude == b.Longitude;
+}
+
+}  // namespace
+
+void ComputeYearCurve(const SunOrbit& orbit, Real startJD, const SunPlace& seed, YearCurve& out) {
+    const Real n = orbit.Elements.MeanMotion;
+    // The Sun at the start, and the pass of the mean offset: the days of the
+    // steps 1 .. 122, each solved from the one before.
+    const SunPlace start = ComputeSunPlace(startJD, orbit, seed);
+    const Real alpha0 = start.RightAscension;
+    SunPlace pass[StepsPerPass];
+    pass[0] = start;
+    Real sum = 0;
+    int count = 0;
+    Real J = startJD;
+    while (J < startJD + DaysPerPass) {
+        J = J + DaysPerStep;
+        count = count + 1;
+        pass[count] = ComputeSunPlace(J, orbit, pass[count - 1]);
+        sum = sum + TimeDifference(pass[count].RightAscension,
+                                   ReduceTurns(alpha0 + (J - startJD) * n));
+    }
+    const Real offset = sum / count;
+
+    // The steps, from the end of that pass on: the same days again, so once
+    // a step's solution is the pass's own, the rest of the pass is taken.
+    SunPlace place = pass[count];
+    bool joined = false;
+    for (int i = 0; i < StepsPerPass; ++i) {
+        const Real JD = i * DaysPerStep + startJD;
+        if (!joined) {
+            place = ComputeSunPlace(JD, orbit, place);
+            joined = i <= count && SamePlace(place, pass[i]);
+        } else {
+            place = pass[i];
+        }
+        Real Z = -(place.RightAscension - ReduceTurns((JD - startJD) * n + alpha0)) / DegToRad *
+                     MinutesPerDegree -
+                 offset;
+        if (Z > MinuteLimit) Z = Z - MinutesPerDay;
+        if (Z < -MinuteLimit) Z = Z + MinutesPerDay;
+        out.Z[i] = Z;
+        out.Alpha[i] = place.RightAscension;
+        out.Delta[i] = place.Declination;
+        out.Lambda[i] = place.Longitude;
+    }
+}
+
+void ComputeYearParts(const SunOrbit& orbit, Real startJD, const SunPlace& seed, YearParts& out) {
+    const SunOrbit flat{orbit.Elements, orbit.Eccentricity, 0, orbit.PerihelionShift};
+    const SunOrbit circle{orbit.Elements, 0, orbit.Obliquity, orbit.PerihelionShift};
+    ComputeYearCurve(flat, startJD, seed, out.Eccentricity);
+    ComputeYearCurve(circle, startJD, seed, out.Obliquity);
+}
+
+const YearParts& PartsOfYear() {
+    if (!Parts.Ready) {
+        ComputeYearParts(ModelOrbit(UsedEccentricity(), UsedObliquity()), Year.StartJD,
+                         Year.StartSeed, Parts.Parts);
+        Parts.Ready = true;
+    }
+    return Parts.Parts;
+}
+
+int32_t ComputedStep() {
+    // Before the first step of a start: its step 0.
+    const long step = std::lround((Year.CurrentJD - Year.StartJD) / DaysPerStep);
+    return int32_t(std::clamp<long>(step, 0, StepsPerPass - 1));
+}
+
+void AddYearParts(YearRow (&rows)[StepsPerPass]) {
+    const YearParts& parts = PartsOfYear();
+    for (int i = 0; i < StepsPerPass; ++i) {
+        rows[i].EotEccentricity = parts.Eccentricity.Z[i];
+        rows[i].EotObliquity = parts.Obliquity.Z[i];
     }
 }

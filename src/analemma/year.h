@@ -7,6 +7,7 @@
 //              ...text block, sky, analemma point...
 #pragma once
 
+#include "analemma/sunmodel.h"
 #include "astro/astro.h"
 #include "maths/maths.h"
 
@@ -28,6 +29,10 @@ struct YearState {
     Real DayLength = 0;        // T, seconds
     Real AlphaBefore = 0;      // the Sun 30 days earlier, radians
     Real DeltaBefore = 0;
+
+    // Where the model stood before the start's Sun was computed: the two
+    // parts of the equation of time go on from there (YearParts).
+    SunPlace StartSeed;
 };
 extern YearState Year;
 
@@ -66,6 +71,8 @@ struct YearRow {
     Real DayLength = 0;      // T, seconds
     Real VLambda = 0;        // degrees per day
     Real VAlpha = 0;         // degrees per day
+    Real EotEccentricity = 0;  // minutes: the parts (AddYearParts)
+    Real EotObliquity = 0;
 };
 
 // A start's numbers without any drawing: the set-up (YearStart,
@@ -73,3 +80,41 @@ struct YearRow {
 // the time step computes it (the earlier Sun not shown). The orbit
 // parameters must be set before. Raises FloatError where the model fails.
 void ComputeYear(YearRow (&rows)[StepsPerPass]);
+
+// --- The equation of time's two parts -----------------------------------
+
+// The equation of time of one orbit over the first pass of the year, from
+// the model's core alone, as the year's run computes it for the model's
+// orbit: the Sun at the start, the mean offset over the pass, then the
+// steps; and that orbit's Sun at every step.
+struct YearCurve {
+    Real Z[StepsPerPass] = {};       // minutes
+    Real Alpha[StepsPerPass] = {};   // right ascension, radians
+    Real Delta[StepsPerPass] = {};   // declination, radians
+    Real Lambda[StepsPerPass] = {};  // ecliptic longitude, radians
+};
+// The curve of the orbit for a year that starts on day startJD, Kepler's
+// equation solved from seed's eccentric anomaly on, as the model's state
+// holds it before YearStart. For the model's own orbit and seed it is the
+// year's run itself, step for step. Raises FloatError as the core does.
+void ComputeYearCurve(const SunOrbit& orbit, Real startJD, const SunPlace& seed, YearCurve& out);
+
+// The two parts of the equation of time of an orbit: the orbit with its
+// tilt taken away (the Sun moving unevenly along an ecliptic that lies in
+// the equator) and with its eccentricity taken away (the Sun moving evenly
+// along the tilted ecliptic: the ecliptic mean Sun). A part whose effect the
+// orbit already lacks is the zero line.
+struct YearParts {
+    YearCurve Eccentricity;
+    YearCurve Obliquity;
+};
+void ComputeYearParts(const SunOrbit& orbit, Real startJD, const SunPlace& seed, YearParts& out);
+
+// The parts of the running start's year (its orbit, start day and seed),
+// computed on the first call after YearStart and kept until the next.
+const YearParts& PartsOfYear();
+// The step of the pass whose numbers StepCompute left (Year.CurrentJD); 0
+// before the start's first step.
+int32_t ComputedStep();
+// The two parts in the columns of rows that ComputeYear filled.
+void AddYearParts(YearRow (&rows)[StepsPerPass]);

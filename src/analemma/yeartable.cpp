@@ -16,13 +16,13 @@ namespace {
 
 constexpr const char* MachineHeader =
     "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
-    "vlambda_deg_per_day,valpha_deg_per_day\n";
+    "vlambda_deg_per_day,valpha_deg_per_day,eot_eccentricity_min,eot_obliquity_min\n";
 
 constexpr TextKey SpreadsheetTitles[] = {
     TextKey::ColumnStep,           TextKey::ColumnDate,         TextKey::ColumnJulianDay,
     TextKey::ColumnRightAscension, TextKey::ColumnDeclination,  TextKey::ColumnLongitude,
     TextKey::ColumnEquationOfTime, TextKey::ColumnTrueSolarDay, TextKey::ColumnMotionLongitude,
-    TextKey::ColumnMotionRightAscension,
+    TextKey::ColumnMotionRightAscension, TextKey::ColumnEotEccentricity, TextKey::ColumnEotObliquity,
 };
 
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
@@ -136,6 +136,10 @@ std::string YearTableText(const YearRow (&rows)[StepsPerPass], YearTableForm for
         if (previous) appendReal(StepMotion(rows[i - 1].Lambda, row.Lambda));
         text += separator;
         if (previous) appendReal(StepMotion(rows[i - 1].Alpha, row.Alpha));
+        for (const Real value : {row.EotEccentricity, row.EotObliquity}) {
+            text += separator;
+            appendReal(value);
+        }
         text += '\n';
     }
     return text;
@@ -149,5 +153,6 @@ std::string ComputeYearTable(bool changeOrbit, Real obliquityFactor, Real eccent
     SetOrbitElements();
     ApplyOrbitAnswers(changeOrbit, obliquityFactor, eccentricityFactor, perihelionShiftDays);
     ComputeYear(rows);
+    AddYearParts(rows);
     return YearTableText(rows, form);
 }

@@ -49,15 +49,23 @@ void InputChar(const std::string& prompt, char& ch) {
 }
 
 void InputReal(const std::string& prompt, std::string& answerText, Real& value) {
+    std::string note;
     for (;;) {
+        // A refused answer's note stands in the dialog until the next answer.
+        Platform::SetAskTextNote(note);
         InputString(prompt, answerText);
+        Platform::SetAskTextNote({});
         std::string number = answerText;
         std::replace(number.begin(), number.end(), ',', '.');
+        // Blanks after the number are ignored as those before it are (the
+        // reader skips those); the positions of the rest stay as typed.
+        number.erase(number.find_last_not_of(' ') + 1);
         int32_t errorPos = 0;
         ParseReal(number, value, errorPos);
         if (errorPos == 0) return;
-        // Only heard: the bell character drawn on the screen would stay
-        // there as a box.
+        // The bell, and a note in the dialog: nothing is drawn on the screen
+        // behind it, where it would stay.
         Platform::Beep();
+        note = TextIn(LanguageOfKernelCode(Gfx.Language), TextKey::DialogNumberNote);
     }
 }

@@ -179,3 +179,19 @@ void InitScreen(bool showPage, bool showPicture, const std::string& fontName,
 
 // The pixel on the framebuffer (tests and pictures read it back).
 DeviceColour GetPixel(int32_t x, int32_t y);
+
+// A piece of the framebuffer kept for later: the pixels under a rectangle
+// of drawing coordinates (edges included; cut to the screen). A drawing laid
+// over the picture for a while keeps what lies under it and puts it back
+// before the picture goes on, so that taking it off leaves the picture as it
+// would be without it.
+struct ScreenPatch {
+    PixelBox Box;                  // drawing coordinates, as asked
+    int32_t Left = 0, Top = 0;     // framebuffer pixels
+    int32_t Width = 0, Height = 0; // framebuffer pixels
+    std::vector<uint32_t> Pixels;
+};
+ScreenPatch KeepScreenPatch(const PixelBox& box);
+// Puts the kept pixels back (nothing when the framebuffer has since become
+// smaller than the piece).
+void PutBackScreenPatch(const ScreenPatch& patch);

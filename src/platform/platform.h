@@ -165,6 +165,14 @@ void StopTicks();
 // platform can manage.
 void Sleep(int32_t ms);
 
+// Sleep that takes in the input meanwhile: waits at most ms milliseconds
+// (negative: returns at once), handing the key and mouse events that come
+// meanwhile to their handlers as they come, and ends as soon as done()
+// returns true (asked before the wait and after the events that came, at
+// least every 20 ms). No tick runs meanwhile, and a new client size is
+// reported (Resized) only after the wait. True when done() ended it.
+bool SleepTakingInput(int32_t ms, bool (*done)());
+
 // The platform's short warning sound.
 void Beep();
 
@@ -272,6 +280,11 @@ struct AskTextButtons {
     std::string OK, Cancel, CancelHint;
 };
 void SetAskTextButtons(const AskTextButtons& buttons);
+// A note in a line of its own in AskText's dialog, between the prompt and the
+// edit field (Windows-1252): why the question comes again, say. Empty: no
+// note, the dialog as without one. In force from the next AskText on, until
+// set again.
+void SetAskTextNote(const std::string& note);
 // Creates the dialog of AskText ahead of its first use (optional).
 void PrepareAskText();
 // The part of the main window (drawing coordinates, both corners included;

@@ -27,8 +27,9 @@ const TextEntry TextTable[TextCount] = {
     {K::AskInsideView,
      {"Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?",
       "Show the celestial sphere seen from inside (y/n)?"}},
-    // The German "j" counts as yes in English too, so that a habit does no harm.
-    {K::YesLetters, {"jJ", "yYjJ"}},
+    // "j" and "y" are yes in both languages: a German "ja" and an English
+    // "yes" mean the same whichever language the program speaks.
+    {K::YesLetters, {"jJyY", "yYjJ"}},
     {K::NoLetter, {"n", "n"}},
 
     // The input dialog
@@ -36,6 +37,8 @@ const TextEntry TextTable[TextCount] = {
     {K::DialogOK, {"OK", "OK"}},
     {K::DialogCancel, {"Abbruch", "Cancel"}},
     {K::DialogCancelHint, {"Abbruch des Programmes", "Quits the program"}},
+    {K::DialogNumberNote,
+     {"Bitte eine Zahl eingeben, zum Beispiel 1,5", "Please type a number, for example 1.5"}},
 
     // The set-up screen and the year
     {K::HeadlineDayLength, {"Tageslänge", "True solar day"}},
@@ -65,6 +68,7 @@ const TextEntry TextTable[TextCount] = {
       "       \"z\": equation-of-time curve on/off"}},
     {K::KeyHelpSunBefore,
      {"       \"v\": Sonne 30 Tage vorher an/aus,", "       \"v\": the Sun 30 days earlier on/off"}},
+    {K::KeyHelpMonths, {"       \"m\": Monate an/aus", "       \"m\": months on/off"}},
     {K::KeyHelpSave, {"       \"s\": Bild speichern,", "       \"s\": save the picture"}},
     {K::KeyHelpRestart,
      {"     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
@@ -97,10 +101,28 @@ const TextEntry TextTable[TextCount] = {
     {K::AnalemmaSubtitle, {"deltaS(deltat)", "deltaS(deltat)"}},
     {K::AnalemmaAxisX, {"deltat", "deltat"}},
     {K::AnalemmaAxisY, {"deltaS", "deltaS"}},
+    // Twelve short month names, and the twelve first days of the months as
+    // dates, each list with "|" between its entries.
+    {K::MonthNames,
+     {"Jan|Feb|Mär|Apr|Mai|Jun|Jul|Aug|Sep|Okt|Nov|Dez",
+      "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec"}},
+    {K::MonthDateLabels,
+     {"1.1.|1.2.|1.3.|1.4.|1.5.|1.6.|1.7.|1.8.|1.9.|1.10.|1.11.|1.12.",
+      "1 Jan|1 Feb|1 Mar|1 Apr|1 May|1 Jun|1 Jul|1 Aug|1 Sep|1 Oct|1 Nov|1 Dec"}},
     {K::SkyInside, {"Himmelskugel von innen", "Celestial sphere seen from inside"}},
     {K::SkyOutside, {"Himmelskugel von außen", "Celestial sphere seen from outside"}},
     {K::ViewInside, {"(Mittagsblick nach Sueden)", "(noon view looking south)"}},
     {K::ViewOutside, {"(Mittagsblick von Sueden)", "(noon view from the south)"}},
+
+    // The equation of time's two parts
+    {K::KeyHelpParts, {"       \"k\": Komponenten an/aus", "       \"k\": parts on/off"}},
+    {K::PartEccentricity, {"Exzentrizität", "eccentricity"}},
+    {K::PartObliquity, {"Achsneigung", "axial tilt"}},
+    {K::LabelPartsTotal, {"       Zeitgleichung = ", "    Equation of time = "}},
+    {K::LabelPartEccentricity, {"       Exzentrizität = ", "        Eccentricity = "}},
+    {K::LabelPartObliquity, {"         Achsneigung = ", "          Axial tilt = "}},
+    {K::UnitMinutes, {" min", " min"}},
+    {K::TouchParts, {"Komponenten", "Parts"}},
 
     // Run control
     {K::PauseText, {"Pausenanfang", "Paused"}},
@@ -221,7 +243,9 @@ const TextEntry TextTable[TextCount] = {
       "lambda_deg (ekliptikale Länge in Grad), eot_min (Zeitgleichung in Minuten), "
       "daylength_dev_s (wahrer Sonnentag minus 24 Stunden, in Sekunden), "
       "vlambda_deg_per_day und valpha_deg_per_day (tägliche Bewegung in Länge und "
-      "in Rektaszension, Grad pro Tag). Eine leere Zelle hat keinen Wert: im Schritt 0 "
+      "in Rektaszension, Grad pro Tag), eot_eccentricity_min und eot_obliquity_min (die "
+      "Anteile der Exzentrizität und der Achsneigung an der Zeitgleichung, Minuten). "
+      "Eine leere Zelle hat keinen Wert: im Schritt 0 "
       "fehlt der vorige Schritt, daher bleiben dort daylength_dev_s, vlambda_deg_per_day "
       "und valpha_deg_per_day leer.",
       "The equation of time and the analemma. Without options the program starts in "
@@ -232,7 +256,8 @@ const TextEntry TextTable[TextCount] = {
       "longitude in degrees), eot_min (equation of time in minutes), daylength_dev_s "
       "(true solar day minus 24 hours, in seconds), vlambda_deg_per_day and "
       "valpha_deg_per_day (daily motion in longitude and in right ascension, degrees "
-      "per day). An empty cell has no value: step 0 has no step before it, so its "
+      "per day), eot_eccentricity_min and eot_obliquity_min (the eccentricity's and the "
+      "axial tilt's parts of the equation of time, minutes). An empty cell has no value: step 0 has no step before it, so its "
       "daylength_dev_s, vlambda_deg_per_day and valpha_deg_per_day are empty."}},
     {K::OptionHelp, {"Diese Hilfe anzeigen.", "Show this help."}},
     {K::OptionVersion, {"Die Versionsnummer anzeigen.", "Show the version number."}},
@@ -304,6 +329,12 @@ const TextEntry TextTable[TextCount] = {
     {K::ColumnMotionRightAscension,
      {"Tägliche Bewegung in Rektaszension (Grad pro Tag)",
       "Daily motion in right ascension (degrees per day)"}},
+    {K::ColumnEotEccentricity,
+     {"Zeitgleichung, Anteil der Exzentrizität (Minuten)",
+      "Equation of time, eccentricity part (minutes)"}},
+    {K::ColumnEotObliquity,
+     {"Zeitgleichung, Anteil der Achsneigung (Minuten)",
+      "Equation of time, axial tilt part (minutes)"}},
 
     // The page around the browser version
     {K::PageTableLink, {"Jahrestabelle (CSV)", "Year table (CSV)"}},
@@ -333,6 +364,7 @@ const TextEntry TextTable[TextCount] = {
     {K::TouchPoints, {"Punkte", "Dots"}},
     {K::TouchSky, {"Himmel", "Sky"}},
     {K::TouchSunBefore, {"Sonne vorher", "Sun 30 d earlier"}},
+    {K::TouchMonths, {"Monate", "Months"}},
     {K::TouchSave, {"Speichern", "Save"}},
     {K::TouchNewAnswers, {"Neue Eingabe", "New answers"}},
 };

@@ -31,6 +31,7 @@ enum class TextKey : int {
     DialogOK,
     DialogCancel,
     DialogCancelHint,
+    DialogNumberNote,  // under a question whose answer was no number
     // The set-up screen and the year.
     HeadlineDayLength,
     HeadlineBoth,
@@ -50,6 +51,7 @@ enum class TextKey : int {
     KeyHelpDayLength,
     KeyHelpEquationOfTime,
     KeyHelpSunBefore,
+    KeyHelpMonths,
     KeyHelpSave,
     KeyHelpRestart,
     KeyHelpOtherKeys,
@@ -81,10 +83,22 @@ enum class TextKey : int {
     AnalemmaSubtitle,
     AnalemmaAxisX,
     AnalemmaAxisY,
+    // The months on the figure of eight and under the day axis.
+    MonthNames,
+    MonthDateLabels,
     SkyInside,
     SkyOutside,
     ViewInside,
     ViewOutside,
+    // The equation of time's two parts.
+    KeyHelpParts,
+    PartEccentricity,
+    PartObliquity,
+    LabelPartsTotal,
+    LabelPartEccentricity,
+    LabelPartObliquity,
+    UnitMinutes,
+    TouchParts,
     // Run control.
     PauseText,
     // Faults of the computation.
@@ -177,6 +191,8 @@ enum class TextKey : int {
     ColumnTrueSolarDay,
     ColumnMotionLongitude,
     ColumnMotionRightAscension,
+    ColumnEotEccentricity,
+    ColumnEotObliquity,
     // The page around the browser version: its closing screen, the year's
     // table as a download, its crash message, its touch buttons (one for
     // each key of the key help).
@@ -200,6 +216,7 @@ enum class TextKey : int {
     TouchPoints,
     TouchSky,
     TouchSunBefore,
+    TouchMonths,
     TouchSave,
     TouchNewAnswers,
     Count

@@ -80,6 +80,31 @@ void Delay(int32_t ms) {
     Platform::Sleep(ms);
 }
 
+namespace {
+bool (*WaitEndingKey)(int code) = nullptr;  // DelayUntilKey's, while it waits
+// DelayUntilKey's waits up to this long (ms) are Delay's.
+constexpr int32_t ShortestKeyWait = 50;
+
+bool WaitEndingKeyQueued() {
+    for (const char c : Win.KeyBuffer)
+        if (WaitEndingKey(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+}  // namespace
+
+void DelayUntilKey(int32_t ms, bool (*endsWait)(int code)) {
+    // A short wait ends soon enough by itself, and Delay's is cheaper: the
+    // keys follow after it, as after Delay.
+    if (ms <= ShortestKeyWait) {
+        Delay(ms);
+        return;
+    }
+    FlushScreen();
+    WaitEndingKey = endsWait;
+    Platform::SleepTakingInput(ms, WaitEndingKeyQueued);
+    WaitEndingKey = nullptr;
+}
+
 int ReadKeyCode() {
     if (Win.KeyBuffer.empty()) return 0;
     const int code = static_cast<unsigned char>(Win.KeyBuffer.front());

@@ -54,6 +54,14 @@ double PixelRatio();
 // What was drawn is on the screen before the wait begins.
 void Delay(int32_t ms);
 
+// Waits like Delay, but ends the wait at once when a key code for which
+// endsWait is true arrives in the key queue, or is waiting there already.
+// The keys typed meanwhile go into the queue as they come, in their order,
+// and the mouse's state follows; ticks and a new window size come after the
+// wait, as after Delay's. A wait of 50 ms or less is Delay's, the keys
+// taken after it.
+void DelayUntilKey(int32_t ms, bool (*endsWait)(int code));
+
 int ReadKeyCode();  // 0..255; 0 when the queue is empty
 bool KeyWaiting();
 

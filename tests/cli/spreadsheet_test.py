@@ -20,17 +20,22 @@ TITLES = {
            "Ekliptikale Länge (Grad)", "Zeitgleichung (Minuten)",
            "Wahrer Sonnentag minus 24 Stunden (Sekunden)",
            "Tägliche Bewegung in Länge (Grad pro Tag)",
-           "Tägliche Bewegung in Rektaszension (Grad pro Tag)"],
+           "Tägliche Bewegung in Rektaszension (Grad pro Tag)",
+           "Zeitgleichung, Anteil der Exzentrizität (Minuten)",
+           "Zeitgleichung, Anteil der Achsneigung (Minuten)"],
     "en": ["Step", "Date", "Julian day", "Right ascension (degrees)", "Declination (degrees)",
            "Ecliptic longitude (degrees)", "Equation of time (minutes)",
            "True solar day minus 24 hours (seconds)",
            "Daily motion in longitude (degrees per day)",
-           "Daily motion in right ascension (degrees per day)"],
+           "Daily motion in right ascension (degrees per day)",
+           "Equation of time, eccentricity part (minutes)",
+           "Equation of time, axial tilt part (minutes)"],
 }
 # The separator and the decimal mark a spreadsheet of the language expects.
 FORMAT = {"de": (";", ","), "en": (",", ".")}
 MACHINE_HEADER = ["step", "date", "jd", "alpha_deg", "delta_deg", "lambda_deg", "eot_min",
-                  "daylength_dev_s", "vlambda_deg_per_day", "valpha_deg_per_day"]
+                  "daylength_dev_s", "vlambda_deg_per_day", "valpha_deg_per_day",
+                  "eot_eccentricity_min", "eot_obliquity_min"]
 BOM = b"\xef\xbb\xbf"
 
 failures = 0
@@ -75,7 +80,7 @@ def main():
         check(machine_rows[0] == MACHINE_HEADER, f"the machine header {machine_rows[0]}")
         expected = numbers(machine_rows[1:], ".")
         check(len(expected) == 123, f"123 rows in the machine form ({len(expected)})")
-        check(expected[0][7:] == [None, None, None], "step 0 without the values that need the step before")
+        check(expected[0][7:10] == [None, None, None], "step 0 without the values that need the step before")
 
         for language, locale in (("de", {"LANG": "de_DE.UTF-8"}), ("en", {"LANG": "en_US.UTF-8"}),
                                  ("de", {"LC_ALL": "de_DE.UTF-8"}), ("en", {"LC_ALL": "de_DE.UTF-8"})):
@@ -87,13 +92,13 @@ def main():
             text = raw[len(BOM):].decode("utf-8")
             rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=separator))
             check(rows[0] == TITLES[language], f"{what}: the titles {rows[0]}")
-            check(all(len(r) == 10 for r in rows), f"{what}: ten cells in every row")
+            check(all(len(r) == len(MACHINE_HEADER) for r in rows), f"{what}: every cell in every row")
             got = numbers(rows[1:], mark)
             check(got == expected, f"{what}: the machine form's values")
             # Read the other language's way, the numbers do not come out.
             other = ";" if separator == "," else ","
             wrong = list(csv.reader(io.StringIO(text, newline=""), delimiter=other))
-            check(len(wrong[1]) != 10, f"{what}: not read the other language's way")
+            check(len(wrong[1]) != len(MACHINE_HEADER), f"{what}: not read the other language's way")
 
     print("spreadsheet form: " + ("ok" if failures == 0 else f"{failures} failures"))
     return 1 if failures else 0

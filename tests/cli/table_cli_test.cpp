@@ -128,7 +128,7 @@ int SignificantDigits(const std::string& field) {
 
 const char* const Header =
     "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
-    "vlambda_deg_per_day,valpha_deg_per_day";
+    "vlambda_deg_per_day,valpha_deg_per_day,eot_eccentricity_min,eot_obliquity_min";
 
 TEST(TableCommand, PrintsTheYearAsCsv) {
     const Outcome r = RunProgram({"--table"});
@@ -140,7 +140,7 @@ TEST(TableCommand, PrintsTheYearAsCsv) {
 
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> f = Split(lines[i], ',');
-        ASSERT_EQ(f.size(), 10u) << lines[i];
+        ASSERT_EQ(f.size(), 12u) << lines[i];
         EXPECT_EQ(f[0], std::to_string(i - 1));
         EXPECT_EQ(f[1].size(), 10u) << f[1];
         for (size_t k = 2; k < f.size(); ++k) {
@@ -175,6 +175,12 @@ TEST(TableCommand, OptionsChangeTheOrbit) {
     const std::vector<std::string> lines = Split(flat.out, '\n');
     ASSERT_EQ(lines.size(), 124u);
     for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Number(Split(lines[i], ',')[4]), 0);
+    // Its equation of time is all eccentricity: the tilt's part is the zero line.
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> f = Split(lines[i], ',');
+        EXPECT_NEAR(Number(f[10]), Number(f[6]), 1e-12L) << lines[i];
+        EXPECT_NEAR(Number(f[11]), 0, 1e-12L) << lines[i];
+    }
 
     // A decimal comma is read as a point; option values may be negative.
     const Outcome comma = RunProgram({"--table", "--eccentricity-factor", "1,5"});
@@ -291,7 +297,7 @@ TEST(TableCommand, SameBytesInEveryLocaleAndLanguage) {
     const Outcome reference = RunProgram({"--table"}, {"LC_ALL=C"});
     ASSERT_EQ(reference.status, 0) << reference.err;
     for (const std::string& line : Split(reference.out, '\n'))
-        ASSERT_EQ(Split(line, ',').size(), 10u) << line;
+        ASSERT_EQ(Split(line, ',').size(), 12u) << line;
     const std::vector<std::vector<std::string>> locales = {
         {},
         {"LC_ALL=C"},
@@ -321,7 +327,7 @@ TEST(TableCommand, DailyMotionsAcrossTheEquinoxAndNoNegativeZero) {
     bool passedZero = false;
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::vector<std::string> now = Split(lines[i], ','), before = Split(lines[i - 1], ',');
-        ASSERT_EQ(now.size(), 10u) << lines[i];
+        ASSERT_EQ(now.size(), 12u) << lines[i];
         SCOPED_TRACE(now[1]);
         // The Sun moves a little under or over a degree a day in longitude,
         // between 0.89 and 1.11 in right ascension.
@@ -383,7 +389,7 @@ TEST(TableCommand, TrueSolarDayAgreesWithTheMotionInRightAscension) {
         ASSERT_EQ(lines.size(), 124u);
         for (size_t i = 2; i < lines.size(); ++i) {
             const std::vector<std::string> f = Split(lines[i], ',');
-            ASSERT_EQ(f.size(), 10u);
+            ASSERT_EQ(f.size(), 12u);
             EXPECT_NEAR(Number(f[7]), (Number(f[9]) - meanMotion) * 240, 1e-6L)
                 << (orbit.empty() ? "" : orbit.back()) << " " << lines[i];
         }

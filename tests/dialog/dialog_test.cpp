@@ -243,7 +243,7 @@ TEST_F(DialogTest, InputRealAsksAgainUntilTheNumberParses) {
         {{"1,5"}, 1.5L},
         {{"1,5,3", "1,5"}, 1.5L},
         {{" 2"}, 2.0L},
-        {{"2 ", "", "-1,5e2"}, -150.0L},
+        {{"2 x", "", "   ", "-1,5e2"}, -150.0L},
         {{"nan", "inf", "0x10", "1e99999", "+3E2"}, 300.0L},
     };
     for (const auto& c : cases) {
@@ -264,6 +264,73 @@ TEST_F(DialogTest, InputRealAsksAgainUntilTheNumberParses) {
         std::vector<QString> expected{"1.0"};
         for (size_t i = 0; i + 1 < c.answers.size(); ++i) expected.push_back(c.answers[i]);
         EXPECT_EQ(defaults, expected) << last.toStdString();
+        EXPECT_TRUE(responder.Failures.empty()) << responder.Failures.front();
+    }
+}
+
+// Blanks around a number do not count: the first answer is taken, the
+// second one (a number too) is never asked for.
+TEST_F(DialogTest, InputRealIgnoresBlanksAroundTheNumber) {
+    const struct {
+        QString answer;
+        Real value;
+    } cases[] = {{"1,5 ", 1.5L}, {" 1,5", 1.5L}, {"  -2e1  ", -20.0L}, {"3.  ", 3.0L}};
+    for (const auto& c : cases) {
+        DialogResponder responder({Answer(c.answer), Answer("9")});
+        std::string text = "1.0";
+        Real value = 0;
+        InputReal("Faktor?", text, value);
+        EXPECT_EQ(value, c.value) << '"' << c.answer.toStdString() << '"';
+        EXPECT_EQ(responder.StepsRun(), 1) << '"' << c.answer.toStdString() << '"';
+        EXPECT_EQ(QString::fromStdString(text), c.answer) << "the text as typed";
+    }
+}
+
+// A refused number brings the question back with a note in the dialog's
+// language, in a line of its own between the prompt and the edit field,
+// inside the dialog; the next answer takes it away again.
+TEST_F(DialogTest, RefusedNumberShowsANoteUntilTheNextAnswer) {
+    const struct {
+        uint8_t language;
+        const char* note;
+    } languages[] = {{1, "Bitte eine Zahl eingeben, zum Beispiel 1,5"},
+                     {2, "Please type a number, for example 1.5"}};
+    for (const auto& l : languages) {
+        Gfx.Language = l.language;
+        struct Showing {
+            bool visible;
+            QString text;
+            QRect note, prompt, edit, dialog;
+        };
+        std::vector<Showing> seen;
+        const auto look = [&](TEingabeDialog& d) {
+            seen.push_back({d.Note->isVisible(), d.Note->text(), d.Note->geometry(),
+                            d.Label1->geometry(), d.Edit->geometry(), d.rect()});
+        };
+        DialogResponder responder({[&](TEingabeDialog& d) { look(d), Answer("zwei")(d); },
+                                   [&](TEingabeDialog& d) { look(d), Answer("x")(d); },
+                                   [&](TEingabeDialog& d) { look(d), Answer("2")(d); },
+                                   [&](TEingabeDialog& d) { look(d), Answer("3")(d); }});
+        std::string text = "1.0";
+        Real value = 0;
+        InputReal("Faktor?", text, value);
+        EXPECT_EQ(value, 2.0L);
+        InputReal("Faktor?", text, value);  // the next question
+        EXPECT_EQ(value, 3.0L);
+        ASSERT_EQ(seen.size(), 4u);
+        EXPECT_FALSE(seen[0].visible) << "a note before any refusal";
+        EXPECT_FALSE(seen[3].visible) << "the note stayed after a number was taken";
+        for (int k : {1, 2}) {
+            const Showing& s = seen[size_t(k)];
+            EXPECT_TRUE(s.visible) << k;
+            EXPECT_EQ(s.text, QString::fromUtf8(l.note)) << k;
+            EXPECT_GE(s.note.top(), s.prompt.bottom()) << "over the prompt";
+            EXPECT_LT(s.note.bottom(), s.edit.top()) << "over the edit field";
+            EXPECT_TRUE(s.dialog.contains(s.note)) << "beyond the dialog";
+            const int32_t width =
+                QFontMetrics(EingabeDialog->Note->font()).horizontalAdvance(s.text);
+            EXPECT_GE(s.note.width(), width) << "the note is cut";
+        }
         EXPECT_TRUE(responder.Failures.empty()) << responder.Failures.front();
     }
 }

@@ -249,6 +249,37 @@ TEST_F(PrimitivesTest, OddWidthCentredRoundsDown) {
     EXPECT_EQ(w % 2, 1);
 }
 
+TEST_F(PrimitivesTest, TextWidthsFollowTheFontWhateverFontsCameBetween) {
+    const std::string texts[] = {"20", " -10", "Analemma", "Tage "};
+    struct FontCase {
+        const char* name;
+        int32_t size, bold;
+    };
+    const FontCase fonts[] = {{"Courier", 10, Regular}, {"Courier", 24, Bold},
+                              {"MS Sans Serif", 12, Regular}};
+    auto widths = [&] {
+        std::vector<int32_t> w;
+        for (const std::string& text : texts) w.push_back(TextWidth(text));
+        return w;
+    };
+    std::vector<std::vector<int32_t>> first;
+    for (const FontCase& f : fonts) {
+        SetFont(f.name, f.size, f.bold);
+        first.push_back(widths());
+    }
+    ASSERT_NE(first[0], first[1]);  // the fonts measure differently
+    for (int i = 2; i >= 0; --i) {
+        SetFont(fonts[i].name, fonts[i].size, fonts[i].bold);
+        EXPECT_EQ(widths(), first[i]) << fonts[i].name << " " << fonts[i].size;
+    }
+    // A font restored after another measures as it did.
+    Platform::SaveFont();
+    SetFont(fonts[1].name, fonts[1].size, fonts[1].bold);
+    EXPECT_EQ(widths(), first[1]);
+    Platform::RestoreFont();
+    EXPECT_EQ(widths(), first[0]);
+}
+
 TEST_F(PrimitivesTest, TransparentTextLeavesBackground) {
     SetFillColour(255, Gfx.LightGreen, Gfx.LightGreen);
     FillRect(0, 0, 200, 100);

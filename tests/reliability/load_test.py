@@ -17,7 +17,7 @@ usage: load_test.py <analemma binary> <dialog_spy library> <case>
                (ANALEMMA_LONG_RUN_STEPS=20000 ./dev test).
   restarts     100 restarts with Esc, each with new answers.
   pictures     150 pictures saved in one run, past the hundredth.
-  type-ahead   1,000 keys typed at once while the program is busy: the key
+  type-ahead   1,000 keys typed at once while a slow step waits: the key
                queue keeps 255 of them, each of those makes its step, and the
                program goes on as before.
 """
@@ -230,13 +230,18 @@ def type_ahead(x, spy):
             time.sleep((512 + 1024 + 2048 + 4096) / 1000 + 1.0)
             counter = StepCounter(prog, reader, 0, reader.read(h.Screen(x)))
             # One key starts a step of 4 s; the 1,000 keys after it arrive
-            # while that step waits. Twelve Right arrows make the steps quick
-            # again; the others switch drawings or only step.
-            keys = ["x"] + ["Right"] * 12 + [c for _ in range(142) for c in "xadhtvz"][:988]
+            # while that step waits, and none of them ends the wait (the
+            # arrows, "p" and Esc would).
+            keys = ["x"] + [c for _ in range(143) for c in "xadhtvz"][:1000]
             assert len(keys) == 1001
             t0 = time.monotonic()
             prog.xdo("key", "--delay", "1", *keys)
             typed = time.monotonic() - t0
+            # After that step the queue has room for one key: a Right arrow
+            # there ends the waits of the steps before it, which follow at
+            # once, and then makes its own step.
+            time.sleep(max(0.0, 6.0 - typed))
+            prog.key("Right", pause=0.0)
             # Read the date line until the steps have stopped.
             quiet_since = time.monotonic()
             last = counter.steps
@@ -250,9 +255,9 @@ def type_ahead(x, spy):
                  f"{counter.steps} steps followed")
             check(counter.largest_gap <= SAFE_GAP and counter.unread < 5,
                   f"{name}: the steps could be counted (largest gap {counter.largest_gap})")
-            check(1 + queue_limit <= counter.steps <= 1 + queue_limit + 5,
+            check(1 + queue_limit + 1 <= counter.steps <= 1 + queue_limit + 5,
                   f"{name}: the queue kept {queue_limit} keys, each made its step "
-                  f"({counter.steps} steps for 1 + 1,000 keys)")
+                  f"({counter.steps} steps for 1 + 1,000 keys and a Right arrow)")
             check(prog.steps_on_key(), f"{name}: afterwards a key makes a step")
             ended_cleanly(prog, name)
         finally:

@@ -55,7 +55,8 @@ for line in synopsis:
     check(not re.search(r"\]\s{2,}\[", line), f"options run together: {line!r}")
 options = ["--size", "--ratio", "--steps", "--all", "--eot", "--analemma", "--points", "--no-sky",
            "--no-daylength", "--before", "--running", "--inside", "--obliquity", "--eccentricity",
-           "--shift", "--keys", "--language", "--title", "--setup", "--out"]
+           "--shift", "--components", "--months", "--keys", "--language", "--title",
+           "--setup", "--out"]
 named = re.findall(r"\[(--[a-z-]+)", " ".join(synopsis))
 for option in options:
     check(named.count(option) == 1, f"{option} stands {named.count(option)} times in the usage")

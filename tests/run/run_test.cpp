@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -150,8 +153,13 @@ TEST_F(RunTest, AnalemmaStartsAgainFromNoPointsWhenSwitchedOn) {
     // Switched off, the analemma's area is cleared to white.
     Queue("aa");
     Tick();
-    for (int y = 200; y < MaxY() - 200; y += 7)
+    for (int y = 200; y < AnalemmaFreeBottom(); y += 7)
         for (int x = 0; x < 200; x += 7) ASSERT_EQ(GetPixel(x, y), 0xFFFFFFu) << x << "," << y;
+    // The key help's top row, where it reaches into the box, stays.
+    bool keyHelpInk = false;
+    for (int y = KeyHelpTop(); y < KeyHelpTop() + Gfx.CharHeight; ++y)
+        for (int x = 0; x < 200; ++x) keyHelpInk = keyHelpInk || GetPixel(x, y) != 0xFFFFFFu;
+    EXPECT_TRUE(keyHelpInk) << "the key help's top row was cleared with the analemma";
 }
 
 // "h" clears all the sky drew: its wide lines and the ground reach past the
@@ -234,6 +242,42 @@ TEST_F(RunTest, ArrowKeysChangeTheDelayOfTheFollowingSteps) {
     Queue(std::string(1, char(13)));  // Left arrow
     EXPECT_EQ(Tick(), 1);
     EXPECT_EQ(Prog.StepDelay, 64);
+}
+
+// At the slowest speed a step waits 8 s. Esc, "p" and the arrows, typed
+// during that wait, end it at once; any other key waits for the step.
+TEST_F(RunTest, KeysThatChangeTheRunEndASlowStepsWaitAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        Qt::Key key;
+        const char* text;
+        int code;
+    } keys[] = {{Qt::Key_Escape, "\x1b", 27}, {Qt::Key_P, "p", 'p'},
+                {Qt::Key_Left, "", 13},       {Qt::Key_Right, "", 14}};
+    for (const auto& k : keys) {
+        Prog.StepDelay = MaxStepDelay;
+        QTimer::singleShot(50, [&k] {
+            QApplication::postEvent(Grundfenster,
+                                    new QKeyEvent(QEvent::KeyPress, k.key, Qt::NoModifier, k.text));
+        });
+        const Clock::time_point start = Clock::now();
+        TimeStep();
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(MaxStepDelay / 2))
+            << "the step waited on after key " << k.code;
+        EXPECT_EQ(Win.KeyBuffer, std::string(1, char(k.code)));
+        Win.KeyBuffer.clear();
+    }
+    Prog.StepDelay = 300;
+    QTimer::singleShot(20, [] {
+        QApplication::postEvent(Grundfenster,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    });
+    const Clock::time_point start = Clock::now();
+    TimeStep();
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(Win.KeyBuffer, "x") << "taken during the wait, in its turn";
+    Win.KeyBuffer.clear();
+    Prog.StepDelay = -1;
 }
 
 TEST_F(RunTest, PicturesAreNumberedAndNeverReplaceAnExistingFile) {
@@ -340,6 +384,38 @@ TEST_F(RunTest, EscRestartsWithTheLastAnswersAndStepsAtOnce) {
     EXPECT_FALSE(Prog.DrawAnalemma) << "toggles back to their start values";
     EXPECT_EQ(Year.StepIndex, 1) << "one step drawn at once after the restart";
     EXPECT_EQ(Prog.PictureCount, 4) << "the numbering goes on";
+}
+
+// A yes/no answer counts by its first letter that is not a blank, in
+// either language; a letter that is neither yes nor no counts as no.
+TEST_F(RunTest, YesOrNoIsTheFirstLetterOfTheAnswer) {
+    const struct {
+        QString answer;
+        bool yes;
+    } cases[] = {
+        {"ja", true},   {"Ja", true},     {"yes", true},   {" y ", true},   {"Y", true},
+        {"j", true},    {"nein", false},  {"no", false},   {" N ", false},  {"x", false},
+        {"ok", false},  {"jein", true},   {"n j", false},  {"   ", false},
+    };
+    for (const auto& c : cases) {
+        for (int question = 0; question < 2; ++question) {
+            Queue(std::string(1, char(27)));
+            // The orbit's question, then its three numbers when the answer is
+            // yes, then the view's question.
+            std::vector<DialogResponder::Step> steps;
+            steps.push_back(question == 0 ? Answer(c.answer) : Answer("n"));
+            if (question == 0 && c.yes)
+                for (int k = 0; k < 3; ++k) steps.push_back(Accept());
+            steps.push_back(question == 1 ? Answer(c.answer) : Answer("n"));
+            DialogResponder answers(steps);
+            StepProcedure();
+            ASSERT_TRUE(answers.Failures.empty()) << answers.Failures.front();
+            EXPECT_EQ(answers.StepsRun(), int(steps.size())) << c.answer.toStdString();
+            EXPECT_EQ(question == 0 ? Prog.ChangeOrbit : Prog.InsideView, c.yes)
+                << '"' << c.answer.toStdString() << "\" question " << question;
+            WaitForMainWindow();
+        }
+    }
 }
 
 TEST_F(RunTest, ARestartThatMakesTheModelFailAsksAgainWithTheAnswersGiven) {

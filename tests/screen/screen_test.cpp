@@ -195,7 +195,9 @@ TEST(KeyHelp, TextsWithTheirBlanks) {
         "     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
         "",  // left free for the speed hint
         "       \"s\": Bild speichern,",
+        "       \"m\": Monate an/aus",
         "       \"v\": Sonne 30 Tage vorher an/aus,",
+        "       \"k\": Komponenten an/aus",
         "       \"z\": Zeichnung der Zeitgleichung an/aus",
         "       \"t\": Zeichnung der Tageslänge an/aus",
         "       \"h\": Zeichnung des Himmels an/aus",

@@ -67,7 +67,7 @@ TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
     const TextKey rows[] = {TextKey::KeyHelpSingleStep, TextKey::KeyHelpAnalemma,
                             TextKey::KeyHelpDiagramPoints, TextKey::KeyHelpSky,
                             TextKey::KeyHelpDayLength, TextKey::KeyHelpEquationOfTime,
-                            TextKey::KeyHelpSunBefore, TextKey::KeyHelpSave,
+                            TextKey::KeyHelpSunBefore, TextKey::KeyHelpParts, TextKey::KeyHelpSave,
                             TextKey::KeyHelpRestart, TextKey::KeyHelpOtherKeys,
                             TextKey::SpeedHint};
     for (const TextKey key : rows) {
@@ -87,7 +87,9 @@ TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
     }
     // The text block's labels end in the same column.
     for (const TextKey key : {TextKey::LabelDate, TextKey::LabelObliquityFactor,
-                              TextKey::LabelEccentricityFactor, TextKey::LabelPerihelionShift})
+                              TextKey::LabelEccentricityFactor, TextKey::LabelPerihelionShift,
+                              TextKey::LabelPartsTotal, TextKey::LabelPartEccentricity,
+                              TextKey::LabelPartObliquity})
         for (int l = 1; l < LanguageCount; ++l)
             EXPECT_EQ(TextIn(::Language(l), key).size(), TextIn(::Language::German, key).size())
                 << int(key);
@@ -96,10 +98,13 @@ TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
 TEST(TextTable, AnswersAndTheDialogInEnglish) {
     EXPECT_EQ(TextIn(::Language::English, TextKey::DialogCaption), "Input");
     EXPECT_EQ(TextIn(::Language::German, TextKey::DialogCaption), "Eingabe");
-    // "y" is the English yes, and the German "j" does no harm.
+    // "y" is the English yes, "j" the German; each is yes in both languages.
     EXPECT_EQ(TextIn(::Language::English, TextKey::YesLetters).front(), 'y');
-    EXPECT_NE(TextIn(::Language::English, TextKey::YesLetters).find('j'), std::string::npos);
-    EXPECT_EQ(TextIn(::Language::German, TextKey::YesLetters).find('y'), std::string::npos);
+    EXPECT_EQ(TextIn(::Language::German, TextKey::YesLetters).front(), 'j');
+    for (int l = 0; l < LanguageCount; ++l)
+        for (char yes : {'j', 'J', 'y', 'Y'})
+            EXPECT_NE(TextIn(::Language(l), TextKey::YesLetters).find(yes), std::string::npos)
+                << l << ' ' << yes;
 }
 
 TEST(Texts, CurrentLanguageAndKernelCode) {

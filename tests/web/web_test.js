@@ -29,11 +29,14 @@ function parseCsv(text) {
 // 1e-12 of that unit instead: near zero they are differences of nearly equal
 // numbers (a day length's deviation, the equation of time of a circular
 // orbit without tilt) and carry the desktop's 64-bit rounding of their terms
-// rather than a precision of their own. Returns the largest plain relative
-// difference.
+// rather than a precision of their own. The two parts of the equation of
+// time are such differences in every table: they always have the floor.
+// Returns the largest plain relative difference.
+const FloorColumns = new Set(["eot_eccentricity_min", "eot_obliquity_min"]);
 function compareTables(webText, desktopText, { unitFloor = false } = {}) {
   const web = parseCsv(webText), desktop = parseCsv(desktopText);
   assert.equal(web.header, desktop.header);
+  const names = web.header.split(",");
   assert.equal(web.rows.length, desktop.rows.length);
   let worst = 0;
   web.rows.forEach((row, r) => {
@@ -48,7 +51,7 @@ function compareTables(webText, desktopText, { unitFloor = false } = {}) {
       const own = Math.max(Math.abs(a), Math.abs(b));
       const relative = own === 0 ? 0 : Math.abs(a - b) / own;
       worst = Math.max(worst, relative);
-      const scale = unitFloor ? Math.max(own, 1) : own;
+      const scale = unitFloor || FloorColumns.has(names[c]) ? Math.max(own, 1) : own;
       const difference = scale === 0 ? 0 : Math.abs(a - b) / scale;
       assert.ok(difference <= 1e-12,
                 `row ${r}, column ${c}: page ${row[c]}, desktop ${other[c]} (relative ${difference})`);
@@ -74,7 +77,7 @@ function spreadsheetAsMachine(text, language) {
   assert.equal(lines[0], desktopTitles);
   const rows = lines.slice(1).map((line) => {
     const cells = line.split(separator);
-    assert.equal(cells.length, 10, `ten cells: ${line}`);
+    assert.equal(cells.length, 12, `twelve cells: ${line}`);
     return cells.map((cell) => cell.replace(mark, ".")).join(",");
   });
   return [desktopTable([]).split("\n")[0], ...rows].join("\n");
@@ -408,7 +411,7 @@ async function englishCase(page) {
   const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => b.textContent));
   assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
-                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Save", "New answers"]);
+                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Save", "New answers"]);
   await page.keyboard.press("Escape");
   assert.equal(await question(page), InLanguage.en.prompt);
   await page.click("#ask-cancel");
@@ -512,8 +515,11 @@ async function keysCase(page) {
     if (pixelAt(withAnalemma, x, y) !== White) ++analemmaInk;
   assert.ok(analemmaInk > 20, "no analemma after \"a\"");
   const off = await press(page, "a");
+  // The key help's fourteen rows of Courier 10 (15 px) from 5 px above the
+  // bottom reach into the box from below, and stay.
+  const keyHelpTop = Height - 5 - 14 * 15;
   let left = 0;
-  for (let y = 200; y < Height - 200; ++y) for (let x = 0; x < 200; ++x)
+  for (let y = 200; y < Math.min(Height - 200, keyHelpTop); ++y) for (let x = 0; x < 200; ++x)
     if (pixelAt(off, x, y) !== White) ++left;
   assert.equal(left, 0, "the analemma stays after the second \"a\"");
 }
@@ -605,8 +611,14 @@ async function errorCase(page) {
   await answer(page, "zwei");
   assert.match(await question(page), /Ekliptikschiefe/, "a refused number is not asked again");
   assert.equal(await page.evaluate(() => AnalemmaPage.beeps), 1, "no bell for a refused number");
+  const note = () => page.evaluate(() => {
+    const n = document.getElementById("ask-note");
+    return n.hidden || n.offsetHeight === 0 ? null : n.textContent;
+  });
+  assert.equal(await note(), "Bitte eine Zahl eingeben, zum Beispiel 1,5", "no note under a refused number");
   await answer(page, "0,5");
   assert.match(await question(page), /Exzentrizität/);
+  assert.equal(await note(), null, "the note stays after a number was taken");
   await answer(page, "60");
   await answer(page, "0");
   await answer(page);
@@ -616,6 +628,38 @@ async function errorCase(page) {
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("error").hidden);
   assert.equal(await question(page), "Sollen die Parameter der Erdbahn verändert werden (j/n) ?");
+}
+
+// At the slowest speed a step waits 8 s: "p", the Right arrow and Esc
+// typed during that wait act at once, each ending it.
+async function slowKeysCase(page) {
+  await setUp(page);
+  await page.keyboard.press("e");  // the run goes on by itself
+  for (let i = 0; i < 6; ++i) await page.keyboard.press("ArrowLeft");  // 256 ms to 8192 ms
+  await sleep(500);
+  const pauseShown = async () => {
+    const shot = await canvasPixels(page);
+    let red = 0;
+    for (let y = Height - 20; y < Height; ++y) for (let x = 300; x < 600; ++x) {
+      const c = pixelAt(shot, x, y);
+      if ((c >> 16) > 200 && ((c >> 8) & 0xFF) < 150) ++red;
+    }
+    return red > 30;
+  };
+  const within = async (what, ms, done) => {
+    const start = Date.now();
+    while (!(await done())) {
+      assert.ok(Date.now() - start < ms, `${what} waited for the step`);
+      await sleep(50);
+    }
+  };
+  await page.keyboard.press("p");
+  await within("\"p\"", 3000, pauseShown);
+  await page.keyboard.press("p");  // ends the pause: a step of 8 s follows
+  await within("the pause's end", 3000, async () => !(await pauseShown()));
+  await page.keyboard.press("ArrowRight");  // the next step waits 4 s
+  await page.keyboard.press("Escape");
+  await within("Esc", 3000, () => page.evaluate(() => !document.getElementById("ask").hidden));
 }
 
 // Used by touch: the row of buttons appears, a tap on the picture is one
@@ -634,6 +678,21 @@ async function touchCase(page) {
   const noSky = await settle(page);
   assert.ok(inkIn(noSky, SkyBox) < 400, "the sky button leaves the sky");
   compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2), SkyBox), "after the sky button");
+}
+
+// ?parts=1: the year starts with the equation of time's parts on, as the
+// desktop's "k" draws them; the touch button "k" takes them away again.
+async function partsCase(page) {
+  await setUp(page);
+  const tenSteps = await press(page, "Space", 10);
+  compareScreens(tenSteps, desktopScreen(["--components"], 10), "after ten steps with the parts");
+  assert.throws(() => compareScreens(tenSteps, desktopScreen([], 10), "without the parts"), undefined,
+                "the parts are not drawn");
+  await page.touchscreen.tap(300, 300);
+  await settle(page);
+  await page.tap("#touch button[data-key='k']");
+  const off = await settle(page);
+  compareScreens(off, desktopScreen(["--components", "--keys", "k"], 11), "after the parts button");
 }
 
 // A bigger window: the screen is laid out and drawn anew for it at once,
@@ -695,6 +754,23 @@ async function densityCase(page) {
   compareScreens(zoomed, desktopScreen([], 0, "640x400"), "set-up at ?zoom=2");
 }
 
+// ?months=1: the run starts with the months on, as the desktop's --months
+// draws them; the months' button takes them off again, and the picture is
+// the one without them.
+async function monthsCase(page) {
+  await setUp(page);
+  await press(page, "ArrowRight", 8);  // the shortest wait, 1 ms
+  await press(page, "a");
+  const keys = "a" + " ".repeat(30);
+  const shown = await press(page, "Space", 30);
+  compareScreens(shown, desktopScreen(["--months", "--keys", keys], 8), "with the months");
+  assert.throws(() => compareScreens(shown, desktopScreen(["--keys", keys], 8), "without"), undefined,
+                "the months are not drawn");
+  await page.evaluate(() => { document.getElementById("touch").hidden = false; });
+  await page.click("#touch button[data-key='m']");
+  compareScreens(await settle(page), desktopScreen(["--keys", keys + " "], 8), "the months taken off");
+}
+
 // Half a year with the equation of time and the analemma: the picture for
 // the README (written when OUT_DIR is given).
 async function halfYearCase(page) {
@@ -728,14 +804,15 @@ const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, english: englishCase, languages: languagesCase,
-  "half-year": halfYearCase, speed: speedCase,
+  "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
   touch: { width: Width, height: Height, touch: true },
+  parts: { width: Width, height: Height, touch: true },
   density: { width: 640, height: 400, scale: 2 },
 };
-const PageQueries = { english: "?lang=en" };
+const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1" };
 // Cases that serve a site of their own.
 const SiteCases = { "load-failure": loadFailureCase };
 

@@ -177,6 +177,53 @@ TEST_F(WindowTest, DelayFlushesFirstAndHandlesNoEvents) {
     EXPECT_EQ(ReadKeyCode(), 'q');
 }
 
+// DelayUntilKey takes in the keys as they come: one that ends the wait ends
+// it at once, the others are queued in their order while the wait goes on.
+// No tick runs meanwhile, and a new size is taken after the wait.
+TEST_F(WindowTest, DelayUntilKeyEndsAtAnEndingKeyAndQueuesTheOthers) {
+    using Clock = std::chrono::steady_clock;
+    static int ticks = 0, resizes = 0, resizesInWait = 0;
+    ticks = resizes = resizesInWait = 0;
+    Win.StepHook = [] { ++ticks; };
+    // Before the "e" that ends the wait, the wait was still on.
+    Win.ResizeHook = [] { ++resizes, resizesInWait += Win.KeyBuffer.find('e') == std::string::npos; };
+    const auto post = [](Qt::Key key, const char* text) {
+        QApplication::postEvent(Grundfenster,
+                                new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    };
+    const auto endsOnE = [](int code) { return code == 'e'; };
+    Grundfenster->StartTicks();
+
+    // "x" at once, a new size after 30 ms, "e" after 100 ms: the wait of
+    // 20 s ends with the "e".
+    post(Qt::Key_X, "x");
+    QTimer::singleShot(30, [] { Grundfenster->resize(Width - 40, Height - 30); });
+    QTimer::singleShot(100, [post] { post(Qt::Key_E, "e"); });
+    Clock::time_point start = Clock::now();
+    DelayUntilKey(20000, endsOnE);
+    const auto ended = Clock::now() - start;
+    EXPECT_LT(ended, std::chrono::seconds(5)) << "the wait ran on after the key";
+    EXPECT_GE(ended, std::chrono::milliseconds(100));
+    EXPECT_EQ(Win.KeyBuffer, "xe");
+    EXPECT_EQ(ticks, 0) << "ticks ran during the wait";
+    EXPECT_EQ(resizesInWait, 0);
+    EXPECT_EQ(resizes, 1) << "the new size was not taken after the wait";
+
+    // A key that is waiting already ends the wait before it begins; other
+    // keys let it run its time.
+    start = Clock::now();
+    DelayUntilKey(20000, endsOnE);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    Win.KeyBuffer.clear();
+    post(Qt::Key_Y, "y");
+    start = Clock::now();
+    DelayUntilKey(300, endsOnE);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(Win.KeyBuffer, "y");
+    Grundfenster->StopTicks();
+    Win.KeyBuffer.clear();
+}
+
 TEST_F(WindowTest, PaintingShowsTheFramebuffer) {
     SetFillColour(255, Gfx.Blue, Gfx.Blue);
     FillRect(100, 100, 30, 30);

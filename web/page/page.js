@@ -347,13 +347,17 @@ var AnalemmaPage = (function () {
     if (event.key === "Enter") { event.preventDefault(); closeAsk(1); }
     else if (event.key === "Escape") { event.preventDefault(); closeAsk(2); }
   });
-  page.askOpen = function (prompt, hint, title, answer, ok, cancel, cancelHint) {
+  var askNote = document.getElementById("ask-note");
+  page.askOpen = function (prompt, hint, title, answer, ok, cancel, cancelHint, note) {
     // The buttons speak the dialog's language, as the program sets them.
     askOk.textContent = ok;
     askCancel.textContent = cancel;
     askCancel.title = cancelHint;
     askTitle.textContent = title;
     askPrompt.textContent = prompt;
+    // Why the question comes again, if it does.
+    askNote.textContent = note || "";
+    askNote.hidden = !note;
     askBox.title = hint;
     askInput.value = answer;
     // As wide as the prompt and the answer need, as far as the window allows.
@@ -482,9 +486,13 @@ var Module = {
   // The page's texts in the program's language (called straight: nothing
   // of the program waits yet).
   onRuntimeInitialized: function () {
+    // ?months=1: every start begins with the months shown (key "m").
+    if (new URLSearchParams(location.search).get("months") === "1") Module._AnalemmaStartWithMonths(1);
     var texts = Module._AnalemmaPageTexts();
     applyPageTexts(JSON.parse(UTF8ToString(texts)));
     Module._free(texts);
+    // ?parts=1: every start with the equation of time's parts on ("k").
+    if (new URLSearchParams(location.search).get("parts") === "1") Module._AnalemmaStartWithParts(1);
     document.body.dataset.ready = "1";
   },
   preRun: [function () {

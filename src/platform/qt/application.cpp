@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
@@ -30,6 +31,8 @@ Platform::EventHandlers CurrentHandlers;
 // The part of a wait that Sleep spins through instead of sleeping, so that
 // the sleep's wake-up latency does not lengthen the wait (milliseconds).
 constexpr long double SpinMarginMs = 0.5L;
+// How often SleepTakingInput looks for input, milliseconds.
+constexpr long double InputPollMs = 5.0L;
 
 // The fewest bits per pixel of a screen the windows can be drawn on.
 constexpr int MinColourDepth = 15;
@@ -189,6 +192,33 @@ void Sleep(int32_t ms) {
         const long double rest = wait - elapsed;  // ms
         if (rest > SpinMarginMs) std::this_thread::sleep_for(Millis(rest - SpinMarginMs));
     }
+}
+
+bool SleepTakingInput(int32_t ms, bool (*done)()) {
+    if (ms < 0) return false;
+    if (done()) return true;
+    using Clock = std::chrono::steady_clock;
+    using Millis = std::chrono::duration<long double, std::milli>;
+    const Clock::time_point start = Clock::now();
+    const long double wait = ms;  // ms
+    if (Grundfenster) Grundfenster->HoldTicksAndSizes(true);
+    bool ended = false;
+    for (;;) {
+        // The window's events that came meanwhile: its keys and mouse go to
+        // the handlers; ticks and sizes are held.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (done()) {
+            ended = true;
+            break;
+        }
+        const long double elapsed = Millis(Clock::now() - start).count();  // ms
+        if (elapsed > wait) break;
+        const long double rest = wait - elapsed;  // ms
+        if (rest > SpinMarginMs)
+            std::this_thread::sleep_for(Millis(std::min(rest - SpinMarginMs, InputPollMs)));
+    }
+    if (Grundfenster) Grundfenster->HoldTicksAndSizes(false);
+    return ended;
 }
 
 void Beep() { QApplication::beep(); }

@@ -32,6 +32,9 @@ constexpr int32_t DialogTextGap = 8;
 // What the dialogs keep clear of, drawing coordinates (empty: nothing).
 QRect KeepClear;
 
+// The note under the prompt, as the program last set it.
+QString NoteText;
+
 // The dialog's outer size, frame included, as far as the platform knows the
 // frame (a window manager's frame may only be known after the first
 // showing; without a window manager there is none).
@@ -136,6 +139,8 @@ void SetAskTextButtons(const AskTextButtons& buttons) {
     EingabeDialog->EscBtn->setToolTip(QStringFrom1252(buttons.CancelHint));
 }
 
+void SetAskTextNote(const std::string& note) { NoteText = QStringFrom1252(note); }
+
 void PrepareAskText() {
     if (EingabeDialog) return;
     EingabeDialog = new TEingabeDialog(Grundfenster);
@@ -149,7 +154,10 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
 
     dialog.setToolTip(QStringFrom1252(hint));
     const QString promptText = QStringFrom1252(prompt);
-    const int32_t promptWidth = QFontMetrics(dialog.Label1->font()).horizontalAdvance(promptText);
+    // The prompt's line and the note's are as wide as the wider of them.
+    const int32_t promptWidth =
+        std::max(QFontMetrics(dialog.Label1->font()).horizontalAdvance(promptText),
+                 QFontMetrics(dialog.Note->font()).horizontalAdvance(NoteText));
     // A default answer too long for the screen (a rejected answer of
     // thousands of characters comes back as the default) widens the dialog
     // only as far as the screen is wide; the edit field scrolls through the
@@ -171,6 +179,11 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
     const int32_t labelHeight =
         std::max(LabelHeight, int32_t(QFontMetrics(dialog.Label1->font()).height()));
     dialog.Label1->setGeometry(layout.LabelLeft, LabelTop, layout.LabelWidth, labelHeight);
+    // The note in the room between the prompt and the edit field.
+    dialog.Note->setText(NoteText);
+    dialog.Note->setGeometry(layout.LabelLeft, LabelTop + labelHeight + NoteGap, layout.LabelWidth,
+                             int32_t(QFontMetrics(dialog.Note->font()).height()));
+    dialog.Note->setVisible(!NoteText.isEmpty());
 
     PlaceDialog(dialog);
     dialog.setWindowTitle(QStringFrom1252(title));

@@ -174,6 +174,13 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(LabelLeft, LabelTop, LabelWidth, LabelHeight);
 
+    Note = new QLabel(this);
+    QPalette noteColours = colours;
+    noteColours.setColor(QPalette::WindowText, QColor(0xA0, 0, 0));
+    Note->setPalette(noteColours);
+    Note->setAlignment(Qt::AlignCenter);
+    Note->hide();
+
     OKBtn = new TGlyphButton(QStringFrom1252(ButtonTexts().OK), OKPicture(),
                              this);
     OKBtn->setGeometry(OKLeft, ButtonTop, OKWidth, ButtonHeight);

@@ -28,6 +28,7 @@ constexpr int32_t FrameWidth = 8;
 constexpr int32_t FontHeight = 11;       // character height of the dialog's font
 constexpr int32_t LabelFontHeight = 15;  // character height of Label1's font
 constexpr int32_t LabelLeft = 0, LabelTop = 24, LabelWidth = 104, LabelHeight = 16;
+constexpr int32_t NoteGap = 2;  // between the prompt and the note below it
 constexpr int32_t EditLeft = 108, EditTop = 65, EditWidth = 121, EditHeight = 21;
 constexpr int32_t OKLeft = 56, ButtonTop = 108, OKWidth = 81, ButtonHeight = 29;
 constexpr int32_t EscLeft = 208, EscWidth = 89;
@@ -94,6 +95,7 @@ public:
     ~TEingabeDialog() override;
 
     QLabel* Label1 = nullptr;
+    QLabel* Note = nullptr;  // under the prompt; hidden while it has no text
     QLineEdit* Edit = nullptr;
     TGlyphButton* OKBtn = nullptr;
     TGlyphButton* EscBtn = nullptr;

@@ -182,7 +182,18 @@ void TGrundfenster::OnCreate() {
     if (Handlers().Created) Handlers().Created();
 }
 
+void TGrundfenster::HoldTicksAndSizes(bool held) {
+    held_ = held;
+    if (held || !sizeChangedHeld_) return;
+    sizeChangedHeld_ = false;
+    SizeChanged();
+}
+
 void TGrundfenster::SizeChanged() {
+    if (held_) {
+        sizeChangedHeld_ = true;
+        return;
+    }
     const bool remade = FitFramebuffer();
     const QSize logical = LogicalSize();
     if (!remade && logical == shownSize_) return;
@@ -278,7 +289,7 @@ void TGrundfenster::StopTicks() {
 // depth has a timer of its own: timer k ticks only while k ticks are running,
 // and runs only while a tick at depth k - 1 does.
 void TGrundfenster::TickAt(int level) {
-    if (!pumping_ || level != tickDepth_) return;
+    if (!pumping_ || held_ || level != tickDepth_) return;
     const std::size_t next = std::size_t(level) + 1;
     if (tickTimers_.size() <= next) {
         auto* timer = new QTimer(this);

@@ -64,6 +64,10 @@ public:
     void StartTicks();
     void StopTicks();
     int TickDepth() const { return tickDepth_; }  // ticks running right now
+    // While held, no tick runs and a change of size waits: the window takes
+    // in keys and the mouse only (Platform::SleepTakingInput). Let go, a size
+    // that changed meanwhile is taken.
+    void HoldTicksAndSizes(bool held);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,6 +100,8 @@ private:
     int tickDepth_ = 0;
     bool pumping_ = false;  // between StartTicks and StopTicks
     bool sized_ = false;    // a window of a fixed size (tests, pictures)
+    bool held_ = false;         // see HoldTicksAndSizes
+    bool sizeChangedHeld_ = false;  // a change of size came while held
 public:
     std::string Caption;  // the caption last set, in Windows-1252
 };

@@ -8,7 +8,9 @@
 #include <QPen>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/platform.h"
 #include "platform/qt/qtplatform.h"
@@ -35,6 +37,12 @@ struct PainterState {
     // The text converted last: a text is measured, then drawn.
     std::string LastText;
     QString LastConverted;
+    // The widths of the texts measured, for each font set: the program
+    // measures a text more than once (an axis label for its cell, then again
+    // where it is drawn) and again at every time step, between a few fonts,
+    // and Qt shapes it anew each time. Advances: the current font's.
+    std::map<QFont, std::unordered_map<std::string, int32_t>> AdvancesByFont;
+    std::unordered_map<std::string, int32_t>* Advances = nullptr;
     // The clip: while Clipping, drawing stays inside ClipArea (empty: nothing).
     bool Clipping = false;
     QRect ClipArea;
@@ -43,6 +51,10 @@ PainterState P;
 
 // Where Qt puts a pixel's centre, from its top left corner (pixels).
 constexpr qreal PixelCentre = 0.5;
+
+// More texts than this measured with one font are forgotten and measured
+// anew: the remembered widths stay few.
+constexpr std::size_t MaxRememberedAdvances = 1024;
 
 // The text as Qt's string; the last one is kept, since a text is usually
 // measured and then drawn.
@@ -186,6 +198,7 @@ bool SetFont(const std::string& name, int32_t pixels, bool bold) {
     font.setStyleStrategy(QFont::PreferMatch);
     if (font.family() == QLatin1String("Liberation Mono")) font.setStyleHint(QFont::TypeWriter);
     else font.setStyleHint(QFont::SansSerif);
+    P.Advances = &P.AdvancesByFont[font];
     if (!P.Font) P.Font = new Font(font);
     else *P.Font = font;
     delete P.Metrics;
@@ -200,6 +213,7 @@ FontMetrics CurrentFontMetrics() { return P.Measures; }
 void SaveFont() { P.Saved = P.Font ? QFont(*P.Font) : QFont(); }
 
 void RestoreFont() {
+    P.Advances = &P.AdvancesByFont[P.Saved];
     if (P.Font) *P.Font = P.Saved;
     if (P.Metrics) {
         *P.Metrics = QFontMetrics(P.Saved);
@@ -210,7 +224,10 @@ void RestoreFont() {
 
 int32_t TextAdvance(const std::string& text) {
     if (!P.Metrics) return 0;
-    return P.Metrics->horizontalAdvance(Converted(text));
+    if (P.Advances->size() >= MaxRememberedAdvances) P.Advances->clear();
+    const auto [entry, added] = P.Advances->try_emplace(text, 0);
+    if (added) entry->second = P.Metrics->horizontalAdvance(Converted(text));
+    return entry->second;
 }
 
 int32_t CharAdvance(char code) {

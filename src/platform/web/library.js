@@ -49,10 +49,10 @@ mergeInto(LibraryManager.library, {
     HEAPU8.set(alpha, coverage);
   },
 
-  web_ask_open: function (prompt, hint, title, answer, ok, cancel, cancelHint) {
+  web_ask_open: function (prompt, hint, title, answer, ok, cancel, cancelHint, note) {
     AnalemmaPage.askOpen(UTF8ToString(prompt), UTF8ToString(hint), UTF8ToString(title),
                          UTF8ToString(answer), UTF8ToString(ok), UTF8ToString(cancel),
-                         UTF8ToString(cancelHint));
+                         UTF8ToString(cancelHint), UTF8ToString(note));
   },
   web_ask_state: function () { return AnalemmaPage.askState(); },
   web_ask_answer: function (buffer, size) {

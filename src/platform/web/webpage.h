@@ -43,11 +43,12 @@ void web_render_text(const char* utf8, const int32_t* advances, int32_t count, i
 
 // ---- modal windows (the page's own, drawn in HTML)
 // Opens the question dialog with its buttons' texts (and the cancel
-// button's hint); web_ask_state then says 0 while it is open, 1 after OK, 2
-// after cancel; web_ask_answer copies the answer (UTF-8).
+// button's hint) and the note under the prompt (empty: none); web_ask_state
+// then says 0 while it is open, 1 after OK, 2 after cancel; web_ask_answer
+// copies the answer (UTF-8).
 void web_ask_open(const char* promptUtf8, const char* hintUtf8, const char* titleUtf8,
                   const char* answerUtf8, const char* okUtf8, const char* cancelUtf8,
-                  const char* cancelHintUtf8);
+                  const char* cancelHintUtf8, const char* noteUtf8);
 int32_t web_ask_state();
 int32_t web_ask_answer(char* buffer, int32_t size);
 // Opens the error box; web_error_open_now says whether it is still open.

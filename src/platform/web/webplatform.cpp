@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,8 @@ constexpr int32_t AnswerBufferSize = 1 << 16;
 
 // The tick interval, milliseconds.
 constexpr int32_t TickInterval = 1;
+// How often SleepTakingInput looks for the page's events, milliseconds.
+constexpr double InputPollMs = 10;
 
 MouseButton ButtonOf(int32_t code) {
     switch (code) {
@@ -55,6 +58,18 @@ void TakeClientSize() {
     web_screen_size(sizes);
     Web.ClientWidth = std::clamp(sizes[0], 0, Web.Width);
     Web.ClientHeight = std::clamp(sizes[1], 0, Web.Height);
+}
+
+// The page's new size: its canvas shows all of it again, and a window of
+// another size gets a white picture, which the program lays out and draws
+// anew for the new size, as the desktop's does.
+void TakeResize() {
+    const int32_t width = Web.ClientWidth, height = Web.ClientHeight;
+    TakeClientSize();
+    Web.Dirty.MarkAll();
+    if (Web.ClientWidth == width && Web.ClientHeight == height) return;
+    std::fill(Web.Pixels.begin(), Web.Pixels.end(), WhitePixel);
+    if (Web.Handlers.Resized) Web.Handlers.Resized();
 }
 
 void Dispatch(const int32_t* e) {
@@ -81,19 +96,14 @@ void Dispatch(const int32_t* e) {
         case MouseUpEvent:
             if (h.MouseUp) h.MouseUp(ButtonOf(e[1]), uint32_t(e[2]), e[3], e[4]);
             break;
-        case ResizeEvent: {
-            // The canvas was cleared by its new size: all of what it shows
-            // goes to it again. A window of another size gets a white
-            // picture, which the program lays out and draws anew for the new
-            // size, as the desktop's does.
-            const int32_t width = Web.ClientWidth, height = Web.ClientHeight;
-            TakeClientSize();
-            Web.Dirty.MarkAll();
-            if (Web.ClientWidth == width && Web.ClientHeight == height) break;
-            std::fill(Web.Pixels.begin(), Web.Pixels.end(), WhitePixel);
-            if (h.Resized) h.Resized();
+        case ResizeEvent:
+            // The canvas was cleared by its new size. During
+            // SleepTakingInput the size is taken after the wait.
+            if (Web.InputWait)
+                Web.ResizeHeld = true;
+            else
+                TakeResize();
             break;
-        }
         default:
             break;
     }
@@ -218,6 +228,30 @@ void Sleep(int32_t ms) {
     web_wait(ms);
 }
 
+bool SleepTakingInput(int32_t ms, bool (*done)()) {
+    if (ms < 0) return false;
+    const double end = emscripten_get_now() + ms;
+    Web.InputWait = true;
+    bool ended = false;
+    for (;;) {
+        // The page's keys and mouse to the handlers; no tick meanwhile.
+        DispatchEvents();
+        if (done()) {
+            ended = true;
+            break;
+        }
+        const double rest = end - emscripten_get_now();  // ms
+        if (rest <= 0) break;
+        web_wait(int32_t(std::ceil(std::min(rest, InputPollMs))));
+    }
+    Web.InputWait = false;
+    if (Web.ResizeHeld) {
+        Web.ResizeHeld = false;
+        TakeResize();
+    }
+    return ended;
+}
+
 void Beep() { web_beep(); }
 
 // ---------------------------------------------------------------- rasteriser
@@ -282,7 +316,7 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
     web_ask_open(Utf8From1252(prompt).c_str(), Utf8From1252(hint).c_str(),
                  Utf8From1252(title).c_str(), Utf8From1252(answer).c_str(),
                  Utf8From1252(Web.Buttons.OK).c_str(), Utf8From1252(Web.Buttons.Cancel).c_str(),
-                 Utf8From1252(Web.Buttons.CancelHint).c_str());
+                 Utf8From1252(Web.Buttons.CancelHint).c_str(), Utf8From1252(Web.Note).c_str());
     int32_t state;
     while ((state = web_ask_state()) == AskOpen) Pump();
     --Web.ModalDepth;
@@ -294,6 +328,8 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
 }
 
 void PrepareAskText() {}
+
+void SetAskTextNote(const std::string& note) { Web.Note = note; }
 
 void SetAskTextButtons(const AskTextButtons& buttons) { Web.Buttons = buttons; }
 

@@ -41,6 +41,9 @@ struct WebState {
     // Pixels as the rasteriser draws on them, with the clip in force.
     Soft::Canvas Canvas;
     Platform::AskTextButtons Buttons;  // the question dialog's button texts
+    std::string Note;                   // the note under its prompt (empty: none)
     bool KeyRepeat = false;  // the key event being handled repeats a held key
+    bool InputWait = false;   // in SleepTakingInput
+    bool ResizeHeld = false;  // a new size came during it, taken afterwards
 };
 extern WebState Web;
