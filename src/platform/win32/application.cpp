@@ -140,6 +140,10 @@ void TakeClientSize() {
 // (or the old one, cleared), and the program lays out its picture anew.
 void SizeChanged() {
     if (!W.Canvas.Pixels) return;
+    if (W.Holding) {
+        W.SizeHeld = true;
+        return;
+    }
     const int32_t oldW = W.ClientPixelsW, oldH = W.ClientPixelsH;
     TakeClientSize();
     int32_t width, height;
@@ -272,7 +276,7 @@ bool InputWaiting() { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
 
 void OnTick() {
     W.TickPosted = false;
-    if (!W.Ticking) return;
+    if (!W.Ticking || W.Holding) return;
     // The next tick comes a millisecond later: the waiting keys and clicks
     // are taken first, so that no run of ticks can starve them.
     if (InputWaiting()) return;
@@ -580,6 +584,54 @@ void Sleep(int32_t ms) {
         else if (rest > SpinMarginMs) ::Sleep(0);
     }
     timeEndPeriod(1);
+}
+
+bool SleepTakingInput(int32_t ms, bool (*done)()) {
+    if (ms < 0) return false;
+    if (done()) return true;
+    constexpr double InputPollMs = 5;
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const double wait = ms;
+    W.Holding = true;
+    timeBeginPeriod(1);
+    bool ended = false, quit = false;
+    int quitStatus = 0;
+    for (;;) {
+        // The keys and the mouse that came meanwhile go to their handlers;
+        // ticks are dropped and sizes held.
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                quitStatus = int(message.wParam);
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (quit) break;
+        if (done()) {
+            ended = true;
+            break;
+        }
+        QueryPerformanceCounter(&now);
+        const double elapsed = double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+        if (elapsed > wait) break;
+        const double rest = wait - elapsed;
+        if (rest > SpinMarginMs)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min(rest - SpinMarginMs, InputPollMs)),
+                                      QS_ALLINPUT);
+    }
+    timeEndPeriod(1);
+    W.Holding = false;
+    if (quit) PostQuitMessage(quitStatus);
+    if (W.SizeHeld) {
+        W.SizeHeld = false;
+        SizeChanged();
+    }
+    return ended;
 }
 
 void Beep() { MessageBeep(MB_OK); }

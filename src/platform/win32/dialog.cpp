@@ -1,6 +1,6 @@
-// The question dialog, built in code: the caption, the prompt, a note line
-// under it (empty for now), the edit field with the default answer
-// selected, OK (the default button) and cancel (Esc). Modal over the main
+// The question dialog, built in code: the caption, the prompt, the note
+// line under it (when there is a note), the edit field with the default
+// answer selected, OK (the default button) and cancel (Esc). Modal over the main
 // window with a loop of its own, in which the ticks go on.
 
 #include <algorithm>
@@ -169,6 +169,8 @@ void SetAskTextButtons(const AskTextButtons& buttons) {
     }
 }
 
+void SetAskTextNote(const std::string& note) { W.Note = note; }
+
 void KeepDialogsClearOf(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     W.ClearLeft = left;
     W.ClearTop = top;
@@ -192,7 +194,9 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
     if (!dialog) return false;
     const std::wstring promptText = WideFrom1252(prompt), answerText = WideFrom1252(answer);
     HWND promptLabel = Child(dialog, L"STATIC", promptText, SS_LEFT | SS_NOPREFIX, PromptId);
-    HWND note = Child(dialog, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, NoteId);
+    const std::wstring noteText = WideFrom1252(W.Note);
+    HWND note = noteText.empty() ? nullptr
+                                 : Child(dialog, L"STATIC", noteText, SS_LEFT | SS_NOPREFIX, NoteId);
     HWND edit = Child(dialog, L"EDIT", answerText, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, EditId);
     HWND ok = Child(dialog, L"BUTTON", WideFrom1252(W.Buttons.OK.empty() ? "OK" : W.Buttons.OK),
                     WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
@@ -200,14 +204,18 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
                         IDCANCEL);
     // Lay out: the prompt's width, at least the edit field's for the answer.
     const int clientWidth = std::clamp(
-        std::max(TextWidth(dialog, promptText), TextWidth(dialog, answerText) + 40) + 2 * Margin,
+        std::max({TextWidth(dialog, promptText), TextWidth(dialog, noteText),
+                  TextWidth(dialog, answerText) + 40}) + 2 * Margin,
         MinClientWidth, MaxClientWidth);
     const int inner = clientWidth - 2 * Margin;
     int y = Margin;
     MoveWindow(promptLabel, Margin, y, inner, LineHeight, FALSE);
     y += LineHeight;
-    MoveWindow(note, Margin, y, inner, LineHeight, FALSE);  // the note line
-    y += LineHeight + Gap / 2;
+    if (note) {
+        MoveWindow(note, Margin, y, inner, LineHeight, FALSE);
+        y += LineHeight;
+    }
+    y += Gap;
     MoveWindow(edit, Margin, y, inner, EditHeight, FALSE);
     y += EditHeight + Gap + 4;
     MoveWindow(cancel, clientWidth - Margin - ButtonWidth, y, ButtonWidth, ButtonHeight, FALSE);

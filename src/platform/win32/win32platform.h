@@ -50,8 +50,11 @@ struct Win32State {
     std::atomic<bool> TickPosted{false};
     UINT TimerId = 0;
     int ModalDepth = 0;        // dialogs and error boxes open
+    // While SleepTakingInput waits: no ticks, a new size taken afterwards.
+    bool Holding = false, SizeHeld = false;
     bool KeyRepeat = false;    // the key event being handled repeats a held key
     Platform::AskTextButtons Buttons;
+    std::string Note;          // the question dialog's note line (empty: none)
     // What AskText's dialog keeps clear of, drawing coordinates.
     int32_t ClearLeft = 0, ClearTop = 0, ClearRight = -1, ClearBottom = -1;
     HWND Dialog = nullptr;     // the question dialog while it is open
