@@ -534,12 +534,15 @@ def case_session(o):
             server.type("j")
             server.key("Return")
             dialog = server.next_question(dialog)  # the obliquity factor
+            plain = server.geometry(dialog)[3]
             server.key("ctrl+a")
             server.type("abc")
             server.key("Return")
-            dialog = server.next_question(dialog)  # asked again
+            dialog = server.next_question(dialog)  # asked again, with a note why
             if program.process.poll() is not None:
                 fail("the program ended after the refused number")
+            if server.geometry(dialog)[3] <= plain:
+                fail("the question asked again has no note line")
             server.key("ctrl+a")
             server.type("1")
             server.key("Return")
