@@ -637,7 +637,7 @@ def case_locale(o):
             try:
                 dialog = server.next_question(None)
                 server.key("Return")
-                server.next_question(dialog)
+                dialog = server.next_question(dialog)
                 server.key("Return")
                 server.wait_for(QUESTION, present=False)
                 settle(1.5)
@@ -657,10 +657,20 @@ def case_locale(o):
                     pass
                 else:
                     fail(f"the set-up screen ({language}) passes for the one in {other}")
-                server.key("ctrl+c")
+                if language == "de":
+                    server.key("ctrl+c")
+                    how = "Ctrl+C"
+                else:
+                    # Esc: the questions; the cancel button (reached with
+                    # Tab, pressed with the space bar) ends the program.
+                    server.key("Escape")
+                    server.next_question(dialog)
+                    server.key("Tab", "Tab", "space")
+                    how = "the cancel button"
                 status, _, _ = program.wait(15)
                 if status != 0:
-                    fail(f"Ctrl+C: status {status}")
+                    fail(f"{how}: status {status}")
+                print(f"{how} ended the program with status 0")
             finally:
                 program.kill()
 
