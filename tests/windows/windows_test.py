@@ -502,6 +502,9 @@ class Program:
 
 
 QUESTION = "^(Eingabe|Input)$"
+# Where the set-up screen shows the date at 1920 x 1080 (pixels, both
+# corners included).
+DATE_BOX = (340, 515, 520, 545)
 MAIN = r"^analemma: "
 ERROR_BOX = "^analemma$"
 
@@ -597,11 +600,26 @@ def case_session(o):
             for k in ("a", "d", "h", "t", "z", "v", "e"):
                 server.key(k)
                 settle(0.3)
-            settle(1.0)
+            # "e": the year runs on by itself (the ticks drive it); "p"
+            # pauses it, any key goes on.
+            def date_box(name):
+                width, _, rgb = pixels(server.shot(os.path.join(folder, name)))
+                return [rgb[3 * (y * width + DATE_BOX[0]):3 * (y * width + DATE_BOX[2] + 1)]
+                        for y in range(DATE_BOX[1], DATE_BOX[3] + 1)]
+            first = date_box("running-1.png")
+            settle(1.5)
+            if date_box("running-2.png") == first:
+                fail("the date does not move on after \"e\"")
             server.key("p")
-            settle(0.5)
+            settle(0.8)
+            paused = date_box("paused-1.png")
+            settle(1.5)
+            if date_box("paused-2.png") != paused:
+                fail("the date moves on during the pause")
             server.key("x")  # ends the pause
-            settle(0.5)
+            settle(1.5)
+            if date_box("after-pause.png") == paused:
+                fail("the run does not go on after the pause")
             server.key("e")  # one step at a time again
             settle(0.5)
             if program.process.poll() is not None:
