@@ -121,14 +121,30 @@ def case_prefix(o):
         fail("reg add Managed=N failed")
     # The first window in a new prefix takes Wine a while (its font cache,
     # the desktop's processes): once here, so that the cases see the
-    # program's own start.
-    with XServer(o) as server:
-        program = Program(o, server, tempfile.mkdtemp(prefix="warm-up-", dir=o.work))
-        try:
-            server.wait_for(QUESTION, seconds=120)
-            print(f"the first window in the new prefix after {time.time() - program.started:.1f} s")
-        finally:
-            program.kill()
+    # program's own start. On a loaded machine Wine's desktop process now
+    # and then fails to reach the X server and no window ever comes: then
+    # the Wine server is started again and the program with it.
+    attempts = 3
+    for attempt in range(1, attempts + 1):
+        with XServer(o) as server:
+            program = Program(o, server, tempfile.mkdtemp(prefix="warm-up-", dir=o.work))
+            try:
+                deadline = time.time() + 60
+                while time.time() < deadline and not server.windows(QUESTION):
+                    time.sleep(0.1)
+                if server.windows(QUESTION):
+                    print(f"the first window in the new prefix after "
+                          f"{time.time() - program.started:.1f} s (attempt {attempt})")
+                    break
+                if attempt == attempts:
+                    server.failed(f"no question within 60 s in {attempts} attempts")
+                print(f"no window within 60 s (attempt {attempt}); the Wine server started again")
+            finally:
+                program.kill()
+        subprocess.run([WINESERVER, "-k"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+        subprocess.run([WINESERVER, "-p"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
     print("prefix ready:", prefix)
 
 
