@@ -104,7 +104,9 @@ def long_run(x, spy):
                 counter.read()
                 if settled is None and counter.steps >= SETTLING_STEPS:
                     settled = (counter.steps, h.rss_kib(prog.proc.pid), prog.heap()[1])
-                time.sleep(0.15)
+                # Read again soon: on a loaded machine a reading itself takes
+                # long enough for many steps.
+                time.sleep(0.05)
             took = time.monotonic() - t0
             rss_end = h.rss_kib(prog.proc.pid)
             allocator, heap_end = prog.heap()
