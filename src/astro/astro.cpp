@@ -51,20 +51,6 @@ Real HoursToHMM(Real h) {
     return sign * (H + MinutesScale * (a - H));
 }
 
-void RotatePlane(Real& a, Real& b, Real s, Real c) {
-    const Real a0 = a, b0 = b;
-    a = c * a0 - s * b0;
-    b = s * a0 + c * b0;
-}
-
-void VectorToSpherical(Real x, Real y, Real z, Real& r, Real& lon, Real& lat) {
-    const Real rho2 = x * x + y * y;
-    r = std::sqrt(rho2 + z * z);
-    lat = ArcTan2(z, std::sqrt(rho2));
-    lon = ArcTan2(y, x);
-    if (lon < 0) lon = lon + TwoPi;
-}
-
 Real JulianDay(const DateRec& D, Real t) {
     // Clock time to decimal hours, then the day with its fraction.
     const Real H = Trunc(t);
