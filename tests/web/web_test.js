@@ -521,7 +521,7 @@ async function loadFailureCase(browser) {
       const page = await openPage(browser, "about:blank", { width: Width, height: Height,
                                                            browserLanguages: [c.language] });
       if (c.noWebAssembly) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-      await page.goto(served ? served.url : "file://" + path.join(site, "index.html"));
+      await page.goto(served ? served.url : "file://" + path.resolve(site, "index.html"));
       const shown = await loadFailure(page);
       const what = `${c.what} (${c.language})`;
       assert.equal(shown.caption, LoadCaption[c.language], what);
@@ -561,7 +561,9 @@ async function loadingCase(browser) {
   const Line = { de: /^Analemma wird geladen: (\d+,\d) von (\d+,\d) MB$/, en: /^Loading Analemma: (\d+\.\d) of (\d+\.\d) MB$/ };
   try {
     for (const language of ["de", "en"]) {
-      const page = await openPage(browser, "about:blank", { width: Width, height: Height, browserLanguages: [language] });
+      // A browser context of its own: nothing kept from the last language.
+      const context = await browser.createBrowserContext();
+      const page = await openPage(context, "about:blank", { width: Width, height: Height, browserLanguages: [language] });
       await page.cdp.send("Network.enable");
       await page.cdp.send("Network.emulateNetworkConditions", {
         offline: false, latency: 20, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 });
@@ -595,7 +597,7 @@ async function loadingCase(browser) {
         assert.ok(!end.seen, "the loading line stays over the program");
         assert.deepEqual(page.problems, [], "the page reported errors");
       }
-      await page.close();
+      await context.close();
     }
   } finally {
     server.close();
@@ -605,7 +607,7 @@ async function loadingCase(browser) {
 // The one-file page opened from the file system, with no server at all:
 // the set-up screen as the desktop's, and the year's table the same bytes
 // as the served page's. Returns the time to the first question.
-const OneFilePage = () => path.join(siteDir, "..", "analemma.html");
+const OneFilePage = () => path.resolve(siteDir, "..", "analemma.html");
 async function oneFilePageTime(browser) {
   const page = await openPage(browser, "file://" + OneFilePage(), { width: Width, height: Height });
   await firstQuestion(page);
@@ -1010,6 +1012,20 @@ async function speedCase(page) {
   const ms = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
   const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
   console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
+  await oneFileSpeed(page.browser());
+}
+
+// The one-file page opened from the file system to its first question,
+// five times (each in a fresh page): the times and their median.
+async function oneFileSpeed(browser) {
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const { page, ms } = await oneFilePageTime(browser);
+    times.push(Math.round(ms));
+    await page.close();
+  }
+  const median = [...times].sort((a, b) => a - b)[2];
+  console.log(`one-file page from file:// to the first question: median ${median} ms (${times.join(", ")} ms)`);
 }
 
 // ---------------------------------------------------------------------------
