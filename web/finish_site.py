@@ -27,13 +27,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# What the loading line counts: the program and the fonts (load.js fetches
-# them), the title texts.
-COUNTED = ["analemma.wasm",
-           "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf",
-           "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
-           "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
-           "analemma.txt", "analemma.en.txt"]
+# What the loading line counts and the one-file page carries inside: the
+# program, the fonts and the title texts (load.js fetches them).
+COUNTED_ENDINGS = (".wasm", ".ttf", ".txt")
 # The page's scripts in index.html, inlined in the one-file page in place.
 SCRIPTS = ["loadtexts.js", "load.js", "page.js", "analemma.js"]
 # The files the worker writes or the one-file page leaves out.
@@ -62,8 +58,8 @@ def main():
     site, texts_file, one_file = sys.argv[1:4]
     texts = json.loads(read(texts_file).decode("utf-8"))
     first = next(iter(texts))
-    sizes = {name: os.path.getsize(os.path.join(site, name)) for name in COUNTED
-             if os.path.exists(os.path.join(site, name))}
+    counted = sorted(name for name in os.listdir(site) if name.endswith(COUNTED_ENDINGS))
+    sizes = {name: os.path.getsize(os.path.join(site, name)) for name in counted}
 
     loadtexts = ("// Written by web/finish_site.py from the program's table of texts.\n"
                  "var AnalemmaLoadTexts = " + json.dumps(texts, ensure_ascii=False) + ";\n"
@@ -108,7 +104,7 @@ def main():
     icon = base64.b64encode(read(os.path.join(site, "analemma.svg"))).decode("ascii")
     html = html.replace('href="analemma.svg"', 'href="data:image/svg+xml;base64,' + icon + '"')
     embedded = {name: base64.b64encode(read(os.path.join(site, name))).decode("ascii")
-                for name in COUNTED if os.path.exists(os.path.join(site, name))}
+                for name in counted}
     for name in SCRIPTS:
         tag = '<script src="%s"></script>' % name
         if tag not in html:

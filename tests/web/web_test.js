@@ -501,7 +501,7 @@ const LoadFailures = [
     change: (site) => fs.writeFileSync(path.join(site, "LiberationMono-Bold.ttf"), "no font"),
     file: "LiberationMono-Bold.ttf", message: "The file LiberationMono-Bold.ttf is damaged or incomplete." },
   { what: "a missing loader script", language: "en", change: (site) => fs.rmSync(path.join(site, "analemma.js")),
-    file: "analemma.js", message: "The file analemma.js is missing or cannot be reached (script)." },
+    file: "analemma.js", message: /^The file (analemma\.js) is missing or cannot be reached \(http:\/\/127\.0\.0\.1:\d+\/analemma\.js\)\.$/ },
   { what: "no WebAssembly", language: "de", noWebAssembly: true, file: "analemma.wasm",
     message: "Dieser Browser führt kein WebAssembly aus: das Programm analemma.wasm kann hier nicht laufen.",
     advice: "Bitte einen aktuellen Browser benutzen (Firefox, Chrome, Edge oder Safari) und WebAssembly zulassen." },
@@ -528,7 +528,7 @@ async function loadFailureCase(browser) {
       if (c.message instanceof RegExp) {
         const named = c.message.exec(shown.what);
         assert.ok(named, `${what}: ${shown.what}`);
-        assert.ok(fs.existsSync(path.join(site, named[1])), `${what}: names ${named[1]}, no file of the site`);
+        assert.ok(fs.existsSync(path.join(siteDir, named[1])), `${what}: names ${named[1]}, no file of the site`);
         assert.equal(shown.file, named[1]);
       } else {
         assert.equal(shown.what, c.message, what);

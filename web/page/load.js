@@ -101,12 +101,15 @@ var AnalemmaLoad = (function () {
   function unreachable(name, detail) {
     return new Failure(location.protocol === "file:" ? "fromFiles" : "missing", name, detail);
   }
-  // A page file that does not arrive (page.js, analemma.js, page.css).
+  // A script or the style sheet of the page that does not arrive (page.js,
+  // analemma.js, page.css): named with the address it was asked at.
   window.addEventListener("error", function (event) {
     var target = event.target;
-    if (!target || target === window || !(target.src || target.href)) return;
-    var name = decodeURIComponent(new URL(target.src || target.href, location.href).pathname.split("/").pop());
-    fail(location.protocol === "file:" ? "fromFiles" : "missing", name, target.tagName.toLowerCase());
+    var file = target && (target.tagName === "SCRIPT" ? target.src :
+                          target.tagName === "LINK" && target.rel === "stylesheet" ? target.href : "");
+    if (!file) return;
+    var name = decodeURIComponent(new URL(file, location.href).pathname.split("/").pop());
+    fail(location.protocol === "file:" ? "fromFiles" : "missing", name, file);
   }, true);
 
   // ---- the files, fetched (or taken from the one-file page), their bytes
