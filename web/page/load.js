@@ -53,24 +53,41 @@ var AnalemmaLoad = (function () {
   function megabytes(bytes) {
     return (bytes / 1e6).toLocaleString(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
   }
-  function showProgress() {
-    if (load.failed || load.finished || !line) return;
+  function sum() {
     var done = 0;
     Object.keys(counted).forEach(function (name) { done += counted[name]; });
-    var whole = Math.max(total, done);
-    line.textContent = fill(texts.loading, megabytes(done), megabytes(whole));
-    if (bar) bar.style.width = (whole ? 100 * done / whole : 0).toFixed(1) + "%";
     load.done = done;
-    load.total = whole;
+    load.total = Math.max(total, done);
+  }
+  function showProgress() {
+    if (load.failed || load.finished || !line) return;
+    line.textContent = fill(texts.loading, megabytes(load.done), megabytes(load.total));
+    if (bar) bar.style.width = (load.total ? 100 * load.done / load.total : 0).toFixed(1) + "%";
     if (!load.shownAt) load.shownAt = performance.now();
   }
+  // The line is drawn anew at most every 200 ms: each drawing is a frame
+  // of the page's, taken from the program's start on a fast network.
+  var pending = 0, lastShown = 0;
   function count(name, bytes) {
-    if (name in sizes) {
-      counted[name] = bytes;
+    if (!(name in sizes)) return;
+    counted[name] = bytes;
+    sum();
+    if (pending) return;
+    var wait = lastShown + 200 - performance.now();
+    if (wait <= 0) {
+      lastShown = performance.now();
       showProgress();
+    } else {
+      pending = setTimeout(function () {
+        pending = 0;
+        lastShown = performance.now();
+        showProgress();
+      }, wait);
     }
   }
+  sum();
   showProgress();
+  lastShown = performance.now();
 
   // ---- a failed load: the first failure is shown, in place of the line
   // (what follows from it adds nothing).
@@ -120,8 +137,31 @@ var AnalemmaLoad = (function () {
     for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
     return bytes;
   }
-  // An optional file that is missing gives null (the title files: the
-  // desktop's missing title file); any other missing file is a failure.
+  // A file's response from the server, its bytes counted as they come (on
+  // a copy of the body: the browser reads the body itself, the program
+  // compiled while it arrives). An optional file that is missing gives null
+  // (the title files: the desktop's missing title file); any other missing
+  // file is a failure.
+  function fetchFile(name, optional) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) {
+        if (optional && response.status === 404) return null;
+        throw new Failure("missing", name, "HTTP " + response.status + (response.statusText ? " " + response.statusText : ""));
+      }
+      if (response.body && response.body.getReader) countBody(name, response.clone().body.getReader(), 0);
+      return response;
+    }, function (error) {
+      throw unreachable(name, String(error && error.message || error));
+    });
+  }
+  function countBody(name, reader, size) {
+    reader.read().then(function (part) {
+      if (part.done) return;
+      count(name, size + part.value.length);
+      countBody(name, reader, size + part.value.length);
+    }, function () {});
+  }
+  // The whole of a file: from the one-file page, or from the server.
   function fetchBytes(name, optional) {
     if (embedded) {
       if (!(name in embedded)) {
@@ -132,36 +172,37 @@ var AnalemmaLoad = (function () {
       count(name, bytes.length);
       return Promise.resolve(bytes);
     }
-    return fetch(name).then(function (response) {
-      if (!response.ok) {
-        if (optional && response.status === 404) return null;
-        throw new Failure("missing", name, "HTTP " + response.status + (response.statusText ? " " + response.statusText : ""));
-      }
-      if (!response.body || !response.body.getReader) {
+    return fetchFile(name, optional).then(function (response) {
+      if (!response) return null;
+      return response.arrayBuffer().then(function (buffer) {
+        count(name, buffer.byteLength);
+        return new Uint8Array(buffer);
+      }, function (error) {
+        throw unreachable(name, String(error && error.message || error));
+      });
+    });
+  }
+  // The program compiled: while it arrives, where the browser can and the
+  // server names its type; else once it is all there.
+  function compileProgram(name) {
+    var damaged = function (error) {
+      throw error instanceof Failure ? error : new Failure("damaged", name, String(error && error.message || error));
+    };
+    if (embedded || typeof WebAssembly.compileStreaming !== "function") {
+      return fetchBytes(name).then(function (bytes) { return WebAssembly.compile(bytes); }).catch(damaged);
+    }
+    return fetchFile(name).then(function (response) {
+      if (!/^application\/wasm\b/.test(response.headers.get("Content-Type") || "")) {
         return response.arrayBuffer().then(function (buffer) {
           count(name, buffer.byteLength);
-          return new Uint8Array(buffer);
+          return WebAssembly.compile(buffer);
         });
       }
-      var reader = response.body.getReader();
-      var chunks = [], size = 0;
-      function next() {
-        return reader.read().then(function (part) {
-          if (part.done) {
-            var all = new Uint8Array(size), at = 0;
-            chunks.forEach(function (chunk) { all.set(chunk, at); at += chunk.length; });
-            return all;
-          }
-          chunks.push(part.value);
-          size += part.value.length;
-          count(name, size);
-          return next();
-        });
-      }
-      return next().catch(function (error) { throw unreachable(name, String(error && error.message || error)); });
-    }, function (error) {
-      throw unreachable(name, String(error && error.message || error));
-    });
+      return WebAssembly.compileStreaming(response).then(function (module) {
+        count(name, sizes[name] || 0);
+        return module;
+      });
+    }).catch(damaged);
   }
 
   var programFile = "analemma.wasm";
@@ -182,11 +223,7 @@ var AnalemmaLoad = (function () {
     fail("noWebAssembly", programFile, "");
     program = new Promise(function () {});
   } else {
-    program = fetchBytes(programFile).then(function (bytes) {
-      return WebAssembly.compile(bytes).catch(function (error) {
-        throw new Failure("damaged", programFile, String(error && error.message || error));
-      });
-    }).catch(function (error) { failWith(error, programFile); });
+    program = compileProgram(programFile).catch(function (error) { failWith(error, programFile); });
   }
   var fonts = faces.map(function (f) {
     return fetchBytes(f[1]).then(function (bytes) {
