@@ -65,8 +65,9 @@ var AnalemmaLoad = (function () {
     if (bar) bar.style.width = (load.total ? 100 * load.done / load.total : 0).toFixed(1) + "%";
     if (!load.shownAt) load.shownAt = performance.now();
   }
-  // The line is drawn anew at most every 200 ms: each drawing is a frame
-  // of the page's, taken from the program's start on a fast network.
+  // The line is drawn anew at most every 200 ms: each drawing costs the
+  // page a frame, and on a fast network those frames delay the program's
+  // start.
   var pending = 0, lastShown = 0;
   function count(name, bytes) {
     if (!(name in sizes)) return;
@@ -254,7 +255,7 @@ var AnalemmaLoad = (function () {
       }, function (error) {
         fail("damaged", programFile, String(error && error.message || error));
       });
-    });
+    }, function () {});  // a failure the loader has shown
     return {};
   };
 
