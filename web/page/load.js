@@ -123,6 +123,13 @@ var AnalemmaLoad = (function () {
   // analemma.js, page.css): named with the address it was asked at.
   window.addEventListener("error", function (event) {
     var target = event.target;
+    // A script that stops with an error before the program runs: damaged
+    // (cut off, or not the page's).
+    if (target === window && !load.finished && event.filename) {
+      var script = decodeURIComponent(new URL(event.filename, location.href).pathname.split("/").pop());
+      if (/\.js$/.test(script)) fail("damaged", script, String(event.message));
+      return;
+    }
     var file = target && (target.tagName === "SCRIPT" ? target.src :
                           target.tagName === "LINK" && target.rel === "stylesheet" ? target.href : "");
     if (!file) return;
