@@ -32,7 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 COUNTED_ENDINGS = (".wasm", ".ttf", ".txt")
 # The page's scripts in index.html, inlined in the one-file page in place.
 SCRIPTS = ["loadtexts.js", "load.js", "page.js", "analemma.js"]
-# The files the worker writes or the one-file page leaves out.
+# The worker itself, which is not in its own list.
 MADE_HERE = {"sw.js"}
 
 
@@ -99,10 +99,13 @@ def main():
     # The one-file page.
     html = read(os.path.join(site, "index.html")).decode("utf-8")
     css = read(os.path.join(site, "page.css")).decode("utf-8")
-    html = html.replace('<link rel="stylesheet" href="page.css">', "<style>\n" + css + "</style>")
-    html = html.replace('<link rel="manifest" href="manifest.webmanifest">\n', "")
     icon = base64.b64encode(read(os.path.join(site, "analemma.svg"))).decode("ascii")
-    html = html.replace('href="analemma.svg"', 'href="data:image/svg+xml;base64,' + icon + '"')
+    for old, new in [('<link rel="stylesheet" href="page.css">', "<style>\n" + css + "</style>"),
+                     ('<link rel="manifest" href="manifest.webmanifest">\n', ""),
+                     ('href="analemma.svg"', 'href="data:image/svg+xml;base64,' + icon + '"')]:
+        if old not in html:
+            sys.exit("finish_site.py: index.html has no %s" % old.strip())
+        html = html.replace(old, new)
     embedded = {name: base64.b64encode(read(os.path.join(site, name))).decode("ascii")
                 for name in counted}
     for name in SCRIPTS:
