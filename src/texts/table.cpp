@@ -353,6 +353,33 @@ const TextEntry TextTable[TextCount] = {
     {K::PageCrash,
      {"Das Programm ist mit einem Fehler stehen geblieben: %1",
       "The program stopped with an error: %1"}},
+    {K::PageAppName, {"Analemma", "Analemma"}},
+    // %1 and %2: megabytes, with one decimal.
+    {K::PageLoading, {"Analemma wird geladen: %1 von %2 MB", "Loading Analemma: %1 of %2 MB"}},
+    {K::PageLoadFailedCaption,
+     {"Analemma konnte nicht geladen werden", "Analemma could not be loaded"}},
+    // %1: the file, %2: what the server or the browser answered.
+    {K::PageLoadMissing,
+     {"Die Datei %1 fehlt oder ist nicht zu erreichen (%2).",
+      "The file %1 is missing or cannot be reached (%2)."}},
+    {K::PageLoadDamaged,
+     {"Die Datei %1 ist beschädigt oder unvollständig.", "The file %1 is damaged or incomplete."}},
+    {K::PageLoadFromFiles,
+     {"Die Seite ist vom Dateisystem (file://) geöffnet: von dort lädt der Browser die Datei %1 "
+      "nicht.",
+      "The page was opened from the file system (file://): from there the browser does not load "
+      "the file %1."}},
+    {K::PageLoadNoWebAssembly,
+     {"Dieser Browser führt kein WebAssembly aus: das Programm %1 kann hier nicht laufen.",
+      "This browser does not run WebAssembly: the program %1 cannot run here."}},
+    {K::PageLoadAdvice,
+     {"Bitte die Seite von einem Webserver öffnen oder die Ein-Datei-Seite analemma.html "
+      "benutzen.",
+      "Open the page from a web server, or use the one-file page analemma.html."}},
+    {K::PageLoadAdviceBrowser,
+     {"Bitte einen aktuellen Browser benutzen (Firefox, Chrome, Edge oder Safari) und "
+      "WebAssembly zulassen.",
+      "Use a current browser (Firefox, Chrome, Edge or Safari) and allow WebAssembly."}},
     {K::TouchStep, {"Schritt", "Step"}},
     {K::TouchRun, {"Lauf ein/aus", "Run on/off"}},
     {K::TouchSlower, {"Langsamer", "Slower"}},

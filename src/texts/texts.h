@@ -205,6 +205,17 @@ enum class TextKey : int {
     PageRestart,
     PageCrashCaption,
     PageCrash,
+    // While the page loads (before the program runs): its progress, and
+    // what failed and what to do.
+    PageAppName,
+    PageLoading,
+    PageLoadFailedCaption,
+    PageLoadMissing,
+    PageLoadDamaged,
+    PageLoadFromFiles,
+    PageLoadNoWebAssembly,
+    PageLoadAdvice,
+    PageLoadAdviceBrowser,
     TouchStep,
     TouchRun,
     TouchSlower,

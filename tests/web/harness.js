@@ -31,11 +31,12 @@ const MimeTypes = {
   ".ttf": "font/ttf",
   ".png": "image/png",
   ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
-// A static server of the site folder on 127.0.0.1 at a port the system
-// chooses. Resolves to { server, url }.
-function serveSite(siteDir) {
+// A static server of the site folder on 127.0.0.1 at the port given, or one
+// the system chooses. Resolves to { server, url }.
+function serveSite(siteDir, port = 0) {
   const root = path.resolve(siteDir);
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, "http://x").pathname);
@@ -59,7 +60,7 @@ function serveSite(siteDir) {
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
+    server.listen(port, "127.0.0.1", () => {
       resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
     });
   });

@@ -454,25 +454,244 @@ async function languagesCase(first) {
   }
 }
 
-// A font that does not load stops the page before the program's texts are
-// there: the crash message in both languages at once, with its OK button.
-// Runs on a copy of the site without that font, served on its own.
-async function loadFailureCase(browser) {
+// ---------------------------------------------------------------------------
+// Loading: the loading line, a failed load's message, the one-file page,
+// the site kept for use without a network
+
+// A copy of the site in a folder of its own, changed by change(dir).
+function siteCopy(change = () => {}) {
   const site = tempDir("analemma-site-");
   fs.cpSync(siteDir, site, { recursive: true });
-  fs.rmSync(path.join(site, "LiberationSans-Bold.ttf"));
-  const { server, url } = await serveSite(site);
+  change(site);
+  return site;
+}
+
+// The failed load's box as shown: its caption, its two lines, and whether
+// it and the loading line can be seen.
+async function loadFailure(page) {
+  await page.waitForSelector("#load-failed:not([hidden])", { timeout: 20000 });
+  return page.evaluate(() => {
+    const seen = (id) => { const e = document.getElementById(id); return !!e && e.getClientRects().length > 0; };
+    return { caption: document.getElementById("load-failed-title").textContent,
+             what: document.getElementById("load-failed-what").textContent,
+             advice: document.getElementById("load-failed-advice").textContent,
+             shown: seen("load-failed-what"), lineShown: seen("load-line"),
+             file: document.documentElement.dataset.loadFailed };
+  });
+}
+
+const LoadAdvice = {
+  de: "Bitte die Seite von einem Webserver öffnen oder die Ein-Datei-Seite analemma.html benutzen.",
+  en: "Open the page from a web server, or use the one-file page analemma.html.",
+};
+const LoadCaption = { de: "Analemma konnte nicht geladen werden", en: "Analemma could not be loaded" };
+// Each way a load fails, on a copy of the site made for it (or the page
+// opened from the file system), in a browser of the given language: the
+// file named, the message, the advice.
+const LoadFailures = [
+  { what: "a missing program", language: "en", change: (site) => fs.rmSync(path.join(site, "analemma.wasm")),
+    file: "analemma.wasm", message: "The file analemma.wasm is missing or cannot be reached (HTTP 404 Not Found)." },
+  { what: "a missing font", language: "de", change: (site) => fs.rmSync(path.join(site, "LiberationSans-Bold.ttf")),
+    file: "LiberationSans-Bold.ttf",
+    message: "Die Datei LiberationSans-Bold.ttf fehlt oder ist nicht zu erreichen (HTTP 404 Not Found)." },
+  { what: "a cut-off program", language: "de",
+    change: (site) => fs.truncateSync(path.join(site, "analemma.wasm"), 100000),
+    file: "analemma.wasm", message: "Die Datei analemma.wasm ist beschädigt oder unvollständig." },
+  { what: "a damaged font", language: "en",
+    change: (site) => fs.writeFileSync(path.join(site, "LiberationMono-Bold.ttf"), "no font"),
+    file: "LiberationMono-Bold.ttf", message: "The file LiberationMono-Bold.ttf is damaged or incomplete." },
+  { what: "a missing loader script", language: "en", change: (site) => fs.rmSync(path.join(site, "analemma.js")),
+    file: "analemma.js", message: /^The file (analemma\.js) is missing or cannot be reached \(http:\/\/127\.0\.0\.1:\d+\/analemma\.js\)\.$/ },
+  { what: "a cut-off loader script", language: "de",
+    change: (site) => fs.truncateSync(path.join(site, "analemma.js"), 30000),
+    file: "analemma.js", message: "Die Datei analemma.js ist beschädigt oder unvollständig." },
+  { what: "no WebAssembly", language: "de", noWebAssembly: true, file: "analemma.wasm",
+    message: "Dieser Browser führt kein WebAssembly aus: das Programm analemma.wasm kann hier nicht laufen.",
+    advice: "Bitte einen aktuellen Browser benutzen (Firefox, Chrome, Edge oder Safari) und WebAssembly zulassen." },
+  { what: "the page opened from the file system", language: "de", fromFiles: true,
+    message: /^Die Seite ist vom Dateisystem \(file:\/\/\) geöffnet: von dort lädt der Browser die Datei (\S+) nicht\.$/ },
+  { what: "the page opened from the file system", language: "en", fromFiles: true,
+    message: /^The page was opened from the file system \(file:\/\/\): from there the browser does not load the file (\S+)\.$/ },
+];
+
+async function loadFailureCase(browser) {
+  const shots = outDir || tempDir("analemma-shot-");
+  fs.mkdirSync(shots, { recursive: true });
+  for (const [i, c] of LoadFailures.entries()) {
+    const site = siteCopy(c.change);
+    const served = c.fromFiles ? null : await serveSite(site);
+    try {
+      const page = await openPage(browser, "about:blank", { width: Width, height: Height,
+                                                           browserLanguages: [c.language] });
+      if (c.noWebAssembly) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await page.goto(served ? served.url : "file://" + path.resolve(site, "index.html"));
+      const shown = await loadFailure(page);
+      const what = `${c.what} (${c.language})`;
+      assert.equal(shown.caption, LoadCaption[c.language], what);
+      if (c.message instanceof RegExp) {
+        const named = c.message.exec(shown.what);
+        assert.ok(named, `${what}: ${shown.what}`);
+        assert.ok(fs.existsSync(path.join(siteDir, named[1])), `${what}: names ${named[1]}, no file of the site`);
+        assert.equal(shown.file, named[1]);
+      } else {
+        assert.equal(shown.what, c.message, what);
+        assert.equal(shown.file, c.file, what);
+      }
+      assert.equal(shown.advice, c.advice || LoadAdvice[c.language], what);
+      assert.ok(shown.shown && !shown.lineShown, `${what}: the message is not in sight, or the loading line is`);
+      // The program does not start behind the message.
+      await sleep(300);
+      assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined, what);
+      await page.screenshot({ path: path.join(shots, `load-failure-${i}.png`) });
+      await page.close();
+    } finally {
+      if (served) served.server.close();
+    }
+  }
+}
+
+// Throttled to 1.6 Mbit/s, the loading line is there within 0.5 s of the
+// start, in the first paint with content, and counts the bytes of the
+// program and the fonts up to their sum; then it goes, and the first
+// question comes. In both languages.
+async function loadingCase(browser) {
+  const shots = outDir || tempDir("analemma-shot-");
+  fs.mkdirSync(shots, { recursive: true });
+  const { server, url } = await serveSite(siteDir);
+  const sizes = ["analemma.wasm", "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationSans-Regular.ttf",
+                 "LiberationSans-Bold.ttf", "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"]
+    .reduce((sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
+  const Line = { de: /^Analemma wird geladen: (\d+,\d) von (\d+,\d) MB$/, en: /^Loading Analemma: (\d+\.\d) of (\d+\.\d) MB$/ };
   try {
-    const page = await openPage(browser, url, { width: Width, height: Height, browserLanguages: ["en-GB"] });
-    await page.waitForSelector("#error:not([hidden])", { timeout: 20000 });
-    const box = await page.evaluate(() => ["error-title", "error-message", "error-ok"]
-      .map((id) => document.getElementById(id).textContent));
-    assert.equal(box[0], "Programmfehler / Program error");
-    assert.match(box[1], /^Das Programm ist mit einem Fehler stehen geblieben \/ The program stopped with an error: \S/);
-    assert.equal(box[2], "OK");
-    assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined);
+    for (const language of ["de", "en"]) {
+      // A browser context of its own: nothing kept from the last language.
+      const context = await browser.createBrowserContext();
+      const page = await openPage(context, "about:blank", { width: Width, height: Height, browserLanguages: [language] });
+      await page.cdp.send("Network.enable");
+      await page.cdp.send("Network.emulateNetworkConditions", {
+        offline: false, latency: 20, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 });
+      const going = page.goto(url);
+      await sleep(600);
+      await page.screenshot({ path: path.join(shots, `loading-${language}.png`) });
+      await going;
+      const early = await page.evaluate(() => ({
+        shownAt: AnalemmaLoad.shownAt, done: AnalemmaLoad.done, total: AnalemmaLoad.total,
+        text: document.getElementById("load-line").textContent,
+        seen: document.getElementById("load-line").getClientRects().length > 0,
+        paint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime }));
+      const what = `loading line (${language})`;
+      assert.ok(early.shownAt > 0 && early.shownAt <= 500, `${what}: shown after ${early.shownAt} ms`);
+      assert.ok(early.paint !== undefined && early.shownAt <= early.paint && early.paint <= 500,
+                `${what}: set at ${early.shownAt} ms, first contentful paint at ${early.paint} ms`);
+      assert.ok(early.seen, `${what}: not in sight`);
+      const line = Line[language].exec(early.text);
+      assert.ok(line, `${what}: ${early.text}`);
+      const mb = (text) => Number(text.replace(",", "."));
+      assert.equal(mb(line[2]), Math.round(sizes / 1e5) / 10, `${what}: the sum of the program and the fonts`);
+      assert.ok(early.done < early.total, `${what}: all loaded already (${early.done} of ${early.total})`);
+      console.log(`${what}: set at ${early.shownAt.toFixed(0)} ms, first contentful paint ${early.paint.toFixed(0)} ms: ${early.text}`);
+      // It counts on while the files come.
+      await page.waitForFunction((n) => AnalemmaLoad.done > n, { timeout: 20000 }, early.done);
+      if (language === "de") {
+        await page.waitForSelector("#ask:not([hidden])", { timeout: 30000 });
+        const end = await page.evaluate(() => ({
+          done: AnalemmaLoad.done, total: AnalemmaLoad.total, seen: document.getElementById("load").getClientRects().length > 0 }));
+        assert.equal(end.done, end.total, "the line does not reach the whole");
+        assert.ok(!end.seen, "the loading line stays over the program");
+        assert.deepEqual(page.problems, [], "the page reported errors");
+      }
+      await context.close();
+    }
   } finally {
     server.close();
+  }
+}
+
+// The one-file page opened from the file system, with no server at all:
+// the set-up screen as the desktop's, and the year's table the same bytes
+// as the served page's. Returns the time to the first question.
+const OneFilePage = () => path.resolve(siteDir, "..", "analemma.html");
+async function oneFilePageTime(browser) {
+  const page = await openPage(browser, "file://" + OneFilePage(), { width: Width, height: Height });
+  await firstQuestion(page);
+  const ms = await page.evaluate(() => AnalemmaPage.started);
+  return { page, ms };
+}
+
+async function oneFileCase(browser) {
+  const size = fs.statSync(OneFilePage()).size;
+  assert.ok(size <= 2.5e6, `the one-file page has ${size} bytes`);
+  console.log(`one-file page: ${size} bytes`);
+  const { page, ms } = await oneFilePageTime(browser);
+  console.log(`one-file page from file:// to the first question: ${Math.round(ms)} ms`);
+  await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+  await page.click("#table-link");
+  const fromFile = await waitForDownload(page, "analemma.csv");
+  await setUp(page);
+  compareScreens(await canvasPixels(page), desktopScreen([], 0), "set-up screen of the one-file page");
+  assert.deepEqual(page.problems, [], "the one-file page reported errors");
+  const { server, url } = await serveSite(siteDir);
+  try {
+    const served = await openPage(browser, url, { width: Width, height: Height });
+    await firstQuestion(served);
+    await served.click("#table-link");
+    assert.ok(fromFile.equals(await waitForDownload(served, "analemma.csv")), "the tables differ");
+  } finally {
+    server.close();
+  }
+}
+
+// The served site installable, and kept: after one visit, with the server
+// gone and the browser offline, a reload reaches the set-up screen. A new
+// version of the site (a changed title file, its worker made anew) is the
+// page at the next visit, and then the kept one.
+async function offlineCase(browser) {
+  const site = siteCopy();
+  let served = await serveSite(site);
+  const port = new URL(served.url).port;
+  const stop = () => { served.server.closeAllConnections(); served.server.close(); };
+  try {
+    const page = await openPage(browser, served.url, { width: Width, height: Height });
+    await firstQuestion(page);
+    assert.deepEqual((await page.cdp.send("Page.getInstallabilityErrors")).installabilityErrors, [],
+                     "not installable");
+    const manifest = await page.cdp.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, []);
+    const kept = async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+      return page.evaluate(() => caches.keys());
+    };
+    const [version] = await kept();
+    assert.match(version, /^analemma-/);
+    const offline = async (on) => {
+      await page.cdp.send("Network.enable");
+      await page.cdp.send("Network.emulateNetworkConditions", { offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    };
+    stop();
+    await offline(true);
+    await page.reload();
+    await setUp(page);
+    compareScreens(await canvasPixels(page), desktopScreen([], 0), "set-up screen without a network");
+    // A new version of the site on the same address.
+    const title = fs.readFileSync(path.join(site, "analemma.txt"));
+    fs.writeFileSync(path.join(site, "analemma.txt"), Buffer.concat([Buffer.from("Neu\r\n"), title]));
+    execFileSync("python3", [path.join(__dirname, "..", "..", "web", "finish_site.py"), site,
+                             path.join(siteDir, "..", "loadtexts.json"), path.join(tempDir("analemma-one-"), "a.html")]);
+    served = await serveSite(site, Number(port));
+    await offline(false);
+    await page.reload();
+    await firstQuestion(page);
+    const firstLine = () => page.evaluate(() => fetch("analemma.txt").then((r) => r.text()).then((t) => t.split("\r\n")[0]));
+    assert.equal(await firstLine(), "Neu", "the new version is not the page at the next visit");
+    await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old),
+                               { timeout: 20000 }, version);
+    stop();
+    await offline(true);
+    await page.reload();
+    await firstQuestion(page);
+    assert.equal(await firstLine(), "Neu", "the kept site is not the new version");
+  } finally {
+    stop();
   }
 }
 
@@ -796,6 +1015,20 @@ async function speedCase(page) {
   const ms = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
   const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
   console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
+  await oneFileSpeed(page.browser());
+}
+
+// The one-file page opened from the file system to its first question,
+// five times (each in a fresh page): the times and their median.
+async function oneFileSpeed(browser) {
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const { page, ms } = await oneFilePageTime(browser);
+    times.push(Math.round(ms));
+    await page.close();
+  }
+  const median = [...times].sort((a, b) => a - b)[2];
+  console.log(`one-file page from file:// to the first question: median ${median} ms (${times.join(", ")} ms)`);
 }
 
 // ---------------------------------------------------------------------------
@@ -814,7 +1047,8 @@ const PageSizes = {
 };
 const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1" };
 // Cases that serve a site of their own.
-const SiteCases = { "load-failure": loadFailureCase };
+const SiteCases = { "load-failure": loadFailureCase, loading: loadingCase, "one-file": oneFileCase,
+                    offline: offlineCase };
 
 async function main() {
   if (SiteCases[caseName]) {

@@ -12,14 +12,9 @@
 // (AnalemmaPageTexts). Elements name theirs with data-text (and data-hint
 // for the tooltip).
 
-var PageTexts = {
-  // Until then only the crash message can be needed (the fonts or the title
-  // file failed to load): a fallback of its own here, in both languages at
-  // once, as the choice of language is the program's.
-  ok: "OK",
-  crashCaption: "Programmfehler / Program error",
-  crash: "Das Programm ist mit einem Fehler stehen geblieben / The program stopped with an error: %1",
-};
+// Until then only the crash message can be needed: the loader's texts,
+// from the same table in the browser's language (load.js).
+var PageTexts = typeof AnalemmaLoad === "object" ? AnalemmaLoad.texts : {};
 
 function applyPageTexts(texts) {
   PageTexts = texts;
@@ -494,6 +489,7 @@ var Module = {
     // ?parts=1: every start with the equation of time's parts on ("k").
     if (new URLSearchParams(location.search).get("parts") === "1") Module._AnalemmaStartWithParts(1);
     document.body.dataset.ready = "1";
+    AnalemmaLoad.finish();
   },
   preRun: [function () {
     // The program's language: ?lang=de or ?lang=en, then the browser's
@@ -503,33 +499,15 @@ var Module = {
     var asked = new URLSearchParams(location.search).get("lang");
     var languages = (asked ? [asked] : []).concat(navigator.languages || [navigator.language || ""]);
     ENV.LANGUAGE = languages.map(function (tag) { return String(tag).replace(/-/g, "_"); }).join(":");
+    // The fonts and the title files, as the loader fetched them (a
+    // failure is the loader's to show).
     addRunDependency("analemma-files");
-    var faces = [
-      ["AnalemmaMono", "LiberationMono-Regular.ttf", "400"],
-      ["AnalemmaMono", "LiberationMono-Bold.ttf", "700"],
-      ["AnalemmaSans", "LiberationSans-Regular.ttf", "400"],
-      ["AnalemmaSans", "LiberationSans-Bold.ttf", "700"],
-      ["AnalemmaSerif", "LiberationSerif-Regular.ttf", "400"],
-      ["AnalemmaSerif", "LiberationSerif-Bold.ttf", "700"],
-    ].map(function (f) {
-      var face = new FontFace(f[0], "url(" + f[1] + ")", { weight: f[2] });
-      document.fonts.add(face);
-      return face.load();
-    });
-    // The title files of every language; the program shows its language's.
-    // A missing title file is the desktop's missing title file.
-    var titles = ["analemma.txt", "analemma.en.txt"].map(function (name) {
-      return fetch(name).then(function (response) {
-        return response.ok ? response.arrayBuffer() : null;
-      }).then(function (bytes) {
-        if (bytes) FS.writeFile("/" + name, new Uint8Array(bytes));
-      });
-    });
-    Promise.all(faces.concat(titles)).then(function () {
+    AnalemmaLoad.files.then(function (titles) {
+      titles.forEach(function (title) { if (title[1]) FS.writeFile("/" + title[0], title[1]); });
       AnalemmaPage.fontsLoaded();
       removeRunDependency("analemma-files");
-    }, function (error) {
-      AnalemmaPage.crashed(error);
     });
   }],
+  // The program as the loader fetched and compiled it.
+  instantiateWasm: function (imports, done) { return AnalemmaLoad.instantiate(imports, done); },
 };
