@@ -206,6 +206,11 @@ enum class TextKey : int {
     PageCrashCaption,
     PageCrash,
     TouchStep,
+    // The touch buttons' own: hiding them, and showing them again.
+    TouchHide,
+    TouchHideHint,
+    TouchShow,
+    TouchShowHint,
     TouchRun,
     TouchSlower,
     TouchFaster,

@@ -92,7 +92,7 @@ WebDrawArea DrawArea() {
     return area;
 }
 
-namespace Platform {
+namespace WebPixels {
 
 void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     Web.Clipping = true;
@@ -179,4 +179,4 @@ void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, i
     }
 }
 
-}  // namespace Platform
+}  // namespace WebPixels
