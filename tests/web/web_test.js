@@ -849,17 +849,21 @@ async function devicesCase(first) {
     assert.ok(Math.abs(picture.width - cssWidth * d.scale) < 1.01 && Math.abs(picture.height - cssHeight * d.scale) < 1.01,
               `${what}the canvas has ${picture.width}x${picture.height} pixels on ${cssWidth}x${cssHeight} CSS pixels`);
     assert.ok(shown.logicalWidth >= 1024 && shown.logicalHeight >= 768, `${what}a screen of ${shown.logicalWidth}x${shown.logicalHeight}`);
-    // Whole in the window, above the band; the sky's ground on its bottom row.
-    const band = await page.evaluate(() => document.getElementById("touch").hidden ? 0
-      : document.getElementById("touch").getBoundingClientRect().height);
-    assert.ok(left >= 0 && top >= 0 && left + cssWidth <= d.width + 0.01 && top + cssHeight <= d.height - band + 0.01,
+    // Whole in the window, beside the band; the sky's ground on its bottom row.
+    const band = await page.evaluate(() => {
+      const bar = document.getElementById("touch");
+      return bar.hidden ? null : bar.getBoundingClientRect().toJSON();
+    });
+    const free = band ? (band.top > 0 ? [d.width, band.top] : [band.left, d.height]) : [d.width, d.height];
+    assert.ok(left >= 0 && top >= 0 && left + cssWidth <= free[0] + 0.01 && top + cssHeight <= free[1] + 0.01,
               `${what}the canvas at ${left},${top} ${cssWidth}x${cssHeight} leaves the window or lies under the band`);
     let ground = 0;
     for (let x = 0; x < picture.width; ++x) if (pixelAt(picture, x, picture.height - 1) === 0x24FC24) ++ground;
     assert.ok(ground > 0.1 * picture.width, `${what}the ground of the sky is cut off`);
     const headline = headlineHeight(picture, shown.ratio) * cssHeight / picture.height;
     console.log(`${d.name}: screen ${shown.logicalWidth}x${shown.logicalHeight} at ratio ${shown.ratio.toFixed(3)}, ` +
-                `canvas ${picture.width}x${picture.height} on ${cssWidth}x${cssHeight} CSS px, band ${band} CSS px, ` +
+                `canvas ${picture.width}x${picture.height} on ${cssWidth}x${cssHeight} CSS px, ` +
+                `band ${band ? `${band.width}x${band.height} at ${band.left},${band.top}` : "none"}, ` +
                 `headline ${headline.toFixed(1)} CSS px`);
     if (!laptop) laptop = headline;
     if (d.headline) {
@@ -906,13 +910,16 @@ async function touchButtonsCoverNothing(page, what) {
   const buttons = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => { const r = b.getBoundingClientRect(); return [r.width, r.height]; }));
   assert.ok(buttons.length >= 16 && buttons.every(([w, h]) => w >= 44 && h >= 44), `${what}: buttons below 44 CSS px: ${buttons}`);
-  const [, bandTop] = await cssBox(page, "#touch");
-  const [, top, width, height] = await cssBox(page, "#screen");
-  assert.ok(top + height <= bandTop + 0.01, `${what}: the picture reaches under the touch buttons`);
-  // Laid out in the rest of the window: as wide as it, or as high as the band leaves.
-  const innerWidth = await page.evaluate(() => innerWidth);
-  assert.ok(Math.abs(width - innerWidth) < 1 || Math.abs(top + height - bandTop) < 1,
-            `${what}: the picture of ${width}x${height} CSS px fills neither the window's width nor its room above the band`);
+  // The band across the foot or at the right; the picture beside it, laid
+  // out in the rest of the window: as wide or as high as that.
+  const [bandLeft, bandTop] = await cssBox(page, "#touch");
+  const [left, top, width, height] = await cssBox(page, "#screen");
+  const inner = await page.evaluate(() => [innerWidth, innerHeight]);
+  const room = bandTop > 0 ? [inner[0], bandTop] : [bandLeft, inner[1]];
+  assert.ok(left + width <= room[0] + 0.01 && top + height <= room[1] + 0.01,
+            `${what}: the picture reaches under the touch buttons`);
+  assert.ok(Math.abs(width - room[0]) < 1 || Math.abs(height - room[1]) < 1,
+            `${what}: the picture of ${width}x${height} CSS px fills neither way the room of ${room} the band leaves`);
   await page.keyboard.press("Escape");
   await question(page);
   await sleep(100);
@@ -928,7 +935,6 @@ async function touchButtonsCoverNothing(page, what) {
   assert.ok(await page.evaluate(() => document.getElementById("touch").hidden), `${what}: the buttons stay`);
   // Laid out for the whole window: as wide or as high as it.
   const [, , wholeWidth, wholeHeight] = await cssBox(page, "#screen");
-  const inner = await page.evaluate(() => [innerWidth, innerHeight]);
   assert.ok(Math.abs(wholeWidth - inner[0]) < 1 || Math.abs(wholeHeight - inner[1]) < 1,
             `${what}: the picture is ${wholeWidth}x${wholeHeight} CSS px in a window of ${inner}`);
   const [sw, sh] = (await cssBox(page, "#touch-show")).slice(2);
@@ -1022,6 +1028,14 @@ async function speedCase(page) {
   const ms = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
   const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
   console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
+  // A screen of 1440 x 900 CSS pixels at twice the density: that picture
+  // in four times the pixels (the desktop's bench_screens has the step at
+  // that size at a ratio of 1).
+  await resizePage(page, 1440, 900, 2);
+  await page.waitForFunction(() => AnalemmaPage.canvasShown.ratio === 2, { timeout: 10000 });
+  await page.evaluate(() => AnalemmaPage.benchTimeStep(20));
+  const dense = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
+  console.log(`one time step, every drawing on, 1440x900 at ratio 2: ${dense.toFixed(3)} ms`);
 }
 
 // ---------------------------------------------------------------------------

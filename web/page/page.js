@@ -154,8 +154,9 @@ var AnalemmaPage = (function () {
   })();
 
   // The window's room for the picture: all of it but the touch buttons' band.
+  function roomWidth() { return Math.max(1, window.innerWidth - touchBandWidth()); }
   page.screenSize = function () {
-    return [window.innerWidth, Math.max(1, window.innerHeight - touchBandHeight()), window.devicePixelRatio || 1, zoom];
+    return [roomWidth(), Math.max(1, window.innerHeight - touchBandHeight()), window.devicePixelRatio || 1, zoom];
   };
 
   page.showCanvas = function (width, height, logicalWidth, logicalHeight, cssWidth, cssHeight, ratio) {
@@ -174,8 +175,8 @@ var AnalemmaPage = (function () {
     }
     canvas.style.width = cssWidth + "px";
     canvas.style.height = cssHeight + "px";
-    // Centred across the window, at its top.
-    canvas.style.left = Math.max(0, Math.round((window.innerWidth - cssWidth) / 2 * device) / device) + "px";
+    // Centred across the room, at its top.
+    canvas.style.left = Math.max(0, Math.round((roomWidth() - cssWidth) / 2 * device) / device) + "px";
     shown = { width: width, height: height, logicalWidth: logicalWidth, logicalHeight: logicalHeight,
               ratio: ratio };
     page.canvasShown = shown;  // for the page's tests
@@ -288,26 +289,48 @@ var AnalemmaPage = (function () {
   });
   canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
 
-  // ---- touch: a band of buttons for the keys, below the picture, which is
-  // laid out in the rest of the window while they are shown. They are shown
+  // ---- touch: a band of buttons for the keys, below the picture (or at the
+  // right, where a wide window leaves room beside the picture at its full
+  // height), which is laid out in the rest of the window while they are
+  // shown. They are shown
   // once the screen has been touched, during the run only (a question or a
   // box has the window to itself), until hidden by their own button; a
   // button at the window's lower right, in the sky's margin, brings them
   // back.
   var touchBar = document.getElementById("touch");
   var touchShow = document.getElementById("touch-show");
-  var touch = { used: false, hidden: false, running: false, band: 0 };
+  var touch = { used: false, hidden: false, running: false, band: 0, side: 0 };
   var runTimer = 0;
   function touchBandHeight() { return touch.band; }
+  function touchBandWidth() { return touch.side; }
+  // The band's place and size: at the right when the room beside the
+  // picture of the window's full height (the smallest layout's shape) holds
+  // every button, else across the foot.
+  function placeTouchBand() {
+    var band = 0, side = 0;
+    if (!touchBar.hidden) {
+      var free = Math.floor(window.innerWidth - window.innerHeight * 1024 / 768);
+      touchBar.classList.add("side");
+      touchBar.style.width = free + "px";
+      if (free >= 150 && touchBar.scrollHeight <= window.innerHeight) {
+        side = free;
+      } else {
+        touchBar.classList.remove("side");
+        touchBar.style.width = "";
+        band = touchBar.offsetHeight;
+      }
+    }
+    if (band !== touch.band || side !== touch.side) {
+      touch.band = band;
+      touch.side = side;
+      resized();
+    }
+  }
   function updateTouchButtons() {
     var inRun = touch.used && touch.running && !modalOpen();
     touchBar.hidden = !(inRun && !touch.hidden);
     touchShow.hidden = !(inRun && touch.hidden);
-    var band = touchBar.hidden ? 0 : touchBar.offsetHeight;
-    if (band !== touch.band) {
-      touch.band = band;
-      resized();
-    }
+    placeTouchBand();
   }
   // The run: no question nor box for a moment (between two questions there
   // is none for a few milliseconds only).
@@ -323,13 +346,8 @@ var AnalemmaPage = (function () {
     updateTouchButtons();
   }
   window.addEventListener("touchstart", touched, { passive: true });
-  window.addEventListener("resize", function () {
-    // The band's height at the new width.
-    if (!touchBar.hidden && touchBar.offsetHeight !== touch.band) {
-      touch.band = touchBar.offsetHeight;
-      resized();
-    }
-  });
+  // The band's place at the new size.
+  window.addEventListener("resize", placeTouchBand);
   // A tap on the picture is one step; a finger that moves (a pinch, a
   // scroll of the zoomed page) is none.
   var tap = null;
