@@ -675,15 +675,20 @@ async function touchCase(page) {
   assert.ok(await page.evaluate(() => document.getElementById("touch").hidden));
   const before = await canvasPixels(page);
   await page.touchscreen.tap(300, 300);
+  await sleep(300);
   const after = await settle(page);
   assert.ok(!(await page.evaluate(() => document.getElementById("touch").hidden)), "no touch buttons");
-  compareScreens(after, desktopScreen([], 1), "after a tap");
+  // The picture in the window's room above the buttons: a screen of that
+  // size on the desktop.
+  const size = `${after.width}x${after.height}`;
+  assert.ok(after.width === Width && after.height < Height, `a picture of ${size} beside the buttons`);
+  compareScreens(after, desktopScreen([], 1, size), "after a tap");
   assert.ok(!before.rgb.equals(after.rgb));
   await page.tap("#touch button[data-key='h']");
-  const SkyBox = [512, 500, Width - 1, Height - 1];
+  const SkyBox = [512, 500 - (Height - after.height), Width - 1, after.height - 1];
   const noSky = await settle(page);
   assert.ok(inkIn(noSky, SkyBox) < 400, "the sky button leaves the sky");
-  compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2), SkyBox), "after the sky button");
+  compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2, size), SkyBox), "after the sky button");
 }
 
 // ?parts=1: the year starts with the equation of time's parts on, as the
@@ -695,10 +700,13 @@ async function partsCase(page) {
   assert.throws(() => compareScreens(tenSteps, desktopScreen([], 10), "without the parts"), undefined,
                 "the parts are not drawn");
   await page.touchscreen.tap(300, 300);
-  await settle(page);
+  await sleep(300);
+  const tapped = await settle(page);
   await page.tap("#touch button[data-key='k']");
   const off = await settle(page);
-  compareScreens(off, desktopScreen(["--components", "--keys", "k"], 11), "after the parts button");
+  // In the room the buttons leave.
+  compareScreens(off, desktopScreen(["--components", "--keys", "k"], 11, `${tapped.width}x${tapped.height}`),
+                 "after the parts button");
 }
 
 // A bigger window: the screen is laid out and drawn anew for it at once,
@@ -755,8 +763,8 @@ async function densityCase(page) {
   await sleep(300);
   const zoomed = await settle(page);
   const shown = await page.evaluate(() => AnalemmaPage.canvasShown);
-  assert.deepEqual([shown.logicalWidth, shown.logicalHeight], [1024, 768], "the smallest layout at 125 %");
-  assert.deepEqual([zoomed.width, zoomed.height], [2400, 1800]);
+  assert.deepEqual([shown.logicalWidth, shown.logicalHeight], [1152, 720], "the screen at 125 %");
+  assert.deepEqual([zoomed.width, zoomed.height], [2880, 1800]);
   const after = headlineHeight(zoomed, shown.ratio);
   // In the screen's own pixels the headline grows with the zoom.
   assert.ok(after > 1.1 * before, `the headline is ${after} device pixels high at 125 %, ${before} at 100 %`);
@@ -800,9 +808,10 @@ async function cssBox(page, selector) {
   }, selector);
 }
 
-// The devices a school has, each with its page: the laptop, a screen of
-// ratio 2, a tablet and a phone (by touch), a large monitor. On every one
-// the picture is the program's screen of at least the smallest layout,
+// The devices a school has, each with its page: the laptop and other
+// windows of ratio 1, a screen of ratio 2, a tablet and a phone (by touch),
+// a large monitor. On every one the picture is the program's screen of at
+// least the smallest layout (1024 x 720),
 // drawn sharp in the device's own pixels (a canvas pixel a device pixel),
 // whole in the window, beside the touch buttons' band; its headline as high
 // in CSS pixels as on the laptop (on the large monitor the reference
@@ -812,6 +821,9 @@ async function cssBox(page, selector) {
 const Devices = [
   { name: "laptop 1366x768", width: 1366, height: 768, scale: 1, headline: 1 },
   { name: "laptop 1366x768, English", width: 1366, height: 768, scale: 1, headline: 1, query: "?lang=en" },
+  { name: "window 1280x720", width: 1280, height: 720, scale: 1, headline: 1 },
+  { name: "window 1280x800, English", width: 1280, height: 800, scale: 1, headline: 1, query: "?lang=en" },
+  { name: "window 1024x768", width: 1024, height: 768, scale: 1, headline: 1 },
   { name: "screen 1440x900, ratio 2", width: 1440, height: 900, scale: 2, headline: 1 },
   { name: "tablet 1024x768, ratio 2", width: 1024, height: 768, scale: 2, touch: true, headline: 1 },
   { name: "tablet 1024x768, ratio 2, English", width: 1024, height: 768, scale: 2, touch: true, headline: 1,
@@ -848,7 +860,7 @@ async function devicesCase(first) {
     // least the smallest layout.
     assert.ok(Math.abs(picture.width - cssWidth * d.scale) < 1.01 && Math.abs(picture.height - cssHeight * d.scale) < 1.01,
               `${what}the canvas has ${picture.width}x${picture.height} pixels on ${cssWidth}x${cssHeight} CSS pixels`);
-    assert.ok(shown.logicalWidth >= 1024 && shown.logicalHeight >= 768, `${what}a screen of ${shown.logicalWidth}x${shown.logicalHeight}`);
+    assert.ok(shown.logicalWidth >= 1024 && shown.logicalHeight >= 720, `${what}a screen of ${shown.logicalWidth}x${shown.logicalHeight}`);
     // Whole in the window, beside the band; the sky's ground on its bottom row.
     const band = await page.evaluate(() => {
       const bar = document.getElementById("touch");

@@ -309,7 +309,7 @@ var AnalemmaPage = (function () {
   function placeTouchBand() {
     var band = 0, side = 0;
     if (!touchBar.hidden) {
-      var free = Math.floor(window.innerWidth - window.innerHeight * 1024 / 768);
+      var free = Math.floor(window.innerWidth - window.innerHeight * 1024 / 720);
       touchBar.classList.add("side");
       touchBar.style.width = free + "px";
       if (free >= 150 && touchBar.scrollHeight <= window.innerHeight) {

@@ -52,16 +52,19 @@ constexpr uint32_t WhitePixel = 0xFFFFFFFFu;
 
 // ---- the program's screen in the window
 
-// The smallest screen the program's layout is made for: a window with less
-// room (a phone) gets this screen, scaled down to fit it.
-constexpr int32_t SmallestLayoutWidth = 1024, SmallestLayoutHeight = 768;
+// The smallest screen the program's layout is made for (the smallest the
+// desktop is used on: 1024 x 768, 1280 x 720): a window with less room (a
+// phone) gets this screen, scaled down to fit it.
+constexpr int32_t SmallestLayoutWidth = 1024, SmallestLayoutHeight = 720;
 
 // The program's screen for the window's room, as the desktop chooses it for
 // its screen, in CSS pixels: the logical screen is the room itself, but at
 // least the reference screen (PixelRatioFor: a large window shows that
-// picture in larger pixels) and never less than the smallest layout; each
-// of its pixels is then the device's pixels per CSS pixel times as many
-// device pixels, so that texts and lines are as sharp as the screen allows.
+// picture in larger pixels) and never less than the smallest layout, as
+// long as that leaves a device pixel at least to each of the program's;
+// each of its pixels is then the device's pixels per CSS pixel times as
+// many device pixels, so that texts and lines are as sharp as the screen
+// allows.
 struct WebScreen {
     int32_t LogicalWidth = 0, LogicalHeight = 0;  // the program's pixels
     double Ratio = 1;                             // device pixels per program pixel, >= 1
@@ -83,11 +86,17 @@ WebScreen ScreenFor(double cssWidth, double cssHeight, double deviceRatio, doubl
         width = SmallestLayoutWidth;
         height = SmallestLayoutHeight;
     }
+    if (deviceRatio * scale < 1) {
+        // Fewer device pixels than program pixels (a small window of a plain
+        // screen, a page zoomed out): the program's screen is the device's
+        // pixels themselves, as the desktop's is for a window of that many.
+        scale = 1 / deviceRatio;
+        width = cssWidth * deviceRatio;
+        height = cssHeight * deviceRatio;
+    }
     WebScreen screen;
     screen.LogicalWidth = std::max(1, int32_t(std::lround(width)));
     screen.LogicalHeight = std::max(1, int32_t(std::lround(height)));
-    // Below one device pixel a program pixel (a zoomed-out page, a small
-    // window of a plain screen) the browser scales the canvas down.
     screen.Ratio = std::max(1.0, deviceRatio * scale);
     // Every device pixel a program pixel touches.
     screen.PixelWidth = int32_t(std::ceil(screen.LogicalWidth * screen.Ratio - 1e-6));
