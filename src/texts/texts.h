@@ -217,6 +217,11 @@ enum class TextKey : int {
     PageLoadAdvice,
     PageLoadAdviceBrowser,
     TouchStep,
+    // The touch buttons' own: hiding them, and showing them again.
+    TouchHide,
+    TouchHideHint,
+    TouchShow,
+    TouchShowHint,
     TouchRun,
     TouchSlower,
     TouchFaster,

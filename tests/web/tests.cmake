@@ -16,7 +16,7 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     add_test(NAME web_puppeteer COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/npm_setup.sh ${WEB_NODE})
     set_tests_properties(web_puppeteer PROPERTIES FIXTURES_SETUP web_node TIMEOUT 300 LABELS web)
     # The page's speed is measured by ./dev bench, not here.
-    foreach(case csv title setup keys run-pause save restart error touch resize density english
+    foreach(case csv title setup keys run-pause save restart error touch resize density devices grow english
                  languages load-failure loading one-file offline half-year slow-keys parts months)
       add_test(NAME web_${case}
         COMMAND ${ANALEMMA_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.js ${case}

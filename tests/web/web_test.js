@@ -189,7 +189,10 @@ const White = 0xFFFFFF;
 //    darkest pixel (the colour of its texts, lines and curves) is the
 //    desktop's within a quarter of the scale;
 //  - fewer than 1 % of all pixels differ by more than a quarter of the scale.
-function compareScreens(web, desktop, what) {
+// A picture drawn at another pixel ratio and taken back to the program's
+// pixels may have its lines cross a little differently: with strayCells,
+// that many of the cells may show another line's colour as their darkest.
+function compareScreens(web, desktop, what, { strayCells = 0 } = {}) {
   assert.equal(web.width, desktop.width, `${what}: width`);
   assert.equal(web.height, desktop.height, `${what}: height`);
   const w = web.width, h = web.height;
@@ -226,15 +229,17 @@ function compareScreens(web, desktop, what) {
     return { pixels, darkest };
   };
   const near = (a, b) => [16, 8, 0].every((shift) => Math.abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) <= 64);
+  const stray = [];
   for (let cy = 0; cy < h; cy += Cell) {
     for (let cx = 0; cx < w; cx += Cell) {
       const d = inkOf(desktop, cx, cy), p = inkOf(web, cx, cy);
       if (d.pixels < 8) continue;  // a few pixels of antialiasing at most
       assert.ok(p.pixels >= d.pixels / 4, `${what}: the cell at (${cx}, ${cy}) has ${p.pixels} pixels of ink, the desktop ${d.pixels}`);
-      assert.ok(near(p.darkest, d.darkest),
-                `${what}: the ink of the cell at (${cx}, ${cy}) is ${hex(p.darkest)}, on the desktop ${hex(d.darkest)}`);
+      if (!near(p.darkest, d.darkest)) stray.push(`(${cx}, ${cy}) ${hex(p.darkest)}, on the desktop ${hex(d.darkest)}`);
     }
   }
+  assert.ok(stray.length <= strayCells, `${what}: the ink of the cells at ${stray.join("; ")}`);
+  if (stray.length) console.log(`${what}: ${stray.length} cells with another line's colour: ${stray.join("; ")}`);
 }
 
 // The number of pixels other than white in the box x0..x1, y0..y1.
@@ -411,7 +416,8 @@ async function englishCase(page) {
   const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => b.textContent));
   assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
-                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Save", "New answers"]);
+                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Save", "New answers",
+                           "Hide"]);
   await page.keyboard.press("Escape");
   assert.equal(await question(page), InLanguage.en.prompt);
   await page.click("#ask-cancel");
@@ -888,15 +894,20 @@ async function touchCase(page) {
   assert.ok(await page.evaluate(() => document.getElementById("touch").hidden));
   const before = await canvasPixels(page);
   await page.touchscreen.tap(300, 300);
+  await sleep(300);
   const after = await settle(page);
   assert.ok(!(await page.evaluate(() => document.getElementById("touch").hidden)), "no touch buttons");
-  compareScreens(after, desktopScreen([], 1), "after a tap");
+  // The picture in the window's room above the buttons: a screen of that
+  // size on the desktop.
+  const size = `${after.width}x${after.height}`;
+  assert.ok(after.width === Width && after.height < Height, `a picture of ${size} beside the buttons`);
+  compareScreens(after, desktopScreen([], 1, size), "after a tap");
   assert.ok(!before.rgb.equals(after.rgb));
   await page.tap("#touch button[data-key='h']");
-  const SkyBox = [512, 500, Width - 1, Height - 1];
+  const SkyBox = [512, 500 - (Height - after.height), Width - 1, after.height - 1];
   const noSky = await settle(page);
   assert.ok(inkIn(noSky, SkyBox) < 400, "the sky button leaves the sky");
-  compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2), SkyBox), "after the sky button");
+  compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2, size), SkyBox), "after the sky button");
 }
 
 // ?parts=1: the year starts with the equation of time's parts on, as the
@@ -908,10 +919,13 @@ async function partsCase(page) {
   assert.throws(() => compareScreens(tenSteps, desktopScreen([], 10), "without the parts"), undefined,
                 "the parts are not drawn");
   await page.touchscreen.tap(300, 300);
-  await settle(page);
+  await sleep(300);
+  const tapped = await settle(page);
   await page.tap("#touch button[data-key='k']");
   const off = await settle(page);
-  compareScreens(off, desktopScreen(["--components", "--keys", "k"], 11), "after the parts button");
+  // In the room the buttons leave.
+  compareScreens(off, desktopScreen(["--components", "--keys", "k"], 11, `${tapped.width}x${tapped.height}`),
+                 "after the parts button");
 }
 
 // A bigger window: the screen is laid out and drawn anew for it at once,
@@ -951,26 +965,256 @@ async function resizeCase(page) {
   assert.ok(a.every((v, i) => Math.abs(v - b[i]) <= 2), `the ground spans ${a}, on the desktop ${b}`);
 }
 
-// A screen of twice the density: the canvas has the screen's own pixels,
-// and the set-up is laid out for a screen of that many pixels; or, with
-// ?zoom=2, for the window's size in blocks of two by two.
+// A screen of twice the density: the picture is laid out for the window's
+// CSS size and drawn in the screen's own pixels, each of the program's
+// pixels two by two of them: in blocks of two the desktop's screen of the
+// window's CSS size. The browser's zoom (125 %: fewer CSS pixels, more
+// device pixels to each) makes the picture larger on the screen.
 async function densityCase(page) {
   await setUp(page);
   const web = await canvasPixels(page);
-  assert.deepEqual([web.width, web.height], [2 * 640, 2 * 400]);
-  const css = await page.evaluate(() => {
-    const box = document.getElementById("screen").getBoundingClientRect();
-    return [box.width, box.height];
-  });
-  assert.deepEqual(css, [640, 400]);
-  compareScreens(web, desktopScreen([], 0, "1280x800"), "set-up at twice the density");
-  // With ?zoom=2 each of the program's pixels is two by two of the screen's:
-  // the set-up of a screen of the window's own size, twice as large.
-  await page.goto(page.url() + "?zoom=2", { waitUntil: "load" });
+  assert.deepEqual([web.width, web.height], [2 * 1440, 2 * 900]);
+  assert.deepEqual(await cssBox(page, "#screen"), [0, 0, 1440, 900]);
+  compareScreens(everyOther(web, 2), desktopScreen([], 0, "1440x900"), "set-up at twice the density, in blocks of two",
+                 { strayCells: 100 });
+  const before = headlineHeight(web, await page.evaluate(() => AnalemmaPage.canvasShown.ratio));
+  await resizePage(page, 1152, 720, 2.5);
+  await sleep(300);
+  const zoomed = await settle(page);
+  const shown = await page.evaluate(() => AnalemmaPage.canvasShown);
+  assert.deepEqual([shown.logicalWidth, shown.logicalHeight], [1152, 720], "the screen at 125 %");
+  assert.deepEqual([zoomed.width, zoomed.height], [2880, 1800]);
+  const after = headlineHeight(zoomed, shown.ratio);
+  // In the screen's own pixels the headline grows with the zoom.
+  assert.ok(after > 1.1 * before, `the headline is ${after} device pixels high at 125 %, ${before} at 100 %`);
+}
+
+// The picture's program pixels: every k-th device pixel across and down.
+function everyOther(picture, k) {
+  const width = Math.floor(picture.width / k), height = Math.floor(picture.height / k);
+  const rgb = Buffer.alloc(3 * width * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) picture.rgb.copy(rgb, 3 * (y * width + x), 3 * (y * k * picture.width + x * k),
+                                                     3 * (y * k * picture.width + x * k) + 3);
+  return { width, height, rgb };
+}
+
+// The headline's height in the canvas's pixels: the rows with black ink
+// above the year diagram (which begins 50 of the program's pixels down).
+function headlineHeight(picture, ratio) {
+  let top = -1, bottom = -1;
+  for (let y = 0; y < Math.floor(50 * ratio); ++y) {
+    let ink = false;
+    for (let x = 0; x < picture.width && !ink; ++x) {
+      const c = pixelAt(picture, x, y);
+      ink = (c >> 16) < 90 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90;
+    }
+    if (ink) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  assert.ok(top >= 0, "no headline");
+  return bottom - top + 1;
+}
+
+// An element's box in CSS pixels: [left, top, width, height], rounded to a
+// hundredth.
+async function cssBox(page, selector) {
+  return page.evaluate((selector) => {
+    const box = document.querySelector(selector).getBoundingClientRect();
+    return [box.left, box.top, box.width, box.height].map((v) => Math.round(100 * v) / 100);
+  }, selector);
+}
+
+// The devices a school has, each with its page: the laptop and other
+// windows of ratio 1, a screen of ratio 2, a tablet and a phone (by touch),
+// a large monitor. On every one the picture is the program's screen of at
+// least the smallest layout (1024 x 720),
+// drawn sharp in the device's own pixels (a canvas pixel a device pixel),
+// whole in the window, beside the touch buttons' band; its headline as high
+// in CSS pixels as on the laptop (on the large monitor the reference
+// screen's picture twice as large; on the phone the smallest layout fitted
+// to the window: in landscape with as many device pixels as the laptop's);
+// the question dialog over no text of the title page.
+const Devices = [
+  { name: "laptop 1366x768", width: 1366, height: 768, scale: 1, headline: 1 },
+  { name: "laptop 1366x768, English", width: 1366, height: 768, scale: 1, headline: 1, query: "?lang=en" },
+  { name: "window 1280x720", width: 1280, height: 720, scale: 1, headline: 1 },
+  { name: "window 1280x800, English", width: 1280, height: 800, scale: 1, headline: 1, query: "?lang=en" },
+  { name: "window 1024x768", width: 1024, height: 768, scale: 1, headline: 1 },
+  { name: "screen 1440x900, ratio 2", width: 1440, height: 900, scale: 2, headline: 1 },
+  { name: "tablet 1024x768, ratio 2", width: 1024, height: 768, scale: 2, touch: true, headline: 1 },
+  { name: "tablet 1024x768, ratio 2, English", width: 1024, height: 768, scale: 2, touch: true, headline: 1,
+    query: "?lang=en" },
+  { name: "phone 390x844, ratio 3", width: 390, height: 844, scale: 3, touch: true },
+  { name: "phone 844x390, ratio 3 (landscape)", width: 844, height: 390, scale: 3, touch: true, landscape: true },
+  { name: "monitor 3840x2160", width: 3840, height: 2160, scale: 1, headline: 2 },
+];
+
+async function devicesCase(first) {
+  const base = first.url().split("?")[0];
+  let laptop = null;  // the laptop's headline, CSS pixels
+  for (const d of Devices) {
+    const page = await openPage(first.browser(), base + (d.query || ""), d);
+    await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+    await firstQuestion(page);
+    await sleep(200);
+    await dialogOverNoText(page, `${d.name}, title page`);
+    await answer(page);
+    await answer(page);
+    await settle(page);
+    if (d.touch) {
+      await page.touchscreen.tap(5, 5);
+      await page.waitForFunction(() => !document.getElementById("touch").hidden, { timeout: 5000 });
+      await sleep(300);
+      await settle(page);
+      await touchButtonsCoverNothing(page, d.name);
+    }
+    const picture = await canvasPixels(page);
+    const shown = await page.evaluate(() => AnalemmaPage.canvasShown);
+    const [left, top, cssWidth, cssHeight] = await cssBox(page, "#screen");
+    const what = `${d.name}: `;
+    // Sharp: one canvas pixel to a device pixel; the program's screen at
+    // least the smallest layout.
+    assert.ok(Math.abs(picture.width - cssWidth * d.scale) < 1.01 && Math.abs(picture.height - cssHeight * d.scale) < 1.01,
+              `${what}the canvas has ${picture.width}x${picture.height} pixels on ${cssWidth}x${cssHeight} CSS pixels`);
+    assert.ok(shown.logicalWidth >= 1024 && shown.logicalHeight >= 720, `${what}a screen of ${shown.logicalWidth}x${shown.logicalHeight}`);
+    // Whole in the window, beside the band; the sky's ground on its bottom row.
+    const band = await page.evaluate(() => {
+      const bar = document.getElementById("touch");
+      return bar.hidden ? null : bar.getBoundingClientRect().toJSON();
+    });
+    const free = band ? (band.top > 0 ? [d.width, band.top] : [band.left, d.height]) : [d.width, d.height];
+    assert.ok(left >= 0 && top >= 0 && left + cssWidth <= free[0] + 0.01 && top + cssHeight <= free[1] + 0.01,
+              `${what}the canvas at ${left},${top} ${cssWidth}x${cssHeight} leaves the window or lies under the band`);
+    let ground = 0;
+    for (let x = 0; x < picture.width; ++x) if (pixelAt(picture, x, picture.height - 1) === 0x24FC24) ++ground;
+    assert.ok(ground > 0.1 * picture.width, `${what}the ground of the sky is cut off`);
+    const headline = headlineHeight(picture, shown.ratio) * cssHeight / picture.height;
+    console.log(`${d.name}: screen ${shown.logicalWidth}x${shown.logicalHeight} at ratio ${shown.ratio.toFixed(3)}, ` +
+                `canvas ${picture.width}x${picture.height} on ${cssWidth}x${cssHeight} CSS px, ` +
+                `band ${band ? `${band.width}x${band.height} at ${band.left},${band.top}` : "none"}, ` +
+                `headline ${headline.toFixed(1)} CSS px`);
+    if (!laptop) laptop = headline;
+    if (d.headline) {
+      assert.ok(Math.abs(headline / (d.headline * laptop) - 1) <= 0.15,
+                `${what}the headline is ${headline.toFixed(1)} CSS px high, on the laptop ${laptop.toFixed(1)}`);
+    } else if (d.landscape) {
+      assert.ok(headline * d.scale >= laptop, `${what}the headline has ${(headline * d.scale).toFixed(1)} device pixels, ` +
+                `the laptop's ${laptop.toFixed(1)}`);
+    } else {
+      assert.ok(cssWidth >= d.width - 1, `${what}the smallest layout does not fill the phone's width`);
+    }
+    assert.deepEqual(page.problems, [], `${what}the page reported errors`);
+    await page.close();
+  }
+}
+
+// The canvas's pixels under the element's box, in CSS pixels of the window.
+async function inkUnder(page, picture, selector) {
+  const [bl, bt, bw, bh] = await cssBox(page, selector);
+  const [cl, ct, cw, ch] = await cssBox(page, "#screen");
+  const kx = picture.width / cw, ky = picture.height / ch;
+  const x0 = Math.max(0, Math.floor((bl - cl) * kx)), x1 = Math.min(picture.width - 1, Math.ceil((bl + bw - cl) * kx) - 1);
+  const y0 = Math.max(0, Math.floor((bt - ct) * ky)), y1 = Math.min(picture.height - 1, Math.ceil((bt + bh - ct) * ky) - 1);
+  return x1 < x0 || y1 < y0 ? 0 : inkIn(picture, [x0, y0, x1, y1]);
+}
+
+// The open question's dialog lies where the canvas is white, and wholly in
+// the window.
+async function dialogOverNoText(page, what) {
+  const picture = await canvasPixels(page);
+  const [left, top, width, height] = await cssBox(page, "#ask .box");
+  const inner = await page.evaluate(() => [innerWidth, innerHeight]);
+  assert.ok(left >= 0 && top >= 0 && left + width <= inner[0] + 0.01 && top + height <= inner[1] + 0.01,
+            `${what}: the dialog at ${left},${top} ${width}x${height} leaves the window`);
+  const ink = await inkUnder(page, picture, "#ask .box");
+  assert.equal(ink, 0, `${what}: the dialog covers ${ink} pixels of ink`);
+}
+
+// The touch buttons (shown after a touch, during the run) lie in their own
+// band beside the picture, each at least 44 CSS pixels; a question hides
+// them; their own button hides them, the picture takes the whole window
+// again, and the button that brings them back covers no ink.
+async function touchButtonsCoverNothing(page, what) {
+  const buttons = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
+    .map((b) => { const r = b.getBoundingClientRect(); return [r.width, r.height]; }));
+  assert.ok(buttons.length >= 16 && buttons.every(([w, h]) => w >= 44 && h >= 44), `${what}: buttons below 44 CSS px: ${buttons}`);
+  // The band across the foot or at the right; the picture beside it, laid
+  // out in the rest of the window: as wide or as high as that.
+  const [bandLeft, bandTop] = await cssBox(page, "#touch");
+  const [left, top, width, height] = await cssBox(page, "#screen");
+  const inner = await page.evaluate(() => [innerWidth, innerHeight]);
+  const room = bandTop > 0 ? [inner[0], bandTop] : [bandLeft, inner[1]];
+  assert.ok(left + width <= room[0] + 0.01 && top + height <= room[1] + 0.01,
+            `${what}: the picture reaches under the touch buttons`);
+  assert.ok(Math.abs(width - room[0]) < 1 || Math.abs(height - room[1]) < 1,
+            `${what}: the picture of ${width}x${height} CSS px fills neither way the room of ${room} the band leaves`);
+  await page.keyboard.press("Escape");
+  await question(page);
+  await sleep(100);
+  assert.ok(await page.evaluate(() => document.getElementById("touch").hidden && document.getElementById("touch-show").hidden),
+            `${what}: touch buttons over the question`);
+  await answer(page);
+  await answer(page);
+  await page.waitForFunction(() => !document.getElementById("touch").hidden, { timeout: 5000 });
+  await sleep(300);
+  await page.tap("#touch-hide");
+  await sleep(300);
+  const whole = await settle(page);
+  assert.ok(await page.evaluate(() => document.getElementById("touch").hidden), `${what}: the buttons stay`);
+  // Laid out for the whole window: as wide or as high as it.
+  const [, , wholeWidth, wholeHeight] = await cssBox(page, "#screen");
+  assert.ok(Math.abs(wholeWidth - inner[0]) < 1 || Math.abs(wholeHeight - inner[1]) < 1,
+            `${what}: the picture is ${wholeWidth}x${wholeHeight} CSS px in a window of ${inner}`);
+  const [sw, sh] = (await cssBox(page, "#touch-show")).slice(2);
+  assert.ok(sw >= 44 && sh >= 44, `${what}: the show button is ${sw}x${sh}`);
+  assert.equal(await inkUnder(page, whole, "#touch-show"), 0, `${what}: the show button covers ink`);
+  await page.tap("#touch-show");
+  await page.waitForFunction(() => !document.getElementById("touch").hidden, { timeout: 5000 });
+  await sleep(300);
+}
+
+// A window grown mid-run from 1366x768 to 1920x1080, its screen with it (a
+// laptop's window moved to a projector): the whole picture at the new size,
+// as a page started at that size draws it.
+async function growCase(page) {
+  const screenOf = (width, height) => page.cdp.send("Emulation.setDeviceMetricsOverride", {
+    width, height, deviceScaleFactor: 1, mobile: false, screenWidth: width, screenHeight: height });
+  await screenOf(1366, 768);
+  await page.reload({ waitUntil: "load" });
+  await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
   await setUp(page);
-  const zoomed = await canvasPixels(page);
-  assert.deepEqual([zoomed.width, zoomed.height], [640, 400]);
-  compareScreens(zoomed, desktopScreen([], 0, "640x400"), "set-up at ?zoom=2");
+  await press(page, "Space", 3);
+  await screenOf(1920, 1080);
+  await sleep(300);
+  const grown = await settle(page);
+  assert.deepEqual([grown.width, grown.height], [1920, 1080]);
+  assert.ok(inkIn(grown, [1400, 0, 1919, 379]) > 500, "the right part of the grown window is white");
+  // The same start and steps in a page opened at that size.
+  const fresh = await openPage(page.browser(), page.url(), { width: 1920, height: 1080 });
+  await fresh.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+  await setUp(fresh);
+  const started = await press(fresh, "Space", 3);
+  compareScreens(grown, started, "grown to 1920x1080, against a start at that size");
+  // Esc with the answers: the same set-up screen in both (each page worked
+  // in front, as a user works it).
+  const restart = async (p) => {
+    await p.bringToFront();
+    await p.keyboard.press("Escape");
+    await answer(p);
+    await answer(p);
+    return settle(p);
+  };
+  const b = await restart(fresh);
+  const a = await restart(page);
+  assert.ok(sameBox(a, b, [0, 0, 1919, 1079]), "the grown window's set-up differs from a fresh start's");
+  // And the desktop's at that size, but for the text block and the sky,
+  // where the restarting key made its step.
+  const TextBlock = [300, 400, 700, 700], SkyBox = [300, 380, 1919, 1079];
+  const without = (picture) => whitened(whitened(picture, TextBlock), SkyBox);
+  compareScreens(without(a), without(desktopScreen([], 0, "1920x1080")), "set-up after growing, against the desktop's");
 }
 
 // ?months=1: the run starts with the months on, as the desktop's --months
@@ -1015,6 +1259,14 @@ async function speedCase(page) {
   const ms = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
   const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
   console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
+  // A screen of 1440 x 900 CSS pixels at twice the density: that picture
+  // in four times the pixels (the desktop's bench_screens has the step at
+  // that size at a ratio of 1).
+  await resizePage(page, 1440, 900, 2);
+  await page.waitForFunction(() => AnalemmaPage.canvasShown.ratio === 2, { timeout: 10000 });
+  await page.evaluate(() => AnalemmaPage.benchTimeStep(20));
+  const dense = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
+  console.log(`one time step, every drawing on, 1440x900 at ratio 2: ${dense.toFixed(3)} ms`);
   await oneFileSpeed(page.browser());
 }
 
@@ -1036,14 +1288,14 @@ async function oneFileSpeed(browser) {
 const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
-  density: densityCase, english: englishCase, languages: languagesCase,
+  density: densityCase, devices: devicesCase, grow: growCase, english: englishCase, languages: languagesCase,
   "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
   touch: { width: Width, height: Height, touch: true },
   parts: { width: Width, height: Height, touch: true },
-  density: { width: 640, height: 400, scale: 2 },
+  density: { width: 1440, height: 900, scale: 2 },
 };
 const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1" };
 // Cases that serve a site of their own.

@@ -125,40 +125,57 @@ var AnalemmaPage = (function () {
     started: 0,          // performance.now() when the first question opened
   };
 
-  // ---- the canvas: the window's inner size in device pixels, or with
-  // ?zoom=N in blocks of N x N of them (larger, for a dense screen)
+  // ---- the canvas: the program lays its picture out for the window's room
+  // in CSS pixels and draws it in the device's own pixels, by the desktop's
+  // rule for its screen (webplatform.cpp's ScreenFor); the browser's zoom
+  // and a screen of another density change the device pixels per CSS pixel,
+  // and the picture follows. With ?zoom=N it is N times larger still.
   var zoom = Math.max(1, Math.min(8, Math.floor(Number(new URLSearchParams(location.search).get("zoom"))) || 1));
-  if (zoom > 1) canvas.style.imageRendering = "pixelated";
-  function pixelRatio() { return (window.devicePixelRatio || 1) / zoom; }
-  function devicePixels() {
-    var ratio = pixelRatio();
-    return [Math.max(1, Math.round(window.innerWidth * ratio)),
-            Math.max(1, Math.round(window.innerHeight * ratio))];
-  }
-  function fitCanvas() {
-    var size = devicePixels();
-    if (canvas.width !== size[0] || canvas.height !== size[1]) {
-      canvas.width = size[0];
-      canvas.height = size[1];
-      context.fillStyle = "#fff";
-      context.fillRect(0, 0, size[0], size[1]);
-      return true;
-    }
-    return false;
-  }
-  fitCanvas();
-  window.addEventListener("resize", function () {
-    if (fitCanvas()) events.push([6, 0, 0, 0, 0, 0]);
-  });
+  // The canvas as the program made it last.
+  var shown = { width: 0, height: 0, logicalWidth: 0, logicalHeight: 0, ratio: 1 };
+  function resized() { events.push([6, 0, 0, 0, 0, 0]); }
+  window.addEventListener("resize", resized);
+  // A window moved to a screen of another density, or the browser's zoom
+  // changed without a new size: the device pixels per CSS pixel differ.
+  (function watchDensity() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    var changed = function () {
+      if (query.removeEventListener) query.removeEventListener("change", changed);
+      resized();
+      watchDensity();
+    };
+    if (query.addEventListener) query.addEventListener("change", changed);
+  })();
 
+  // The window's room for the picture: all of it but the touch buttons' band.
+  function roomWidth() { return Math.max(1, window.innerWidth - touchBandWidth()); }
   page.screenSize = function () {
-    var size = devicePixels();
-    var ratio = pixelRatio();
-    // The framebuffer may have to show the largest window the screen holds,
-    // turned either way (a tablet).
-    var side = Math.round(Math.max(screen.width || 0, screen.height || 0) * ratio);
-    side = Math.max(side, size[0], size[1]);
-    return [size[0], size[1], side, side];
+    return [roomWidth(), Math.max(1, window.innerHeight - touchBandHeight()), window.devicePixelRatio || 1, zoom];
+  };
+
+  page.showCanvas = function (width, height, logicalWidth, logicalHeight, cssWidth, cssHeight, ratio) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      context.fillStyle = "#fff";
+      context.fillRect(0, 0, width, height);
+    }
+    // Whole device pixels to a CSS pixel where the program's pixels are
+    // whole device pixels: the canvas one to one on the screen, sharp.
+    var device = window.devicePixelRatio || 1;
+    if (Math.abs(cssWidth * device - width) < 1.5 && Math.abs(cssHeight * device - height) < 1.5) {
+      cssWidth = width / device;
+      cssHeight = height / device;
+    }
+    canvas.style.width = cssWidth + "px";
+    canvas.style.height = cssHeight + "px";
+    // Centred across the room, at its top.
+    canvas.style.left = Math.max(0, Math.round((roomWidth() - cssWidth) / 2 * device) / device) + "px";
+    shown = { width: width, height: height, logicalWidth: logicalWidth, logicalHeight: logicalHeight,
+              ratio: ratio };
+    page.canvasShown = shown;  // for the page's tests
+    placeAsk();
   };
 
   page.present = function (buffer, pointer, width, height, x, y, w, h) {
@@ -231,10 +248,13 @@ var AnalemmaPage = (function () {
     queueKey(vk, shift, typedCharacters(event, vk, shift), event.repeat);
   });
 
+  // The program's pixel under the pointer: the canvas's device pixel, as
+  // many of them to one of the program's as the ratio says.
   function canvasPoint(event) {
-    var ratio = pixelRatio();
     var box = canvas.getBoundingClientRect();
-    return [Math.floor((event.clientX - box.left) * ratio), Math.floor((event.clientY - box.top) * ratio)];
+    var across = box.width > 0 ? canvas.width / box.width : 1, down = box.height > 0 ? canvas.height / box.height : 1;
+    return [Math.floor(Math.floor((event.clientX - box.left) * across) / shown.ratio),
+            Math.floor(Math.floor((event.clientY - box.top) * down) / shown.ratio)];
   }
   function buttonsOf(event) {
     return (event.buttons & 1 ? ssLeft : 0) | (event.buttons & 2 ? ssRight : 0) |
@@ -249,10 +269,7 @@ var AnalemmaPage = (function () {
   canvas.addEventListener("pointerdown", function (event) {
     if (modalOpen()) return;
     if (event.pointerType === "touch" || event.pointerType === "pen") {
-      // A tap on the picture is one step.
-      showTouchButtons();
-      queueKey(VK[" "], 0, [32]);
-      event.preventDefault();
+      tapStarted(event);
       return;
     }
     if (!(event.button in buttonCode)) return;
@@ -260,17 +277,89 @@ var AnalemmaPage = (function () {
     events.push([4, buttonCode[event.button], buttonsOf(event), p[0], p[1], 0]);
   });
   canvas.addEventListener("pointerup", function (event) {
+    if (!modalOpen() && (event.pointerType === "touch" || event.pointerType === "pen")) tapEnded(event);
     if (modalOpen() || event.pointerType === "touch" || !(event.button in buttonCode)) return;
     var p = canvasPoint(event);
     events.push([5, buttonCode[event.button], buttonsOf(event), p[0], p[1], 0]);
   });
   canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
 
-  // ---- touch: a row of buttons for the keys
+  // ---- touch: a band of buttons for the keys, below the picture (or at the
+  // right, where a wide window leaves room beside the picture at its full
+  // height), which is laid out in the rest of the window while they are
+  // shown. They are shown
+  // once the screen has been touched, during the run only (a question or a
+  // box has the window to itself), until hidden by their own button; a
+  // button at the window's lower right, in the sky's margin, brings them
+  // back.
   var touchBar = document.getElementById("touch");
-  function showTouchButtons() { touchBar.hidden = false; }
-  window.addEventListener("touchstart", showTouchButtons, { passive: true });
-  Array.prototype.forEach.call(touchBar.querySelectorAll("button"), function (button) {
+  var touchShow = document.getElementById("touch-show");
+  var touch = { used: false, hidden: false, running: false, band: 0, side: 0 };
+  var runTimer = 0;
+  function touchBandHeight() { return touch.band; }
+  function touchBandWidth() { return touch.side; }
+  // The band's place and size: at the right when the room beside the
+  // picture of the window's full height (the smallest layout's shape) holds
+  // every button, else across the foot.
+  function placeTouchBand() {
+    var band = 0, side = 0;
+    if (!touchBar.hidden) {
+      var free = Math.floor(window.innerWidth - window.innerHeight * 1024 / 720);
+      touchBar.classList.add("side");
+      touchBar.style.width = free + "px";
+      if (free >= 150 && touchBar.scrollHeight <= window.innerHeight) {
+        side = free;
+      } else {
+        touchBar.classList.remove("side");
+        touchBar.style.width = "";
+        band = touchBar.offsetHeight;
+      }
+    }
+    if (band !== touch.band || side !== touch.side) {
+      touch.band = band;
+      touch.side = side;
+      resized();
+    }
+  }
+  function updateTouchButtons() {
+    var inRun = touch.used && touch.running && !modalOpen();
+    touchBar.hidden = !(inRun && !touch.hidden);
+    touchShow.hidden = !(inRun && touch.hidden);
+    placeTouchBand();
+  }
+  // The run: no question nor box for a moment (between two questions there
+  // is none for a few milliseconds only).
+  function modalChanged() {
+    clearTimeout(runTimer);
+    touch.running = false;
+    updateTouchButtons();
+    if (!modalOpen()) runTimer = setTimeout(function () { touch.running = !modalOpen(); updateTouchButtons(); }, 250);
+  }
+  function touched() {
+    if (touch.used) return;
+    touch.used = true;
+    updateTouchButtons();
+  }
+  window.addEventListener("touchstart", touched, { passive: true });
+  // The band's place at the new size.
+  window.addEventListener("resize", placeTouchBand);
+  // A tap on the picture is one step; a finger that moves (a pinch, a
+  // scroll of the zoomed page) is none.
+  var tap = null;
+  function tapStarted(event) {
+    event.preventDefault();
+    touched();
+    tap = tap ? { id: -1 } : { id: event.pointerId, x: event.clientX, y: event.clientY };
+  }
+  function tapEnded(event) {
+    var started = tap;
+    tap = null;
+    if (!started || started.id !== event.pointerId) return;
+    if (Math.abs(event.clientX - started.x) > 12 || Math.abs(event.clientY - started.y) > 12) return;
+    queueKey(VK[" "], 0, [32]);
+  }
+  canvas.addEventListener("pointercancel", function () { tap = null; });
+  Array.prototype.forEach.call(touchBar.querySelectorAll("button[data-key]"), function (button) {
     button.addEventListener("pointerdown", function (event) { event.preventDefault(); });
     button.addEventListener("click", function (event) {
       event.preventDefault();
@@ -280,6 +369,14 @@ var AnalemmaPage = (function () {
                               key === "Escape" ? [27] : key === " " ? [32] : []);
       else queueKey(key.toUpperCase().charCodeAt(0), 0, [key.charCodeAt(0)]);
     });
+  });
+  document.getElementById("touch-hide").addEventListener("click", function () {
+    touch.hidden = true;
+    updateTouchButtons();
+  });
+  touchShow.addEventListener("click", function () {
+    touch.hidden = false;
+    updateTouchButtons();
   });
 
   // ---- fonts and text
@@ -331,6 +428,7 @@ var AnalemmaPage = (function () {
     page.answers += 1;
     askBox.hidden = true;
     canvas.focus();
+    modalChanged();
   }
   var askOk = document.getElementById("ask-ok");
   var askCancel = document.getElementById("ask-cancel");
@@ -360,11 +458,50 @@ var AnalemmaPage = (function () {
     ask.state = 0;
     askShown = true;
     askBox.hidden = false;
+    modalChanged();
+    placeAsk();
     askInput.focus();
     askInput.select();
     if (!page.started) page.started = performance.now();
   };
   page.askState = function () { return ask.state; };
+
+  // The dialog's place, as the desktop's: centred on the picture, unless it
+  // would cover the texts the program keeps clear (the title page's): then
+  // below them, in the middle of the room left there, or as low as the
+  // window allows.
+  var keepClear = null;  // the program's pixels: [left, top, right, bottom]
+  var DialogTextGap = 8;  // CSS pixels between the texts and the dialog
+  page.keepDialogsClearOf = function (left, top, right, bottom) {
+    keepClear = right < left || bottom < top ? null : [left, top, right, bottom];
+    placeAsk();
+  };
+  function placeAsk() {
+    if (askBox.hidden) return;
+    var box = askBox.querySelector(".box");
+    var client = canvas.getBoundingClientRect();
+    var w = box.offsetWidth, h = box.offsetHeight;
+    var x = client.left + (client.width - w) / 2, y = client.top + (client.height - h) / 2;
+    if (keepClear && shown.logicalWidth > 0) {
+      var across = client.width / shown.logicalWidth, down = client.height / shown.logicalHeight;
+      var texts = [client.left + keepClear[0] * across, client.top + keepClear[1] * down,
+                   client.left + (keepClear[2] + 1) * across, client.top + (keepClear[3] + 1) * down];
+      var covers = x < texts[2] && x + w > texts[0] && y < texts[3] && y + h > texts[1];
+      if (covers) {
+        // The room reaches down to the window's foot (on a phone in
+        // portrait, below the picture).
+        var bottom = Math.max(client.bottom, window.innerHeight);
+        var top = texts[3] + DialogTextGap, room = bottom - top;
+        y = room >= h ? top + (room - h) / 2 : Math.max(client.top, bottom - h);
+      }
+    }
+    // Never beyond the window.
+    x = Math.max(0, Math.min(x, window.innerWidth - w));
+    y = Math.max(0, Math.min(y, window.innerHeight - h));
+    box.style.left = Math.round(x) + "px";
+    box.style.top = Math.round(y) + "px";
+  }
+  window.addEventListener("resize", placeAsk);
   page.askAnswer = function () { return ask.answer; };
 
   // ---- the error box
@@ -373,6 +510,7 @@ var AnalemmaPage = (function () {
   function closeError() {
     errorOpen = false;
     errorBox.hidden = true;
+    modalChanged();
   }
   errorOk.addEventListener("click", closeError);
   errorBox.addEventListener("keydown", function (event) {
@@ -387,6 +525,7 @@ var AnalemmaPage = (function () {
     document.getElementById("error-message").textContent = message;
     errorOpen = true;
     errorBox.hidden = false;
+    modalChanged();
     errorOk.focus();
   };
   page.errorOpenNow = function () { return errorOpen; };
@@ -448,8 +587,8 @@ var AnalemmaPage = (function () {
     ended = true;
     closeAsk(2);
     closeError();
-    touchBar.hidden = true;
     document.getElementById("ended").hidden = false;
+    modalChanged();
     document.getElementById("restart").focus();
     document.body.dataset.ended = String(status);
   };
