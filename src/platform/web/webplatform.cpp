@@ -41,6 +41,8 @@ constexpr int32_t TickInterval = 1;
 constexpr int32_t IdleWaitMs = 500;
 // Presents that put something on the canvas so far.
 uint64_t PresentCount = 0;
+// The tick under way said it idles (Platform::IdleUntilInput).
+bool IdleHinted = false;
 
 MouseButton ButtonOf(int32_t code) {
     switch (code) {
@@ -140,18 +142,22 @@ bool DispatchEvents() {
 
 // One pass of the message loop: the events that came, one tick (one level
 // deeper than the tick that waits here, if any), what changed to the canvas,
-// and the browser's turn until the next tick is due. A pass that took no
-// event and drew nothing (a question open, a key awaited, a pause) waits
-// for the next event instead: the next tick would find the same.
+// and the browser's turn until the next tick is due. A pass whose tick said
+// it idles (a question open, a key awaited, a pause), that took no event
+// and drew nothing waits for the next event instead: the next tick would
+// find the same.
 void Pump() {
     const bool events = DispatchEvents();
     const uint64_t presented = PresentCount;
+    IdleHinted = false;
     if (Web.Ticking && Web.Handlers.Tick) Web.Handlers.Tick();
     Platform::Present();
-    if (events || PresentCount != presented)
-        web_wait(TickInterval);
-    else
+    const bool idle = (IdleHinted || !Web.Ticking) && !events && PresentCount == presented;
+    IdleHinted = false;
+    if (idle)
         web_wait_event(IdleWaitMs);
+    else
+        web_wait(TickInterval);
 }
 
 }  // namespace
@@ -281,6 +287,8 @@ int RunMessageLoop() {
 }
 
 void StopTicks() { Web.Ticking = false; }
+
+void IdleUntilInput() { IdleHinted = true; }
 
 void Sleep(int32_t ms) {
     if (ms < 0) return;
