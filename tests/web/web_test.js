@@ -812,6 +812,10 @@ async function focusCase(page) {
     }
     if (shift) await page.keyboard.up("Shift");
   }
+  // The focus taken away altogether: Enter still answers.
+  await page.evaluate(() => document.activeElement.blur());
+  await answer(page);
+  assert.match(await question(page), /Exzentrizität/, "Enter without the focus in the dialog went elsewhere");
   await page.mouse.click(8, 8);
   await page.keyboard.press("Escape");  // ends the program
   await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
