@@ -73,6 +73,9 @@ const TextEntry TextTable[TextCount] = {
     {K::KeyHelpRestart,
      {"     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
       "     \"Esc\": new answers, \"Ctrl+C\": quit the program"}},
+    {K::KeyHelpRestartPage,
+     {"     \"Esc\": neue Eingabe, in einer Frage: Programmende",
+      "     \"Esc\": new answers, in a question: quit"}},
     {K::KeyHelpOtherKeys, {"     sonst: ein Zeitschritt weiter", "other keys: next step"}},
     {K::SpeedHint, {" \"<-\"/\"->\": langsamer/schneller", " \"<-\"/\"->\": slower/faster"}},
     {K::LabelDate, {"               Datum = ", "                Date = "}},
@@ -353,6 +356,18 @@ const TextEntry TextTable[TextCount] = {
     {K::PageCrash,
      {"Das Programm ist mit einem Fehler stehen geblieben: %1",
       "The program stopped with an error: %1"}},
+    {K::PageScreenName, {"Bild des Programms Analemma", "The Analemma program's picture"}},
+    {K::PageScreenTitle,
+     {"Titelseite mit der Beschreibung des Programms", "Title page describing the program"}},
+    {K::PageScreenSetup,
+     {"Jahresdiagramm der Zeitgleichung, Analemma und Mittagshimmel vor dem ersten Zeitschritt",
+      "Year diagram of the equation of time, the analemma and the noon sky before the first "
+      "time step"}},
+    {K::PageScreenStep,
+     {"Jahresdiagramm der Zeitgleichung, Analemma und Mittagshimmel. Datum: %1, "
+      "Deklination: %2, Zeitgleichung: %3",
+      "Year diagram of the equation of time, the analemma and the noon sky. Date: %1, "
+      "declination: %2, equation of time: %3"}},
     {K::TouchStep, {"Schritt", "Step"}},
     {K::TouchRun, {"Lauf ein/aus", "Run on/off"}},
     {K::TouchSlower, {"Langsamer", "Slower"}},

@@ -54,6 +54,8 @@ enum class TextKey : int {
     KeyHelpMonths,
     KeyHelpSave,
     KeyHelpRestart,
+    // The same row in the page, which a question's Esc ends.
+    KeyHelpRestartPage,
     KeyHelpOtherKeys,
     SpeedHint,
     LabelDate,
@@ -205,6 +207,12 @@ enum class TextKey : int {
     PageRestart,
     PageCrashCaption,
     PageCrash,
+    // The picture as a screen reader names and describes it (%1 the date,
+    // %2 the declination, %3 the equation of time).
+    PageScreenName,
+    PageScreenTitle,
+    PageScreenSetup,
+    PageScreenStep,
     TouchStep,
     TouchRun,
     TouchSlower,
