@@ -73,6 +73,9 @@ const TextEntry TextTable[TextCount] = {
     {K::KeyHelpRestart,
      {"     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
       "     \"Esc\": new answers, \"Ctrl+C\": quit the program"}},
+    {K::KeyHelpRestartPage,
+     {"     \"Esc\": neue Eingabe, in einer Frage: Programmende",
+      "     \"Esc\": new answers, in a question: quit"}},
     {K::KeyHelpOtherKeys, {"     sonst: ein Zeitschritt weiter", "other keys: next step"}},
     {K::SpeedHint, {" \"<-\"/\"->\": langsamer/schneller", " \"<-\"/\"->\": slower/faster"}},
     {K::LabelDate, {"               Datum = ", "                Date = "}},
@@ -380,6 +383,18 @@ const TextEntry TextTable[TextCount] = {
      {"Bitte einen aktuellen Browser benutzen (Firefox, Chrome, Edge oder Safari) und "
       "WebAssembly zulassen.",
       "Use a current browser (Firefox, Chrome, Edge or Safari) and allow WebAssembly."}},
+    {K::PageScreenName, {"Bild des Programms Analemma", "The Analemma program's picture"}},
+    {K::PageScreenTitle,
+     {"Titelseite mit der Beschreibung des Programms", "Title page describing the program"}},
+    {K::PageScreenSetup,
+     {"Jahresdiagramm der Zeitgleichung, Analemma und Mittagshimmel vor dem ersten Zeitschritt",
+      "Year diagram of the equation of time, the analemma and the noon sky before the first "
+      "time step"}},
+    {K::PageScreenStep,
+     {"Jahresdiagramm der Zeitgleichung, Analemma und Mittagshimmel. Datum: %1, "
+      "Deklination: %2, Zeitgleichung: %3",
+      "Year diagram of the equation of time, the analemma and the noon sky. Date: %1, "
+      "declination: %2, equation of time: %3"}},
     {K::TouchStep, {"Schritt", "Step"}},
     {K::TouchHide, {"Ausblenden", "Hide"}},
     {K::TouchHideHint, {"Diese Tasten ausblenden (die Taste unten rechts zeigt sie wieder)",

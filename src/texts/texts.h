@@ -54,6 +54,8 @@ enum class TextKey : int {
     KeyHelpMonths,
     KeyHelpSave,
     KeyHelpRestart,
+    // The same row in the page, which a question's Esc ends.
+    KeyHelpRestartPage,
     KeyHelpOtherKeys,
     SpeedHint,
     LabelDate,
@@ -216,6 +218,12 @@ enum class TextKey : int {
     PageLoadNoWebAssembly,
     PageLoadAdvice,
     PageLoadAdviceBrowser,
+    // The picture as a screen reader names and describes it (%1 the date,
+    // %2 the declination, %3 the equation of time).
+    PageScreenName,
+    PageScreenTitle,
+    PageScreenSetup,
+    PageScreenStep,
     TouchStep,
     // The touch buttons' own: hiding them, and showing them again.
     TouchHide,

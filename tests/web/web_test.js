@@ -144,12 +144,13 @@ function filePixels(file) {
 }
 
 // The desktop's screen at the page's size after the start with the orbit
-// kept and the sphere seen from inside: the set-up screen (no steps) or the
-// screen after steps, with the drawings the options choose.
+// kept and the sphere seen from inside, with the page's key help: the set-up
+// screen (no steps) or the screen after steps, with the drawings the options
+// choose.
 const RendererRuntime = tempDir("analemma-runtime-");
 function desktopScreen(options, steps, size = `${Width}x${Height}`) {
   const file = path.join(tempDir("analemma-desktop-"), "screen.png");
-  const args = ["--size", size, "--inside", ...options];
+  const args = ["--size", size, "--inside", "--page", ...options];
   if (steps === 0) args.push("--setup", file, "--steps", "0", "--out", file + ".after.png");
   else args.push("--steps", String(steps), "--out", file);
   execFileSync(renderScreen, args, {
@@ -1251,6 +1252,144 @@ async function halfYearCase(page) {
   console.log(`screenshot: ${file}`);
 }
 
+// The keys stay with the open dialog wherever the user clicked: a click
+// beside the question, then a typed answer and Enter answer it; Tab and
+// Shift+Tab go round inside it; the closing screen takes Enter after a
+// click beside it too.
+async function focusCase(page) {
+  await firstQuestion(page);
+  const inDialog = () => page.evaluate(() => {
+    const open = ["ask", "ended"].map((id) => document.getElementById(id)).find((e) => !e.hidden);
+    return open.querySelector(".box").contains(document.activeElement);
+  });
+  await page.mouse.click(8, 8);  // beside the dialog, on the picture
+  await page.keyboard.type("j");
+  await answer(page);
+  assert.match(await question(page), /Ekliptikschiefe/, "the answer typed after a click went elsewhere");
+  await page.mouse.click(Width - 8, Height - 8);
+  for (const shift of [false, true]) {
+    if (shift) await page.keyboard.down("Shift");
+    for (let i = 0; i < 7; ++i) {
+      await page.keyboard.press("Tab");
+      assert.ok(await inDialog(), `${shift ? "Shift+" : ""}Tab number ${i + 1} leaves the dialog`);
+    }
+    if (shift) await page.keyboard.up("Shift");
+  }
+  // The focus taken away altogether: Enter still answers.
+  await page.evaluate(() => document.activeElement.blur());
+  await answer(page);
+  assert.match(await question(page), /Exzentrizität/, "Enter without the focus in the dialog went elsewhere");
+  await page.mouse.click(8, 8);
+  await page.keyboard.press("Escape");  // ends the program
+  await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
+  await page.mouse.click(8, 8);
+  // Its button and its two links, round to the button again.
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press("Tab");
+    assert.ok(await inDialog(), "Tab leaves the closing screen");
+  }
+  await page.mouse.click(Width - 8, 8);
+  await Promise.all([page.waitForNavigation({ timeout: 10000 }), page.keyboard.press("Enter")]);
+  await firstQuestion(page);
+}
+
+// During the run the browser keeps its own keys (with Ctrl, Alt or Meta, the
+// function keys, Tab): none makes a step; a plain key and Shift with a
+// letter do.
+async function browserKeysCase(page) {
+  await setUp(page);
+  const DateBox = [300, 360, 560, 390];
+  const stepOf = async (keys) => {
+    const before = await canvasPixels(page);
+    for (const key of keys) {
+      const parts = key.split("+");
+      for (const p of parts.slice(0, -1)) await page.keyboard.down(p);
+      await page.keyboard.press(parts[parts.length - 1]);
+      for (const p of parts.slice(0, -1).reverse()) await page.keyboard.up(p);
+    }
+    return !sameBox(before, await settle(page), DateBox);
+  };
+  for (const key of ["Control+f", "F5", "Tab", "Alt+ArrowLeft", "Control+Equal", "F11", "Meta+l"])
+    assert.ok(!(await stepOf([key])), `${key} makes a step`);
+  assert.ok(await stepOf(["x"]), "a plain key makes no step");
+  assert.ok(await stepOf(["Shift+KeyX"]), "Shift+X makes no step");
+}
+
+// A held "s" saves one picture, and the numbers go on after a reload.
+async function pictureNumbersCase(page) {
+  await setUp(page);
+  await page.keyboard.press("s");
+  await waitForDownload(page, "analemma01.bmp");
+  await settle(page);
+  for (let i = 0; i < 6; ++i) await page.keyboard.down("s");  // the first press, then its repeats
+  await page.keyboard.up("s");
+  await waitForDownload(page, "analemma02.bmp");
+  await settle(page);
+  assert.deepEqual(await page.evaluate(() => AnalemmaPage.downloads),
+                   ["analemma01.bmp", "analemma02.bmp"], "a held \"s\" saves more than once");
+  await page.reload({ waitUntil: "load" });
+  await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+  await setUp(page);
+  await page.keyboard.press("s");
+  await waitForDownload(page, "analemma03.bmp");
+  assert.deepEqual(await page.evaluate(() => AnalemmaPage.downloads), ["analemma03.bmp"]);
+}
+
+// The accessibility tree: the question is a dialog named by its caption,
+// the canvas an image named and described, its description the title page
+// first and then the step's numbers, new at each step; the page's title
+// says the phase, up to the closing screen.
+async function accessibilityCase(page) {
+  await firstQuestion(page);
+  const tree = async () => {
+    const nodes = (await page.cdp.send("Accessibility.getFullAXTree")).nodes;
+    const value = (n, what) => (n[what] && n[what].value) || "";
+    return nodes.filter((n) => !n.ignored).map((n) => ({
+      role: value(n, "role"), name: value(n, "name"), description: value(n, "description") }));
+  };
+  const canvasNode = async () => {
+    const found = (await tree()).filter((n) => n.role === "image" || n.role === "img");
+    assert.equal(found.length, 1, `images in the tree: ${JSON.stringify(found)}`);
+    return found[0];
+  };
+  const title = () => page.evaluate(() => document.title);
+  await page.waitForFunction(() => /Titelseite/.test(document.getElementById("screen-text").textContent));
+  assert.deepEqual((await tree()).filter((n) => n.role === "dialog").map((n) => n.name), ["Eingabe"]);
+  assert.deepEqual(await canvasNode(), { role: (await canvasNode()).role, name: "Bild des Programms Analemma",
+                                         description: "Titelseite mit der Beschreibung des Programms" });
+  assert.equal(await title(), "analemma: Eingabe der Parameter");
+  await answer(page);
+  await answer(page);
+  await settle(page);
+  const described = async () => {
+    await sleep(250);
+    return (await canvasNode()).description;
+  };
+  assert.equal(await described(),
+               "Jahresdiagramm der Zeitgleichung, Analemma und Mittagshimmel vor dem ersten Zeitschritt");
+  assert.deepEqual((await tree()).filter((n) => n.role === "dialog"), []);
+  const running = await title();
+  assert.equal(running, "analemma");
+  await press(page, "Space");
+  const first = await described();
+  assert.match(first, /^Jahresdiagramm .*Datum: \d+\. ?\d+\., Deklination: -2\d\.\d°, Zeitgleichung: -?\d+\.\d\d min$/);
+  await press(page, "Space");
+  const second = await described();
+  assert.notEqual(second.replace(/Datum: [^,]*/, ""), first.replace(/Datum: [^,]*/, ""),
+                  "the declination and equation of time stay those of the first step");
+  assert.notEqual(second, first, "the date stays that of the first step");
+  await page.keyboard.press("p");
+  await page.waitForFunction((t) => document.title !== t, { timeout: 5000 }, running);
+  assert.equal(await title(), "analemma: Pausenanfang");
+  await press(page, "Space");
+  await page.keyboard.press("Escape");
+  await question(page);
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
+  assert.equal(await title(), "Analemma: Das Programm ist beendet.");
+  assert.deepEqual((await tree()).filter((n) => n.role === "dialog").map((n) => n.name), ["Analemma"]);
+}
+
 // The page's speed: one time step with every drawing on at 1920 x 1080 (the
 // desktop's bench/timestep.cpp does the same), printed, not asserted.
 async function speedCase(page) {
@@ -1283,6 +1422,35 @@ async function oneFileSpeed(browser) {
   console.log(`one-file page from file:// to the first question: median ${median} ms (${times.join(", ")} ms)`);
 }
 
+// The page at rest: the share of a core its main thread is busy (the
+// DevTools performance metrics' task time) over 10 s with a question open,
+// while single steps wait for a key, and paused; printed, not asserted.
+async function idleCase(page) {
+  await page.cdp.send("Performance.enable");
+  const metrics = async () => {
+    const list = (await page.cdp.send("Performance.getMetrics")).metrics;
+    const value = (name) => list.find((m) => m.name === name).value;
+    return { task: value("TaskDuration"), at: value("Timestamp") };
+  };
+  const measure = async (what) => {
+    await sleep(2000);  // the test's own look at the canvas done with
+    const a = await metrics();
+    await sleep(10000);
+    const b = await metrics();
+    const share = (100 * (b.task - a.task)) / (b.at - a.at);
+    console.log(`page idle, ${what}: ${share.toFixed(2)} % of a core over ${(b.at - a.at).toFixed(1)} s`);
+  };
+  await firstQuestion(page);
+  await measure("a question open");
+  await answer(page);
+  await answer(page);
+  await settle(page);
+  await measure("single steps waiting for a key");
+  await page.keyboard.press("p");
+  await settle(page);
+  await measure("paused");
+}
+
 // ---------------------------------------------------------------------------
 
 const Cases = {
@@ -1290,6 +1458,8 @@ const Cases = {
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, devices: devicesCase, grow: growCase, english: englishCase, languages: languagesCase,
   "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
+  focus: focusCase, "browser-keys": browserKeysCase, "picture-numbers": pictureNumbersCase,
+  accessibility: accessibilityCase, idle: idleCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },

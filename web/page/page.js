@@ -95,11 +95,24 @@ function typedCharacters(event, vk, shift) {
   return [chars[0].codePointAt(0)];
 }
 
-// Keys the browser keeps: copying (the program is ended in the page by Esc
-// or "Abbruch" instead), reloading, full screen, the developer tools.
+// Keys the browser keeps during the run: every key with Ctrl, Alt or Meta
+// (finding, zooming, the address bar, printing, bookmarks, going back,
+// copying: the program is ended in the page by Esc or "Abbruch" in a
+// question instead), the function keys (reloading, full screen, the
+// developer tools) and Tab (the way through the page). Plain keys and
+// Shift are the program's, and so is AltGr, which types characters.
 function browserKeepsKey(event, vk, shift) {
-  if ((shift & ssCtrl) && (vk === 0x43 || vk === 0x52)) return true;  // Ctrl+C, Ctrl+R
-  return event.key === "F5" || event.key === "F11" || event.key === "F12" || event.metaKey;
+  var altGraph = event.getModifierState ? event.getModifierState("AltGraph") : false;
+  if (event.metaKey || ((shift & (ssCtrl | ssAlt)) && !altGraph)) return true;
+  if ((vk >= VK_F1 && vk < VK_F1 + 12) || /^F[0-9]+$/.test(event.key)) return true;
+  return event.key === "Tab";
+}
+
+// A held "s" saves one picture: its repeats would each offer another
+// download of megabytes.
+var VK_S = 0x53;
+function repeatDropped(event, vk, shift) {
+  return event.repeat && vk === VK_S && !(shift & (ssCtrl | ssAlt));
 }
 
 // ---------------------------------------------------------------------------
@@ -185,9 +198,10 @@ var AnalemmaPage = (function () {
       imagePointer = pointer;
     }
     context.putImageData(image, 0, 0, x, y, w, h);
+    page.describeSoon();
   };
 
-  page.setCaption = function (text) { document.title = text || "Analemma"; };
+  page.setCaption = function (text) { if (!ended) document.title = text || "Analemma"; };
 
   page.beep = function () {
     page.beeps += 1;
@@ -227,8 +241,39 @@ var AnalemmaPage = (function () {
     else setTimeout(function () { resumeSoon(resume); }, ms);
   };
 
+  // ---- idle waits: while nothing is drawn the program waits for the next
+  // event (or the next change of its dialogs) or its deadline, whichever
+  // comes first, instead of looking every millisecond. Anything that comes
+  // meanwhile ends the wait: a queued event, a dialog closed.
+  var idleWait = null;     // { resume, timer } of the wait under way
+  var idleWoken = false;   // something came while no idle wait was under way
+  page.waitForEvent = function (ms, resume) {
+    if (idleWoken || events.length) {
+      idleWoken = false;
+      resumeSoon(resume);
+      return;
+    }
+    idleWait = { resume: resume, timer: setTimeout(wakeIdle, Math.max(ms, 0)) };
+  };
+  function wakeIdle() {
+    if (!idleWait) {
+      idleWoken = true;
+      return;
+    }
+    var waiting = idleWait;
+    idleWait = null;
+    clearTimeout(waiting.timer);
+    resumeSoon(waiting.resume);
+  }
+
   // ---- events for the program
   page.nextEvent = function () { return events.shift() || null; };
+  // Every event queued for the program ends its idle wait.
+  events.push = function () {
+    var length = Array.prototype.push.apply(events, arguments);
+    wakeIdle();
+    return length;
+  };
   function modalOpen() { return askShown || errorOpen || ended; }
 
   // repeat: the browser repeats a held key (the program takes such a key
@@ -245,6 +290,7 @@ var AnalemmaPage = (function () {
     var vk = virtualKey(event), shift = modifiers(event);
     if (browserKeepsKey(event, vk, shift)) return;
     event.preventDefault();
+    if (repeatDropped(event, vk, shift)) return;
     queueKey(vk, shift, typedCharacters(event, vk, shift), event.repeat);
   });
 
@@ -425,6 +471,7 @@ var AnalemmaPage = (function () {
     ask.answer = askInput.value;
     ask.state = state;
     askShown = false;
+    wakeIdle();
     page.answers += 1;
     askBox.hidden = true;
     canvas.focus();
@@ -509,6 +556,7 @@ var AnalemmaPage = (function () {
   var errorOk = document.getElementById("error-ok");
   function closeError() {
     errorOpen = false;
+    wakeIdle();
     errorBox.hidden = true;
     modalChanged();
   }
@@ -541,6 +589,7 @@ var AnalemmaPage = (function () {
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
     page.downloads.push(name);
+    page.notePictureSaved(name);
   };
 
   // The year's table as the desktop's `analemma --table` prints it, for
@@ -590,6 +639,7 @@ var AnalemmaPage = (function () {
     document.getElementById("ended").hidden = false;
     modalChanged();
     document.getElementById("restart").focus();
+    document.title = PageTexts.endedCaption + ": " + PageTexts.ended;
     document.body.dataset.ended = String(status);
   };
   document.getElementById("restart").addEventListener("click", function () { location.reload(); });
@@ -599,6 +649,115 @@ var AnalemmaPage = (function () {
     page.errorOpen(PageTexts.crashCaption,
                    PageTexts.crash.replace("%1", String(error && error.message || error)));
     ended = true;
+    document.title = PageTexts.crashCaption;
+  };
+
+  // ---- the keys stay with the open dialog (the error box, the question,
+  // the closing screen), wherever the user clicked: a click beside it keeps
+  // the focus where it was, a key that comes to anything else goes to the
+  // dialog's own field or button, and Tab goes round inside the dialog.
+  var endedBox = document.getElementById("ended");
+  var restartButton = document.getElementById("restart");
+  function openDialog() {
+    if (errorOpen) return errorBox;
+    if (askShown) return askBox;
+    if (ended && !endedBox.hidden) return endedBox;
+    return null;
+  }
+  function dialogHome(dialog) {
+    return dialog === askBox ? askInput : dialog === errorBox ? errorOk : restartButton;
+  }
+  // What Enter, Esc (and Space on a button) do in the dialog.
+  function dialogAction(dialog, key) {
+    if (dialog === askBox) {
+      if (key === "Enter") return function () { closeAsk(1); };
+      if (key === "Escape") return function () { closeAsk(2); };
+    } else if (dialog === errorBox) {
+      if (key === "Enter" || key === "Escape" || key === " ") return closeError;
+    } else if (key === "Enter" || key === " ") {
+      return function () { restartButton.click(); };
+    }
+    return null;
+  }
+  function focusablesIn(box) {
+    return Array.prototype.filter.call(box.querySelectorAll("input, button, a[href]"), function (element) {
+      return !element.disabled && element.getClientRects().length > 0;
+    });
+  }
+  document.addEventListener("mousedown", function (event) {
+    var dialog = openDialog();
+    if (dialog && !dialog.querySelector(".box").contains(event.target)) event.preventDefault();
+  }, true);
+  window.addEventListener("keydown", function (event) {
+    var dialog = openDialog();
+    if (!dialog) return;
+    var box = dialog.querySelector(".box");
+    if (event.key === "Tab") {
+      event.preventDefault();
+      event.stopPropagation();
+      var list = focusablesIn(box);
+      if (list.length === 0) return;
+      var at = list.indexOf(document.activeElement);
+      var next = at < 0 ? 0 : (at + (event.shiftKey ? list.length - 1 : 1)) % list.length;
+      list[next].focus();
+      return;
+    }
+    if (box.contains(document.activeElement)) return;  // the dialog's own handlers take it
+    // The key goes to the dialog: a character into its field.
+    dialogHome(dialog).focus();
+    var action = dialogAction(dialog, event.key);
+    if (action) {
+      event.preventDefault();
+      event.stopPropagation();
+      action();
+    }
+  }, true);
+
+  // ---- what the picture shows, for screen readers: the canvas's name and
+  // its description (the title page, or the step's date, declination and
+  // equation of time), taken from the program a little after the canvas
+  // changed, at most ten times a second.
+  var screenText = document.getElementById("screen-text");
+  var describeTimer = 0;
+  function describeScreen() {
+    describeTimer = 0;
+    if (ended || !document.body.dataset.ready) return;
+    // Called straight, as the year's table is: nothing in it waits.
+    var pointer = Module._AnalemmaScreenText();
+    var text = UTF8ToString(pointer);
+    Module._free(pointer);
+    var cut = text.indexOf("\n");
+    canvas.setAttribute("aria-label", text.slice(0, cut));
+    if (screenText.textContent !== text.slice(cut + 1)) screenText.textContent = text.slice(cut + 1);
+  }
+  page.describeSoon = function () {
+    if (!describeTimer) describeTimer = setTimeout(describeScreen, 100);
+  };
+
+  // ---- picture numbers go on from the last one saved in this browser,
+  // across reloads: the program takes the next free name, so the names up
+  // to that number are taken in its file system before it starts.
+  var PictureNumberKey = "analemma.lastPicture";
+  page.lastPictureNumber = function () {
+    try {
+      var n = parseInt(localStorage.getItem(PictureNumberKey), 10);
+      return n > 0 ? n : 0;
+    } catch (e) {
+      return 0;  // no storage (a private window, a file opened from disk)
+    }
+  };
+  page.notePictureSaved = function (name) {
+    var match = /^analemma(\d+)\.bmp$/.exec(name);
+    if (!match || Number(match[1]) <= page.lastPictureNumber()) return;
+    try {
+      localStorage.setItem(PictureNumberKey, String(Number(match[1])));
+    } catch (e) {
+      // not kept: the next visit starts at 01 again
+    }
+  };
+  page.takePictureNames = function (writeFile) {
+    for (var n = 1, last = page.lastPictureNumber(); n <= last; ++n)
+      writeFile("/analemma" + (n < 10 ? "0" : "") + n + ".bmp");
   };
 
   return page;
@@ -627,6 +786,8 @@ var Module = {
     Module._free(texts);
     // ?parts=1: every start with the equation of time's parts on ("k").
     if (new URLSearchParams(location.search).get("parts") === "1") Module._AnalemmaStartWithParts(1);
+    // The key help names Esc in a question as the way to end.
+    Module._AnalemmaStartInPage(1);
     document.body.dataset.ready = "1";
     AnalemmaLoad.finish();
   },
@@ -641,6 +802,7 @@ var Module = {
     // The fonts and the title files, as the loader fetched them (a
     // failure is the loader's to show).
     addRunDependency("analemma-files");
+    AnalemmaPage.takePictureNames(function (path) { FS.writeFile(path, ""); });
     AnalemmaLoad.files.then(function (titles) {
       titles.forEach(function (title) { if (title[1]) FS.writeFile("/" + title[0], title[1]); });
       AnalemmaPage.fontsLoaded();

@@ -9,6 +9,13 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  web_wait_event__deps: ["$Asyncify"],
+  web_wait_event: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      AnalemmaPage.waitForEvent(ms, wakeUp);
+    });
+  },
+
   web_screen_size: function (sizes) {
     var s = AnalemmaPage.screenSize();
     for (var i = 0; i < 4; ++i) HEAPF64[(sizes >> 3) + i] = s[i];

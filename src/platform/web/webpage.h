@@ -11,6 +11,9 @@ extern "C" {
 // Returns after ms milliseconds (0: as soon as the browser has handled what
 // is waiting), the page's events meanwhile queued.
 void web_wait(int32_t ms);
+// Returns as soon as an event is queued or a dialog closed, at the latest
+// after ms milliseconds: the wait of a program with nothing to draw.
+void web_wait_event(int32_t ms);
 
 // ---- the screen
 // The window's room for the picture in CSS pixels (the window less the band

@@ -38,8 +38,13 @@ constexpr int32_t AnswerBufferSize = 1 << 16;
 
 // The tick interval, milliseconds.
 constexpr int32_t TickInterval = 1;
-// How often SleepTakingInput looks for the page's events, milliseconds.
-constexpr double InputPollMs = 10;
+// The longest wait of a pass that had nothing to do, milliseconds: the page
+// ends it at the next event or closed dialog, and nothing else is due.
+constexpr int32_t IdleWaitMs = 500;
+// Presents that put something on the canvas so far.
+uint64_t PresentCount = 0;
+// The tick under way said it idles (Platform::IdleUntilInput).
+bool IdleHinted = false;
 
 MouseButton ButtonOf(int32_t code) {
     switch (code) {
@@ -224,19 +229,35 @@ void SwapRedAndBlue(const uint32_t* from, uint32_t* to, int32_t count) {
     }
 }
 
-void DispatchEvents() {
+// True when any event came.
+bool DispatchEvents() {
     int32_t event[6];
-    while (web_next_event(event) != NoEvent) Dispatch(event);
+    bool any = false;
+    while (web_next_event(event) != NoEvent) {
+        Dispatch(event);
+        any = true;
+    }
+    return any;
 }
 
 // One pass of the message loop: the events that came, one tick (one level
 // deeper than the tick that waits here, if any), what changed to the canvas,
-// and the browser's turn until the next tick is due.
+// and the browser's turn until the next tick is due. A pass whose tick said
+// it idles (a question open, a key awaited, a pause), that took no event
+// and drew nothing waits for the next event instead: the next tick would
+// find the same.
 void Pump() {
-    DispatchEvents();
+    const bool events = DispatchEvents();
+    const uint64_t presented = PresentCount;
+    IdleHinted = false;
     if (Web.Ticking && Web.Handlers.Tick) Web.Handlers.Tick();
     Platform::Present();
-    web_wait(TickInterval);
+    const bool idle = (IdleHinted || !Web.Ticking) && !events && PresentCount == presented;
+    IdleHinted = false;
+    if (idle)
+        web_wait_event(IdleWaitMs);
+    else
+        web_wait(TickInterval);
 }
 
 }  // namespace
@@ -317,6 +338,8 @@ int RunMessageLoop() {
 
 void StopTicks() { Web.Ticking = false; }
 
+void IdleUntilInput() { IdleHinted = true; }
+
 void Sleep(int32_t ms) {
     if (ms < 0) return;
     web_wait(ms);
@@ -336,7 +359,8 @@ bool SleepTakingInput(int32_t ms, bool (*done)()) {
         }
         const double rest = end - emscripten_get_now();  // ms
         if (rest <= 0) break;
-        web_wait(int32_t(std::ceil(std::min(rest, InputPollMs))));
+        // Only an event can make done() true: none, no look.
+        web_wait_event(int32_t(std::ceil(rest)));
     }
     Web.InputWait = false;
     if (Web.ResizeHeld) {
@@ -425,6 +449,7 @@ void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, i
 
 void Present() {
     if (!MainWindowExists() || Web.Dirty.Empty()) return;
+    ++PresentCount;
     for (TileRect r : Web.Dirty.Take()) {
         // Only what the canvas shows.
         r.W = std::min(r.W, Web.ClientWidth - r.X);
