@@ -315,7 +315,8 @@ async function settle(page, quietMs = 300, timeoutMs = 10000) {
 }
 
 async function press(page, key, times = 1) {
-  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+  // WebDriver BiDi (Firefox) knows the space bar only by its character.
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key === "Space" ? " " : key);
   return settle(page);
 }
 
