@@ -511,6 +511,47 @@ var AnalemmaPage = (function () {
 })();
 
 // ---------------------------------------------------------------------------
+// The fonts and the title files are fetched (and the fonts made ready) at
+// once, while the program itself is fetched and compiled: the program's
+// preRun, which waits for them, comes only after that.
+
+var PageFiles = (function () {
+  // A promise that fails is seen to by preRun; until then it counts as
+  // handled.
+  function kept(promise) {
+    promise.catch(function () {});
+    return promise;
+  }
+  var faces = [
+    ["AnalemmaMono", "LiberationMono-Regular.ttf", "400"],
+    ["AnalemmaMono", "LiberationMono-Bold.ttf", "700"],
+    ["AnalemmaSans", "LiberationSans-Regular.ttf", "400"],
+    ["AnalemmaSans", "LiberationSans-Bold.ttf", "700"],
+    ["AnalemmaSerif", "LiberationSerif-Regular.ttf", "400"],
+    ["AnalemmaSerif", "LiberationSerif-Bold.ttf", "700"],
+  ].map(function (f) {
+    // The file's bytes, for its measures as well; a file that does not
+    // come is left to the browser to report.
+    return kept(fetch(f[1]).then(function (response) {
+      return response.ok ? response.arrayBuffer() : null;
+    }).then(function (bytes) {
+      if (bytes) AnalemmaPage.fontFile(f[0], f[2], bytes);
+      var face = new FontFace(f[0], bytes || "url(" + f[1] + ")", { weight: f[2] });
+      document.fonts.add(face);
+      return face.load();
+    }));
+  });
+  // The title files of every language; the program shows its language's.
+  // A missing title file is the desktop's missing title file.
+  var titles = ["analemma.txt", "analemma.en.txt"].map(function (name) {
+    return { name: name, bytes: kept(fetch(name).then(function (response) {
+      return response.ok ? response.arrayBuffer() : null;
+    })) };
+  });
+  return { faces: faces, titles: titles };
+})();
+
+// ---------------------------------------------------------------------------
 // The WebAssembly program: its fonts and title file first, then main().
 
 var Module = {
@@ -544,35 +585,13 @@ var Module = {
     var languages = (asked ? [asked] : []).concat(navigator.languages || [navigator.language || ""]);
     ENV.LANGUAGE = languages.map(function (tag) { return String(tag).replace(/-/g, "_"); }).join(":");
     addRunDependency("analemma-files");
-    var faces = [
-      ["AnalemmaMono", "LiberationMono-Regular.ttf", "400"],
-      ["AnalemmaMono", "LiberationMono-Bold.ttf", "700"],
-      ["AnalemmaSans", "LiberationSans-Regular.ttf", "400"],
-      ["AnalemmaSans", "LiberationSans-Bold.ttf", "700"],
-      ["AnalemmaSerif", "LiberationSerif-Regular.ttf", "400"],
-      ["AnalemmaSerif", "LiberationSerif-Bold.ttf", "700"],
-    ].map(function (f) {
-      // The file's bytes, for its measures as well; a file that does not
-      // come is left to the browser to report.
-      return fetch(f[1]).then(function (response) {
-        return response.ok ? response.arrayBuffer() : null;
-      }).then(function (bytes) {
-        if (bytes) AnalemmaPage.fontFile(f[0], f[2], bytes);
-        var face = new FontFace(f[0], bytes || "url(" + f[1] + ")", { weight: f[2] });
-        document.fonts.add(face);
-        return face.load();
+    // The title files go into the program's file system, now there.
+    var titles = PageFiles.titles.map(function (title) {
+      return title.bytes.then(function (bytes) {
+        if (bytes) FS.writeFile("/" + title.name, new Uint8Array(bytes));
       });
     });
-    // The title files of every language; the program shows its language's.
-    // A missing title file is the desktop's missing title file.
-    var titles = ["analemma.txt", "analemma.en.txt"].map(function (name) {
-      return fetch(name).then(function (response) {
-        return response.ok ? response.arrayBuffer() : null;
-      }).then(function (bytes) {
-        if (bytes) FS.writeFile("/" + name, new Uint8Array(bytes));
-      });
-    });
-    Promise.all(faces.concat(titles)).then(function () {
+    Promise.all(PageFiles.faces.concat(titles)).then(function () {
       AnalemmaPage.fontsLoaded();
       removeRunDependency("analemma-files");
     }, function (error) {
