@@ -10,7 +10,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { tempDir, serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload } = require("./harness");
+const { tempDir, serveSite, browserName, launchBrowser, closeBrowser, openPage, resizePage,
+        waitForDownload } = require("./harness");
 
 const [caseName, siteDir, desktopProgram, renderScreen, outDir] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -799,6 +800,20 @@ async function speedCase(page) {
   console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
 }
 
+// The page's start: from opening the page to its first question, the first
+// time in a fresh browser and over ten reloads, printed, not asserted.
+async function startCase(page) {
+  const times = [];
+  for (let i = 0; i <= 10; ++i) {
+    if (i > 0) await page.reload({ waitUntil: "load" });
+    await firstQuestion(page);
+    times.push(Math.round(await page.evaluate(() => AnalemmaPage.started)));
+  }
+  const reloads = times.slice(1).sort((a, b) => a - b);
+  console.log(`${browserName()}: page opened to the first question: first ${times[0]} ms, ` +
+              `reloaded median ${reloads[5]} ms (${reloads[0]} to ${reloads[9]} ms)`);
+}
+
 // ---------------------------------------------------------------------------
 
 const Cases = {
@@ -806,6 +821,7 @@ const Cases = {
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, english: englishCase, languages: languagesCase,
   "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
+  start: startCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
