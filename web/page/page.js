@@ -551,6 +551,24 @@ var PageFiles = (function () {
   return { faces: faces, titles: titles };
 })();
 
+// The program's WebAssembly is fetched and compiled from here too, rather
+// than once its loader (analemma.js) has come and run: the loader takes the
+// compiled module (Module.instantiateWasm below). A server that does not
+// give it as application/wasm gets it compiled from its bytes.
+var PageProgram = (function () {
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.compileStreaming !== "function") return null;
+  var file = "analemma.wasm";
+  function fromBytes() {
+    return fetch(file, { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw "failed to load wasm binary file at '" + file + "'";
+      return response.arrayBuffer();
+    }).then(function (bytes) { return WebAssembly.compile(bytes); });
+  }
+  var compiled = WebAssembly.compileStreaming(fetch(file, { credentials: "same-origin" })).catch(fromBytes);
+  compiled.catch(function () {});  // seen to by instantiateWasm
+  return compiled;
+})();
+
 // ---------------------------------------------------------------------------
 // The WebAssembly program: its fonts and title file first, then main().
 
@@ -575,6 +593,19 @@ var Module = {
     // ?parts=1: every start with the equation of time's parts on ("k").
     if (new URLSearchParams(location.search).get("parts") === "1") Module._AnalemmaStartWithParts(1);
     document.body.dataset.ready = "1";
+  },
+  // The module compiled above, instantiated with the loader's imports; a
+  // module that does not come stops the loader as its own loading would.
+  instantiateWasm: PageProgram && function (imports, receiveInstance) {
+    PageProgram.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        receiveInstance(instance, module);
+      });
+    }).catch(function (reason) {
+      err("failed to asynchronously prepare wasm: " + reason);
+      abort(reason);
+    });
+    return {};
   },
   preRun: [function () {
     // The program's language: ?lang=de or ?lang=en, then the browser's
