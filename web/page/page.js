@@ -511,10 +511,28 @@ var AnalemmaPage = (function () {
 })();
 
 // ---------------------------------------------------------------------------
+// The program's WebAssembly is fetched and compiled from here, first of
+// all the files, rather than once its loader (analemma.js) has come and
+// run: the loader takes the compiled module (Module.instantiateWasm below).
+// A server that does not give it as application/wasm gets it compiled from
+// its bytes.
+var PageProgram = (function () {
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.compileStreaming !== "function") return null;
+  var file = "analemma.wasm";
+  function fromBytes() {
+    return fetch(file, { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw "failed to load wasm binary file at '" + file + "'";
+      return response.arrayBuffer();
+    }).then(function (bytes) { return WebAssembly.compile(bytes); });
+  }
+  var compiled = WebAssembly.compileStreaming(fetch(file, { credentials: "same-origin" })).catch(fromBytes);
+  compiled.catch(function () {});  // seen to by instantiateWasm
+  return compiled;
+})();
+
 // The fonts and the title files are fetched (and the fonts made ready) at
 // once, while the program itself is fetched and compiled: the program's
 // preRun, which waits for them, comes only after that.
-
 var PageFiles = (function () {
   // A promise that fails is seen to by preRun; until then it counts as
   // handled.
@@ -549,24 +567,6 @@ var PageFiles = (function () {
     })) };
   });
   return { faces: faces, titles: titles };
-})();
-
-// The program's WebAssembly is fetched and compiled from here too, rather
-// than once its loader (analemma.js) has come and run: the loader takes the
-// compiled module (Module.instantiateWasm below). A server that does not
-// give it as application/wasm gets it compiled from its bytes.
-var PageProgram = (function () {
-  if (typeof WebAssembly !== "object" || typeof WebAssembly.compileStreaming !== "function") return null;
-  var file = "analemma.wasm";
-  function fromBytes() {
-    return fetch(file, { credentials: "same-origin" }).then(function (response) {
-      if (!response.ok) throw "failed to load wasm binary file at '" + file + "'";
-      return response.arrayBuffer();
-    }).then(function (bytes) { return WebAssembly.compile(bytes); });
-  }
-  var compiled = WebAssembly.compileStreaming(fetch(file, { credentials: "same-origin" })).catch(fromBytes);
-  compiled.catch(function () {});  // seen to by instantiateWasm
-  return compiled;
 })();
 
 // ---------------------------------------------------------------------------
