@@ -10,7 +10,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { tempDir, serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload } = require("./harness");
+const { tempDir, serveSite, browserName, launchBrowser, closeBrowser, openPage, resizePage,
+        waitForDownload } = require("./harness");
 
 const [caseName, siteDir, desktopProgram, renderScreen, outDir] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -321,7 +322,8 @@ async function settle(page, quietMs = 300, timeoutMs = 10000) {
 }
 
 async function press(page, key, times = 1) {
-  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+  // WebDriver BiDi (Firefox) knows the space bar only by its character.
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key === "Space" ? " " : key);
   return settle(page);
 }
 
@@ -532,8 +534,17 @@ async function loadFailureCase(browser) {
                                                            browserLanguages: [c.language] });
       if (c.noWebAssembly) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
       await page.goto(served ? served.url : "file://" + path.resolve(site, "index.html"));
-      const shown = await loadFailure(page);
       const what = `${c.what} (${c.language})`;
+      if (c.fromFiles && browserName() === "firefox") {
+        // Firefox loads a page's files from its own folder: there the page
+        // runs from the file system, without a message.
+        await page.waitForSelector("#ask:not([hidden])", { timeout: 20000 });
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.loadFailed), undefined, what);
+        assert.deepEqual(page.problems, [], `${what}: the page reported errors`);
+        await page.close();
+        continue;
+      }
+      const shown = await loadFailure(page);
       assert.equal(shown.caption, LoadCaption[c.language], what);
       if (c.message instanceof RegExp) {
         const named = c.message.exec(shown.what);
@@ -1056,7 +1067,10 @@ const Devices = [
 async function devicesCase(first) {
   const base = first.url().split("?")[0];
   let laptop = null;  // the laptop's headline, CSS pixels
-  for (const d of Devices) {
+  // Firefox over WebDriver BiDi has no touch screen to emulate: the
+  // devices without touch there.
+  const devices = browserName() === "firefox" ? Devices.filter((d) => !d.touch) : Devices;
+  for (const d of devices) {
     const page = await openPage(first.browser(), base + (d.query || ""), d);
     await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
     await firstQuestion(page);
@@ -1181,8 +1195,11 @@ async function touchButtonsCoverNothing(page, what) {
 // laptop's window moved to a projector): the whole picture at the new size,
 // as a page started at that size draws it.
 async function growCase(page) {
-  const screenOf = (width, height) => page.cdp.send("Emulation.setDeviceMetricsOverride", {
-    width, height, deviceScaleFactor: 1, mobile: false, screenWidth: width, screenHeight: height });
+  // Firefox's screen stays the 1920 x 1080 it was started with: only the
+  // window grows there.
+  const screenOf = (width, height) => page.cdp ? page.cdp.send("Emulation.setDeviceMetricsOverride", {
+    width, height, deviceScaleFactor: 1, mobile: false, screenWidth: width, screenHeight: height })
+    : resizePage(page, width, height);
   await screenOf(1366, 768);
   await page.reload({ waitUntil: "load" });
   await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
@@ -1451,6 +1468,20 @@ async function idleCase(page) {
   await measure("paused");
 }
 
+// The page's start: from opening the page to its first question, the first
+// time in a fresh browser and over ten reloads, printed, not asserted.
+async function startCase(page) {
+  const times = [];
+  for (let i = 0; i <= 10; ++i) {
+    if (i > 0) await page.reload({ waitUntil: "load" });
+    await firstQuestion(page);
+    times.push(Math.round(await page.evaluate(() => AnalemmaPage.started)));
+  }
+  const reloads = times.slice(1).sort((a, b) => a - b);
+  console.log(`${browserName()}: page opened to the first question: first ${times[0]} ms, ` +
+              `reloaded median ${reloads[5]} ms (${reloads[0]} to ${reloads[9]} ms)`);
+}
+
 // ---------------------------------------------------------------------------
 
 const Cases = {
@@ -1460,6 +1491,7 @@ const Cases = {
   "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
   focus: focusCase, "browser-keys": browserKeysCase, "picture-numbers": pictureNumbersCase,
   accessibility: accessibilityCase, idle: idleCase,
+  start: startCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },

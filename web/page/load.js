@@ -238,6 +238,7 @@ var AnalemmaLoad = (function () {
       var face = new FontFace(f[0], bytes, { weight: f[2] });
       return face.load().then(function () {
         document.fonts.add(face);
+        return [f[0], f[2], bytes];
       }, function (error) {
         throw new Failure("damaged", f[1], String(error && error.message || error));
       });
@@ -248,9 +249,12 @@ var AnalemmaLoad = (function () {
       .catch(function (error) { failWith(error, name); });
   });
 
-  // The fonts (added to the page) and the title files, as [name, bytes or
-  // null] pairs: once all are there.
-  load.files = Promise.all(fonts.concat(titles)).then(function (all) { return all.slice(fonts.length); });
+  // Once all are there: the fonts (added to the page) as [family, weight,
+  // bytes], their bytes for their measures, and the title files as [name,
+  // bytes or null] pairs.
+  load.files = Promise.all(fonts.concat(titles)).then(function (all) {
+    return { fonts: all.slice(0, fonts.length), titles: all.slice(fonts.length) };
+  });
   load.files.catch(function () {});
 
   // Emscripten's instantiateWasm: the program compiled above, with the

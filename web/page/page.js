@@ -115,6 +115,29 @@ function repeatDropped(event, vk, shift) {
   return event.repeat && vk === VK_S && !(shift & (ssCtrl | ssAlt));
 }
 
+// A TrueType or OpenType font's ascent and descent in ems (its 'hhea'
+// table's, over the 'head' table's units per em), or null.
+function fontFileExtent(bytes) {
+  try {
+    var data = bytes instanceof ArrayBuffer ? new DataView(bytes)
+                                            : new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    var tables = {};
+    for (var i = 0, n = data.getUint16(4); i < n; ++i) {
+      var entry = 12 + 16 * i;
+      var tag = String.fromCharCode(data.getUint8(entry), data.getUint8(entry + 1), data.getUint8(entry + 2),
+                                    data.getUint8(entry + 3));
+      tables[tag] = data.getUint32(entry + 8);
+    }
+    if (!("head" in tables) || !("hhea" in tables)) return null;
+    var unitsPerEm = data.getUint16(tables.head + 18);
+    var ascender = data.getInt16(tables.hhea + 4), descender = data.getInt16(tables.hhea + 6);
+    if (unitsPerEm <= 0 || ascender <= 0) return null;
+    return [ascender / unitsPerEm, -descender / unitsPerEm];
+  } catch (e) {
+    return null;  // not a font file we can read: the browser's measures
+  }
+}
+
 // ---------------------------------------------------------------------------
 
 var AnalemmaPage = (function () {
@@ -427,17 +450,35 @@ var AnalemmaPage = (function () {
 
   // ---- fonts and text
   page.fontsLoaded = function () { fontsReady = true; };
+  // Each face's ascent and descent in ems, from its font file ("AnalemmaMono
+  // 700": [ascent, descent]). The browsers round their own to whole pixels
+  // each its own way (Firefox up, chromium to the nearest); the page rounds
+  // the file's to the nearest, as the desktop does.
+  var faceExtents = {};
+  page.fontFile = function (family, weight, bytes) {
+    var extent = fontFileExtent(bytes);
+    if (extent) faceExtents[family + " " + weight] = extent;
+  };
+  // Advances are measured at a large size and scaled: Firefox gives them
+  // in sixtieths of a pixel, which at the font's own size can round a width
+  // the other way.
+  var ReferenceSize = 1000;
+  var measure = document.createElement("canvas").getContext("2d");
+  var fontPixels = 0;
+  function advance(text) { return Math.round(measure.measureText(text).width * fontPixels / ReferenceSize); }
   page.setFont = function (family, pixels, bold) {
     if (!fontsReady) return null;
-    scratchContext.font = (bold ? "bold " : "") + pixels + "px " + families[family];
-    var m = scratchContext.measureText("T");
-    var ascent = Math.round(m.fontBoundingBoxAscent);
-    var descent = Math.round(m.fontBoundingBoxDescent);
-    return [Math.round(m.width), ascent + descent, ascent];
+    var face = (bold ? "bold " : "") + "%1px " + families[family];
+    scratchContext.font = face.replace("%1", pixels);
+    measure.font = face.replace("%1", ReferenceSize);
+    fontPixels = pixels;
+    var extent = faceExtents[families[family] + " " + (bold ? "700" : "400")];
+    var m = extent ? null : scratchContext.measureText("T");
+    var ascent = Math.round(extent ? extent[0] * pixels : m.fontBoundingBoxAscent);
+    var descent = Math.round(extent ? extent[1] * pixels : m.fontBoundingBoxDescent);
+    return [advance("T"), ascent + descent, ascent];
   };
-  page.charAdvance = function (codePoint) {
-    return Math.round(scratchContext.measureText(String.fromCodePoint(codePoint)).width);
-  };
+  page.charAdvance = function (codePoint) { return advance(String.fromCodePoint(codePoint)); };
   page.renderText = function (text, advances, width, height, ascent) {
     if (scratch.width < width || scratch.height < height) {
       var font = scratchContext.font;
@@ -803,8 +844,10 @@ var Module = {
     // failure is the loader's to show).
     addRunDependency("analemma-files");
     AnalemmaPage.takePictureNames(function (path) { FS.writeFile(path, ""); });
-    AnalemmaLoad.files.then(function (titles) {
-      titles.forEach(function (title) { if (title[1]) FS.writeFile("/" + title[0], title[1]); });
+    AnalemmaLoad.files.then(function (files) {
+      // Each font's own measures, from its file's bytes.
+      files.fonts.forEach(function (font) { AnalemmaPage.fontFile(font[0], font[1], font[2]); });
+      files.titles.forEach(function (title) { if (title[1]) FS.writeFile("/" + title[0], title[1]); });
       AnalemmaPage.fontsLoaded();
       removeRunDependency("analemma-files");
     });
