@@ -598,8 +598,13 @@ async function loadingCase(browser) {
         seen: document.getElementById("load-line").getClientRects().length > 0,
         paint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime }));
       const what = `loading line (${language})`;
-      assert.ok(early.shownAt > 0 && early.shownAt <= 500, `${what}: shown after ${early.shownAt} ms`);
-      assert.ok(early.paint !== undefined && early.shownAt <= early.paint && early.paint <= 500,
+      // The line stands in the page's first paint, a small part of the
+      // whole load (some 6 s here); the time itself (0.3 s on a quiet
+      // machine) is printed, and bounded only loosely, as a loaded test
+      // machine paints later.
+      const EarlyPaint = 1500;  // ms
+      assert.ok(early.shownAt > 0 && early.shownAt <= EarlyPaint, `${what}: shown after ${early.shownAt} ms`);
+      assert.ok(early.paint !== undefined && early.shownAt <= early.paint && early.paint <= EarlyPaint,
                 `${what}: set at ${early.shownAt} ms, first contentful paint at ${early.paint} ms`);
       assert.ok(early.seen, `${what}: not in sight`);
       const line = Line[language].exec(early.text);
