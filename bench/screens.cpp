@@ -3,7 +3,8 @@
 //     size (the set-up and 122 steps, every drawing on), as the program does
 //     it, with the flush of the picture.
 //   TimeStepAtRatio: one time step with every drawing on, at a pixel ratio
-//     of 1 (1920 x 1080), 4/3 (2560 x 1440) and 2 (3840 x 2160: the same
+//     of 1 (1440 x 900, the page's screen of twice the density has that
+//     picture; 1920 x 1080), 4/3 (2560 x 1440) and 2 (3840 x 2160: the same
 //     picture, four times the pixels).
 
 #include <benchmark/benchmark.h>
@@ -75,6 +76,7 @@ void TimeStepAtRatio(benchmark::State& state) {
     state.counters["ratio"] = PixelRatio();
 }
 BENCHMARK(TimeStepAtRatio)
+    ->Args({1440, 900})
     ->Args({1920, 1080})
     ->Args({2560, 1440})
     ->Args({3840, 2160})

@@ -39,6 +39,7 @@ struct Options {
     bool before = false, running = false, inside = false;
     bool components = false;  // the equation of time's parts ("k")
     bool months = false;      // the months on the figure of eight ("m")
+    bool page = false;        // the key help as the page has it
     std::string obliquity, eccentricity, shift;  // empty: the orbit unchanged
     std::string keys;  // pressed one by one after the steps
     std::string setupFile, outFile, titleFile;
@@ -52,7 +53,7 @@ struct Options {
                  "usage: render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot]\n"
                  "         [--analemma] [--points] [--no-sky] [--no-daylength] [--before]\n"
                  "         [--running] [--inside] [--obliquity F] [--eccentricity F]\n"
-                 "         [--shift DAYS] [--components] [--months] [--keys KEYS]\n"
+                 "         [--shift DAYS] [--components] [--months] [--page] [--keys KEYS]\n"
                  "         [--language de|en] [--title FILE.png] [--setup FILE.png]\n"
                  "         [--out FILE.png]\n"
                  "  --size: the screen's pixels (default 1920x1080); --ratio: the desktop's\n"
@@ -70,6 +71,8 @@ struct Options {
                  "  program refuses ends the run with its message and status 1\n"
                  "  --components: the equation of time's two parts and the mean Suns (\"k\")\n"
                  "  --months: the months on the figure of eight and the day axis (\"m\")\n"
+                 "  --page: the key help as the browser's page shows it (Esc in a question\n"
+                 "  ends the program)\n"
                  "  --language: the texts' language (default de)\n");
     std::exit(problem ? 2 : 0);
 }
@@ -110,6 +113,7 @@ Options ParseOptions(int argc, char** argv) {
         else if (a == "--inside") o.inside = true;
         else if (a == "--components") o.components = true;
         else if (a == "--months") o.months = true;
+        else if (a == "--page") o.page = true;
         else if (a == "--obliquity") o.obliquity = value();
         else if (a == "--eccentricity") o.eccentricity = value();
         else if (a == "--shift") o.shift = value();
@@ -175,6 +179,7 @@ int main(int argc, char** argv) {
     ResetYear();
     ResetProgram();
     Prog.ExecutablePath = exePath;
+    StartWith.InPage = o.page;
     // The program's name, so that its title files are found.
     Gfx.ProgramName = "analemma";
     Texts.Current = o.language;

@@ -12,4 +12,7 @@ void AnalemmaStartWithParts(int on) { StartWith.Parts = on != 0; }
 // Non-zero: every start with the months on the figure of eight ("m").
 void AnalemmaStartWithMonths(int on) { StartWith.Months = on != 0; }
 
+// Non-zero: the key help names the page's way to end the program.
+void AnalemmaStartInPage(int on) { StartWith.InPage = on != 0; }
+
 }  // extern "C"

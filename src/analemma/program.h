@@ -72,6 +72,9 @@ void ResetProgram();
 struct StartOptions {
     bool Parts = false;   // "k"
     bool Months = false;  // "m"
+    // In a page, where Esc in a question ends the program (the key help
+    // says so instead of naming Ctrl+C).
+    bool InPage = false;
 };
 extern StartOptions StartWith;
 

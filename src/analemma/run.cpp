@@ -177,15 +177,17 @@ void StepProcedure() {
     // While a restart is under way, later ticks try the start again: it acts
     // as soon as the main window is active, also after an Esc typed ahead
     // while another window was active, or after a start that failed.
+    // Nothing to do until a key comes, or a question closes, or the main
+    // window is active again: the ticks may rest meanwhile.
     if (!Win.Started || Prog.Aborted) Win.StartHook();
-    if (Prog.Aborted || !Win.Started) return;
+    if (Prog.Aborted || !Win.Started) return IdleUntilInput();
 
     if (KeyWaiting() && Prog.Paused) {
         PauseOff();
         Prog.LastKey = ReadKeyCode();  // this key only ends the pause
     }
-    if (Prog.Paused) return;
-    if (Prog.SingleStep && !KeyWaiting()) return;
+    if (Prog.Paused) return IdleUntilInput();
+    if (Prog.SingleStep && !KeyWaiting()) return IdleUntilInput();
 
     Prog.LastKey = ReadKeyCode();
     CarryOut(Prog.LastKey);

@@ -299,7 +299,8 @@ std::string KeyHelpRow(int k) {
         case 5: return Text(TextKey::KeyHelpSunBefore);
         case 4: return Text(TextKey::KeyHelpMonths);
         case 3: return Text(TextKey::KeyHelpSave);
-        case 1: return Text(TextKey::KeyHelpRestart);
+        case 1:
+            return Text(StartWith.InPage ? TextKey::KeyHelpRestartPage : TextKey::KeyHelpRestart);
         case 0: return Text(TextKey::KeyHelpOtherKeys);
         default: return "";
     }

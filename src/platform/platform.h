@@ -56,9 +56,11 @@ struct EventHandlers {
     // marked changed); called from inside CreateMainWindow, and again by a
     // platform that recreates the window.
     void (*Created)() = nullptr;
-    // The timer tick, every millisecond while the message loop runs. Ticks
-    // nest: while a handler is blocked in AskText or ShowError the platform
-    // goes on calling Tick one level deeper, to any depth.
+    // The timer tick, every millisecond while the message loop runs (after a
+    // tick that called IdleUntilInput and drew nothing, at the next event or
+    // within a second). Ticks nest: while a handler is blocked in AskText or
+    // ShowError the platform goes on calling Tick one level deeper, to any
+    // depth.
     void (*Tick)() = nullptr;
     // A key went down: its virtual key (VK, 0 for keys without one) and the
     // ShiftState set (ssShift | ssCtrl | ssAlt only). Comes for every key,
@@ -80,6 +82,12 @@ struct EventHandlers {
     // of it marked changed. Not called for the first size (Created is).
     void (*Resized)() = nullptr;
 };
+// Said by a tick that had nothing to do and whose successors will have
+// nothing until an event comes (a key, a click, a dialog closed, another
+// size, the main window activated): if it also drew nothing, the platform
+// may hold the next tick until such an event, instead of waking every
+// millisecond.
+void IdleUntilInput();
 // True while KeyDown or KeyChar handles a key that the keyboard repeats
 // because it is held down (not for its first press).
 bool KeyRepeats();

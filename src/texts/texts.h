@@ -54,6 +54,8 @@ enum class TextKey : int {
     KeyHelpMonths,
     KeyHelpSave,
     KeyHelpRestart,
+    // The same row in the page, which a question's Esc ends.
+    KeyHelpRestartPage,
     KeyHelpOtherKeys,
     SpeedHint,
     LabelDate,
@@ -205,7 +207,29 @@ enum class TextKey : int {
     PageRestart,
     PageCrashCaption,
     PageCrash,
+    // While the page loads (before the program runs): its progress, and
+    // what failed and what to do.
+    PageAppName,
+    PageLoading,
+    PageLoadFailedCaption,
+    PageLoadMissing,
+    PageLoadDamaged,
+    PageLoadFromFiles,
+    PageLoadNoWebAssembly,
+    PageLoadAdvice,
+    PageLoadAdviceBrowser,
+    // The picture as a screen reader names and describes it (%1 the date,
+    // %2 the declination, %3 the equation of time).
+    PageScreenName,
+    PageScreenTitle,
+    PageScreenSetup,
+    PageScreenStep,
     TouchStep,
+    // The touch buttons' own: hiding them, and showing them again.
+    TouchHide,
+    TouchHideHint,
+    TouchShow,
+    TouchShowHint,
     TouchRun,
     TouchSlower,
     TouchFaster,

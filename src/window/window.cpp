@@ -137,6 +137,8 @@ int RunMessageLoop() { return Platform::RunMessageLoop(); }
 
 void FlushScreen() { Platform::Present(); }
 
+void IdleUntilInput() { Platform::IdleUntilInput(); }
+
 void EndProgram() {
     Platform::StopTicks();
     std::fflush(nullptr);

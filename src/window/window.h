@@ -86,6 +86,9 @@ int RunMessageLoop();
 // Puts the changed part of the framebuffer on the screen now (before a
 // Delay, at the end of a tick, before a modal window opens).
 void FlushScreen();
+// The step hook has nothing to do until a key, a click or a closed dialog
+// comes (paused, waiting for a key, a question open): the ticks may rest.
+void IdleUntilInput();
 
 // Ends the program at once with exit status 0 (clean-up runs, no more ticks).
 [[noreturn]] void EndProgram();

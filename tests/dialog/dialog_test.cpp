@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -385,6 +386,39 @@ TEST_F(DialogTest, TicksGoOnWhileTheDialogIsOpen) {
     EXPECT_GT(ticksLater, ticksAtOpen + 10);
     EXPECT_FALSE(mainActive);
     EXPECT_TRUE(responder.Failures.empty()) << responder.Failures.front();
+}
+
+namespace {
+void IdleTick() {
+    ++TicksSeen;
+    IdleUntilInput();
+}
+}  // namespace
+
+// Ticks that have nothing to do rest until the next event: over 300 ms a
+// few come, not one a millisecond; a key to the main window brings the next
+// one at once (long before the resting tick's wait is over).
+TEST_F(DialogTest, IdleTicksRestUntilTheNextEvent) {
+    TicksSeen = 0;
+    Win.StepHook = IdleTick;
+    Grundfenster->StartTicks();
+    int rested = -1, afterKey = -1;
+    QEventLoop loop;
+    QTimer::singleShot(300, [&] {
+        rested = TicksSeen;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+        QCoreApplication::sendEvent(Grundfenster, &press);
+        QTimer::singleShot(50, [&] {
+            afterKey = TicksSeen;
+            loop.quit();
+        });
+    });
+    loop.exec();
+    Grundfenster->StopTicks();
+    Win.StepHook = nullptr;
+    EXPECT_GE(rested, 1);
+    EXPECT_LE(rested, 5) << "idle ticks every millisecond";
+    EXPECT_GT(afterKey, rested) << "no tick after the key";
 }
 
 // "Abbruch" and Esc end the whole program at once, with status 0.

@@ -55,7 +55,7 @@ for line in synopsis:
     check(not re.search(r"\]\s{2,}\[", line), f"options run together: {line!r}")
 options = ["--size", "--ratio", "--steps", "--all", "--eot", "--analemma", "--points", "--no-sky",
            "--no-daylength", "--before", "--running", "--inside", "--obliquity", "--eccentricity",
-           "--shift", "--components", "--months", "--keys", "--language", "--title",
+           "--shift", "--components", "--months", "--page", "--keys", "--language", "--title",
            "--setup", "--out"]
 named = re.findall(r"\[(--[a-z-]+)", " ".join(synopsis))
 for option in options:

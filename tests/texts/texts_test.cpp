@@ -68,8 +68,8 @@ TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
                             TextKey::KeyHelpDiagramPoints, TextKey::KeyHelpSky,
                             TextKey::KeyHelpDayLength, TextKey::KeyHelpEquationOfTime,
                             TextKey::KeyHelpSunBefore, TextKey::KeyHelpParts, TextKey::KeyHelpSave,
-                            TextKey::KeyHelpRestart, TextKey::KeyHelpOtherKeys,
-                            TextKey::SpeedHint};
+                            TextKey::KeyHelpRestart, TextKey::KeyHelpRestartPage,
+                            TextKey::KeyHelpOtherKeys, TextKey::SpeedHint};
     for (const TextKey key : rows) {
         const std::string german = TextIn(::Language::German, key);
         for (int l = 1; l < LanguageCount; ++l) {

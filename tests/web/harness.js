@@ -1,7 +1,9 @@
 // The page's test harness: the built site served on a free port of this
-// machine, Debian's chromium started headless through puppeteer-core (which
-// never downloads a browser), a page opened at a given size, and the
-// downloads it makes caught in a folder of their own.
+// machine, Debian's chromium or Firefox ESR started headless through
+// puppeteer-core (which never downloads a browser), a page opened at a given
+// size, and the downloads it makes caught in a folder of their own. The
+// browser is chromium unless ANALEMMA_BROWSER=firefox (or launchBrowser's
+// argument) names Firefox, driven over WebDriver BiDi.
 "use strict";
 
 const fs = require("fs");
@@ -31,11 +33,12 @@ const MimeTypes = {
   ".ttf": "font/ttf",
   ".png": "image/png",
   ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
-// A static server of the site folder on 127.0.0.1 at a port the system
-// chooses. Resolves to { server, url }.
-function serveSite(siteDir) {
+// A static server of the site folder on 127.0.0.1 at the port given, or one
+// the system chooses. Resolves to { server, url }.
+function serveSite(siteDir, port = 0) {
   const root = path.resolve(siteDir);
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, "http://x").pathname);
@@ -59,15 +62,15 @@ function serveSite(siteDir) {
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
+    server.listen(port, "127.0.0.1", () => {
       resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
     });
   });
 }
 
-// Debian's chromium, as found on PATH.
-function chromiumPath() {
-  for (const name of ["chromium", "chromium-browser"]) {
+// The first of the names found on PATH.
+function programPath(names, what) {
+  for (const name of names) {
     try {
       const found = execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
       if (found) return found;
@@ -75,12 +78,76 @@ function chromiumPath() {
       // not this name
     }
   }
-  throw new Error("chromium is not on PATH (apt-get install chromium)");
+  throw new Error(`${what} is not on PATH`);
+}
+
+// The browser the tests run in: "chromium" or "firefox".
+function browserName(name = process.env.ANALEMMA_BROWSER || "chromium") {
+  if (name !== "chromium" && name !== "firefox") {
+    throw new Error(`unknown browser ${name}: chromium or firefox`);
+  }
+  return name;
+}
+const isFirefox = (browser) => browser.analemmaBrowser === "firefox";
+
+// The screen headless Firefox reports (it has no way to change it later):
+// as large as the screen the chromium tests set.
+const FirefoxScreen = { width: 1920, height: 1080 };
+
+// Starts Debian's Firefox ESR headless over WebDriver BiDi, with a fresh
+// profile (puppeteer fills it with its preferences for automation: no
+// updates, no telemetry, no first-run pages). Downloads go without asking
+// into one folder of the browser's own, browser.downloadDir. As root
+// Firefox needs no flag of its own; it must not find an X display to draw
+// on, nor a profile of the user's.
+async function launchFirefox() {
+  const profile = tempDir("analemma-firefox-");
+  const downloadDir = tempDir("analemma-downloads-");
+  const browser = await puppeteer.launch({
+    browser: "firefox",
+    protocol: "webDriverBiDi",
+    executablePath: programPath(["firefox-esr", "firefox"], "firefox-esr (apt-get install firefox-esr)"),
+    headless: true,
+    userDataDir: profile,
+    defaultViewport: null,
+    env: {
+      ...process.env,
+      MOZ_HEADLESS: "1",
+      MOZ_HEADLESS_WIDTH: String(FirefoxScreen.width),
+      MOZ_HEADLESS_HEIGHT: String(FirefoxScreen.height),
+      // No crash reporter dialog and no e-mail of a crash report.
+      MOZ_CRASHREPORTER_DISABLE: "1",
+      HOME: tempDir("analemma-firefox-home-"),
+    },
+    extraPrefsFirefox: {
+      "browser.download.folderList": 2,
+      "browser.download.dir": downloadDir,
+      "browser.download.useDownloadDir": true,
+      "browser.download.always_ask_before_handling_new_types": false,
+      "browser.download.manager.showWhenStarting": false,
+      "browser.download.alwaysOpenPanel": false,
+      "browser.download.start_downloads_in_tmp_dir": false,
+      "browser.helperApps.neverAsk.saveToDisk": "text/csv,image/bmp,application/octet-stream",
+      // The tests' browser is German, as chromium's (navigator.languages is
+      // set per page as well).
+      "intl.accept_languages": "de-DE,de",
+    },
+  });
+  browser.analemmaBrowser = "firefox";
+  browser.downloadDir = downloadDir;
+  return browser;
+}
+
+// Starts the browser headless: chromium unless ANALEMMA_BROWSER or the
+// argument names firefox.
+async function launchBrowser(name) {
+  if (browserName(name) === "firefox") return launchFirefox();
+  return launchChromium();
 }
 
 // Starts chromium headless with a fresh profile. The sandbox is left on
 // unless we run as root, where chromium refuses to start with it.
-async function launchBrowser() {
+async function launchChromium() {
   const profile = tempDir("analemma-chromium-");
   const args = [
     "--headless",
@@ -93,13 +160,14 @@ async function launchBrowser() {
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
-    executablePath: chromiumPath(),
+    executablePath: programPath(["chromium", "chromium-browser"], "chromium (apt-get install chromium)"),
     // "shell" makes puppeteer pass the plain --headless as well, not its
     // --headless=new.
     headless: "shell",
     args,
     defaultViewport: null,
   });
+  browser.analemmaBrowser = "chromium";
   return browser;
 }
 
@@ -119,15 +187,23 @@ async function openPage(browser, url, { width = 1024, height = 768, scale = 1, t
   page.on("console", (message) => {
     if (message.type() === "error") page.problems.push(message.text());
   });
-  page.downloadDir = tempDir("analemma-downloads-");
-  const session = await page.createCDPSession();
-  page.cdp = session;
-  await resizePage(page, width, height, scale);
-  await session.send("Browser.setDownloadBehavior", {
-    behavior: "allow",
-    downloadPath: page.downloadDir,
-    eventsEnabled: true,
-  });
+  if (isFirefox(browser)) {
+    // Firefox has no DevTools protocol: the viewport is set over BiDi, the
+    // downloads go into the browser's folder.
+    page.cdp = null;
+    page.downloadDir = browser.downloadDir;
+    await resizePage(page, width, height, scale);
+  } else {
+    page.downloadDir = tempDir("analemma-downloads-");
+    const session = await page.createCDPSession();
+    page.cdp = session;
+    await resizePage(page, width, height, scale);
+    await session.send("Browser.setDownloadBehavior", {
+      behavior: "allow",
+      downloadPath: page.downloadDir,
+      eventsEnabled: true,
+    });
+  }
   // The page speaks the browser's language: the tests' browser is German,
   // the program's own language, unless a test names other languages.
   await page.evaluateOnNewDocument((languages) => {
@@ -139,8 +215,14 @@ async function openPage(browser, url, { width = 1024, height = 768, scale = 1, t
 }
 
 // The page's window at a new size, on a screen of 1920 x 1080 (headless
-// chromium's own screen is smaller than most windows here).
+// chromium's own screen is smaller than most windows here). Firefox's
+// screen is the one it was started with (FirefoxScreen).
 async function resizePage(page, width, height, scale = 1) {
+  if (!page.cdp) {
+    // The touch screen a page was opened with stays one.
+    await page.setViewport({ ...page.viewport(), width, height, deviceScaleFactor: scale });
+    return;
+  }
   await page.cdp.send("Emulation.setDeviceMetricsOverride", {
     width, height, deviceScaleFactor: scale, mobile: false,
     screenWidth: Math.max(1920, width), screenHeight: Math.max(1080, height),
@@ -153,7 +235,8 @@ async function waitForDownload(page, name, timeoutMs = 15000) {
   const file = path.join(page.downloadDir, name);
   const deadline = Date.now() + timeoutMs;
   while (Date.now() < deadline) {
-    if (fs.existsSync(file) && !fs.existsSync(file + ".crdownload")) {
+    // Chromium writes NAME.crdownload, Firefox NAME.part until it is done.
+    if (fs.existsSync(file) && !fs.existsSync(file + ".crdownload") && !fs.existsSync(file + ".part")) {
       const size = fs.statSync(file).size;
       await new Promise((r) => setTimeout(r, 100));
       if (fs.statSync(file).size === size && size > 0) return fs.readFileSync(file);
@@ -164,4 +247,5 @@ async function waitForDownload(page, name, timeoutMs = 15000) {
   throw new Error(`no download ${name} within ${timeoutMs} ms (the folder holds: ${present})`);
 }
 
-module.exports = { tempDir, serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload };
+module.exports = { tempDir, serveSite, browserName, isFirefox, launchBrowser, closeBrowser, openPage, resizePage,
+                   waitForDownload };

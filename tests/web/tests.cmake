@@ -16,8 +16,9 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     add_test(NAME web_puppeteer COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/npm_setup.sh ${WEB_NODE})
     set_tests_properties(web_puppeteer PROPERTIES FIXTURES_SETUP web_node TIMEOUT 300 LABELS web)
     # The page's speed is measured by ./dev bench, not here.
-    foreach(case csv title setup keys run-pause save restart error touch resize density english
-                 languages load-failure half-year slow-keys parts months)
+    foreach(case csv title setup keys run-pause save restart error touch resize density devices grow english
+                 languages load-failure loading one-file offline half-year slow-keys parts months
+                 focus browser-keys picture-numbers accessibility)
       add_test(NAME web_${case}
         COMMAND ${ANALEMMA_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.js ${case}
                 ${WEB_BUILD}/site $<TARGET_FILE:analemma> $<TARGET_FILE:render_screen>
@@ -27,6 +28,26 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
         ENVIRONMENT "NODE_PATH=${WEB_NODE}/node_modules"
         TIMEOUT 300 LABELS web)
     endforeach()
+    # Cases of the page in Debian's Firefox ESR as well, over WebDriver BiDi:
+    # the title and set-up screens, the keys, the table, the English page, a
+    # screen of twice the density, a window made larger, a failed load, the
+    # devices without touch (BiDi emulates none), a window grown mid-run,
+    # the one-file page.
+    find_program(ANALEMMA_FIREFOX NAMES firefox-esr firefox)
+    if(ANALEMMA_FIREFOX)
+      foreach(case csv title setup keys english density resize load-failure devices grow one-file)
+        add_test(NAME web_firefox_${case}
+          COMMAND ${ANALEMMA_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.js ${case}
+                  ${WEB_BUILD}/site $<TARGET_FILE:analemma> $<TARGET_FILE:render_screen>
+                  ${CMAKE_BINARY_DIR}/web-pictures-firefox)
+        set_tests_properties(web_firefox_${case} PROPERTIES
+          FIXTURES_REQUIRED "web_site;web_node"
+          ENVIRONMENT "NODE_PATH=${WEB_NODE}/node_modules;ANALEMMA_BROWSER=firefox"
+          TIMEOUT 300 LABELS web)
+      endforeach()
+    else()
+      message(WARNING "The page's tests in Firefox need firefox-esr (./dev test installs it).")
+    endif()
   else()
     message(WARNING "The page's tests need emscripten, chromium, node and npm (./dev installs them).")
   endif()

@@ -10,7 +10,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { tempDir, serveSite, launchBrowser, closeBrowser, openPage, resizePage, waitForDownload } = require("./harness");
+const { tempDir, serveSite, browserName, launchBrowser, closeBrowser, openPage, resizePage,
+        waitForDownload } = require("./harness");
 
 const [caseName, siteDir, desktopProgram, renderScreen, outDir] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -144,12 +145,13 @@ function filePixels(file) {
 }
 
 // The desktop's screen at the page's size after the start with the orbit
-// kept and the sphere seen from inside: the set-up screen (no steps) or the
-// screen after steps, with the drawings the options choose.
+// kept and the sphere seen from inside, with the page's key help: the set-up
+// screen (no steps) or the screen after steps, with the drawings the options
+// choose.
 const RendererRuntime = tempDir("analemma-runtime-");
 function desktopScreen(options, steps, size = `${Width}x${Height}`) {
   const file = path.join(tempDir("analemma-desktop-"), "screen.png");
-  const args = ["--size", size, "--inside", ...options];
+  const args = ["--size", size, "--inside", "--page", ...options];
   if (steps === 0) args.push("--setup", file, "--steps", "0", "--out", file + ".after.png");
   else args.push("--steps", String(steps), "--out", file);
   execFileSync(renderScreen, args, {
@@ -189,7 +191,10 @@ const White = 0xFFFFFF;
 //    darkest pixel (the colour of its texts, lines and curves) is the
 //    desktop's within a quarter of the scale;
 //  - fewer than 1 % of all pixels differ by more than a quarter of the scale.
-function compareScreens(web, desktop, what) {
+// A picture drawn at another pixel ratio and taken back to the program's
+// pixels may have its lines cross a little differently: with strayCells,
+// that many of the cells may show another line's colour as their darkest.
+function compareScreens(web, desktop, what, { strayCells = 0 } = {}) {
   assert.equal(web.width, desktop.width, `${what}: width`);
   assert.equal(web.height, desktop.height, `${what}: height`);
   const w = web.width, h = web.height;
@@ -226,15 +231,17 @@ function compareScreens(web, desktop, what) {
     return { pixels, darkest };
   };
   const near = (a, b) => [16, 8, 0].every((shift) => Math.abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) <= 64);
+  const stray = [];
   for (let cy = 0; cy < h; cy += Cell) {
     for (let cx = 0; cx < w; cx += Cell) {
       const d = inkOf(desktop, cx, cy), p = inkOf(web, cx, cy);
       if (d.pixels < 8) continue;  // a few pixels of antialiasing at most
       assert.ok(p.pixels >= d.pixels / 4, `${what}: the cell at (${cx}, ${cy}) has ${p.pixels} pixels of ink, the desktop ${d.pixels}`);
-      assert.ok(near(p.darkest, d.darkest),
-                `${what}: the ink of the cell at (${cx}, ${cy}) is ${hex(p.darkest)}, on the desktop ${hex(d.darkest)}`);
+      if (!near(p.darkest, d.darkest)) stray.push(`(${cx}, ${cy}) ${hex(p.darkest)}, on the desktop ${hex(d.darkest)}`);
     }
   }
+  assert.ok(stray.length <= strayCells, `${what}: the ink of the cells at ${stray.join("; ")}`);
+  if (stray.length) console.log(`${what}: ${stray.length} cells with another line's colour: ${stray.join("; ")}`);
 }
 
 // The number of pixels other than white in the box x0..x1, y0..y1.
@@ -315,7 +322,8 @@ async function settle(page, quietMs = 300, timeoutMs = 10000) {
 }
 
 async function press(page, key, times = 1) {
-  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+  // WebDriver BiDi (Firefox) knows the space bar only by its character.
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key === "Space" ? " " : key);
   return settle(page);
 }
 
@@ -411,7 +419,8 @@ async function englishCase(page) {
   const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => b.textContent));
   assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
-                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Save", "New answers"]);
+                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Save", "New answers",
+                           "Hide"]);
   await page.keyboard.press("Escape");
   assert.equal(await question(page), InLanguage.en.prompt);
   await page.click("#ask-cancel");
@@ -454,25 +463,258 @@ async function languagesCase(first) {
   }
 }
 
-// A font that does not load stops the page before the program's texts are
-// there: the crash message in both languages at once, with its OK button.
-// Runs on a copy of the site without that font, served on its own.
-async function loadFailureCase(browser) {
+// ---------------------------------------------------------------------------
+// Loading: the loading line, a failed load's message, the one-file page,
+// the site kept for use without a network
+
+// A copy of the site in a folder of its own, changed by change(dir).
+function siteCopy(change = () => {}) {
   const site = tempDir("analemma-site-");
   fs.cpSync(siteDir, site, { recursive: true });
-  fs.rmSync(path.join(site, "LiberationSans-Bold.ttf"));
-  const { server, url } = await serveSite(site);
+  change(site);
+  return site;
+}
+
+// The failed load's box as shown: its caption, its two lines, and whether
+// it and the loading line can be seen.
+async function loadFailure(page) {
+  await page.waitForSelector("#load-failed:not([hidden])", { timeout: 20000 });
+  return page.evaluate(() => {
+    const seen = (id) => { const e = document.getElementById(id); return !!e && e.getClientRects().length > 0; };
+    return { caption: document.getElementById("load-failed-title").textContent,
+             what: document.getElementById("load-failed-what").textContent,
+             advice: document.getElementById("load-failed-advice").textContent,
+             shown: seen("load-failed-what"), lineShown: seen("load-line"),
+             file: document.documentElement.dataset.loadFailed };
+  });
+}
+
+const LoadAdvice = {
+  de: "Bitte die Seite von einem Webserver öffnen oder die Ein-Datei-Seite analemma.html benutzen.",
+  en: "Open the page from a web server, or use the one-file page analemma.html.",
+};
+const LoadCaption = { de: "Analemma konnte nicht geladen werden", en: "Analemma could not be loaded" };
+// Each way a load fails, on a copy of the site made for it (or the page
+// opened from the file system), in a browser of the given language: the
+// file named, the message, the advice.
+const LoadFailures = [
+  { what: "a missing program", language: "en", change: (site) => fs.rmSync(path.join(site, "analemma.wasm")),
+    file: "analemma.wasm", message: "The file analemma.wasm is missing or cannot be reached (HTTP 404 Not Found)." },
+  { what: "a missing font", language: "de", change: (site) => fs.rmSync(path.join(site, "LiberationSans-Bold.ttf")),
+    file: "LiberationSans-Bold.ttf",
+    message: "Die Datei LiberationSans-Bold.ttf fehlt oder ist nicht zu erreichen (HTTP 404 Not Found)." },
+  { what: "a cut-off program", language: "de",
+    change: (site) => fs.truncateSync(path.join(site, "analemma.wasm"), 100000),
+    file: "analemma.wasm", message: "Die Datei analemma.wasm ist beschädigt oder unvollständig." },
+  { what: "a damaged font", language: "en",
+    change: (site) => fs.writeFileSync(path.join(site, "LiberationMono-Bold.ttf"), "no font"),
+    file: "LiberationMono-Bold.ttf", message: "The file LiberationMono-Bold.ttf is damaged or incomplete." },
+  { what: "a missing loader script", language: "en", change: (site) => fs.rmSync(path.join(site, "analemma.js")),
+    file: "analemma.js", message: /^The file (analemma\.js) is missing or cannot be reached \(http:\/\/127\.0\.0\.1:\d+\/analemma\.js\)\.$/ },
+  { what: "a cut-off loader script", language: "de",
+    change: (site) => fs.truncateSync(path.join(site, "analemma.js"), 30000),
+    file: "analemma.js", message: "Die Datei analemma.js ist beschädigt oder unvollständig." },
+  { what: "no WebAssembly", language: "de", noWebAssembly: true, file: "analemma.wasm",
+    message: "Dieser Browser führt kein WebAssembly aus: das Programm analemma.wasm kann hier nicht laufen.",
+    advice: "Bitte einen aktuellen Browser benutzen (Firefox, Chrome, Edge oder Safari) und WebAssembly zulassen." },
+  { what: "the page opened from the file system", language: "de", fromFiles: true,
+    message: /^Die Seite ist vom Dateisystem \(file:\/\/\) geöffnet: von dort lädt der Browser die Datei (\S+) nicht\.$/ },
+  { what: "the page opened from the file system", language: "en", fromFiles: true,
+    message: /^The page was opened from the file system \(file:\/\/\): from there the browser does not load the file (\S+)\.$/ },
+];
+
+async function loadFailureCase(browser) {
+  const shots = outDir || tempDir("analemma-shot-");
+  fs.mkdirSync(shots, { recursive: true });
+  for (const [i, c] of LoadFailures.entries()) {
+    const site = siteCopy(c.change);
+    const served = c.fromFiles ? null : await serveSite(site);
+    try {
+      const page = await openPage(browser, "about:blank", { width: Width, height: Height,
+                                                           browserLanguages: [c.language] });
+      if (c.noWebAssembly) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await page.goto(served ? served.url : "file://" + path.resolve(site, "index.html"));
+      const what = `${c.what} (${c.language})`;
+      if (c.fromFiles && browserName() === "firefox") {
+        // Firefox loads a page's files from its own folder: there the page
+        // runs from the file system, without a message.
+        await page.waitForSelector("#ask:not([hidden])", { timeout: 20000 });
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.loadFailed), undefined, what);
+        assert.deepEqual(page.problems, [], `${what}: the page reported errors`);
+        await page.close();
+        continue;
+      }
+      const shown = await loadFailure(page);
+      assert.equal(shown.caption, LoadCaption[c.language], what);
+      if (c.message instanceof RegExp) {
+        const named = c.message.exec(shown.what);
+        assert.ok(named, `${what}: ${shown.what}`);
+        assert.ok(fs.existsSync(path.join(siteDir, named[1])), `${what}: names ${named[1]}, no file of the site`);
+        assert.equal(shown.file, named[1]);
+      } else {
+        assert.equal(shown.what, c.message, what);
+        assert.equal(shown.file, c.file, what);
+      }
+      assert.equal(shown.advice, c.advice || LoadAdvice[c.language], what);
+      assert.ok(shown.shown && !shown.lineShown, `${what}: the message is not in sight, or the loading line is`);
+      // The program does not start behind the message.
+      await sleep(300);
+      assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined, what);
+      await page.screenshot({ path: path.join(shots, `load-failure-${i}.png`) });
+      await page.close();
+    } finally {
+      if (served) served.server.close();
+    }
+  }
+}
+
+// Throttled to 1.6 Mbit/s, the loading line is there within 0.5 s of the
+// start, in the first paint with content, and counts the bytes of the
+// program and the fonts up to their sum; then it goes, and the first
+// question comes. In both languages.
+async function loadingCase(browser) {
+  const shots = outDir || tempDir("analemma-shot-");
+  fs.mkdirSync(shots, { recursive: true });
+  const { server, url } = await serveSite(siteDir);
+  const sizes = ["analemma.wasm", "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationSans-Regular.ttf",
+                 "LiberationSans-Bold.ttf", "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"]
+    .reduce((sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
+  const Line = { de: /^Analemma wird geladen: (\d+,\d) von (\d+,\d) MB$/, en: /^Loading Analemma: (\d+\.\d) of (\d+\.\d) MB$/ };
   try {
-    const page = await openPage(browser, url, { width: Width, height: Height, browserLanguages: ["en-GB"] });
-    await page.waitForSelector("#error:not([hidden])", { timeout: 20000 });
-    const box = await page.evaluate(() => ["error-title", "error-message", "error-ok"]
-      .map((id) => document.getElementById(id).textContent));
-    assert.equal(box[0], "Programmfehler / Program error");
-    assert.match(box[1], /^Das Programm ist mit einem Fehler stehen geblieben \/ The program stopped with an error: \S/);
-    assert.equal(box[2], "OK");
-    assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined);
+    for (const language of ["de", "en"]) {
+      // A browser context of its own: nothing kept from the last language.
+      const context = await browser.createBrowserContext();
+      const page = await openPage(context, "about:blank", { width: Width, height: Height, browserLanguages: [language] });
+      await page.cdp.send("Network.enable");
+      await page.cdp.send("Network.emulateNetworkConditions", {
+        offline: false, latency: 20, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 });
+      const going = page.goto(url);
+      await sleep(600);
+      await page.screenshot({ path: path.join(shots, `loading-${language}.png`) });
+      await going;
+      const early = await page.evaluate(() => ({
+        shownAt: AnalemmaLoad.shownAt, done: AnalemmaLoad.done, total: AnalemmaLoad.total,
+        text: document.getElementById("load-line").textContent,
+        seen: document.getElementById("load-line").getClientRects().length > 0,
+        paint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime }));
+      const what = `loading line (${language})`;
+      // The line stands in the page's first paint, a small part of the
+      // whole load (some 6 s here); the time itself (0.3 s on a quiet
+      // machine) is printed, and bounded only loosely, as a loaded test
+      // machine paints later.
+      const EarlyPaint = 1500;  // ms
+      assert.ok(early.shownAt > 0 && early.shownAt <= EarlyPaint, `${what}: shown after ${early.shownAt} ms`);
+      assert.ok(early.paint !== undefined && early.shownAt <= early.paint && early.paint <= EarlyPaint,
+                `${what}: set at ${early.shownAt} ms, first contentful paint at ${early.paint} ms`);
+      assert.ok(early.seen, `${what}: not in sight`);
+      const line = Line[language].exec(early.text);
+      assert.ok(line, `${what}: ${early.text}`);
+      const mb = (text) => Number(text.replace(",", "."));
+      assert.equal(mb(line[2]), Math.round(sizes / 1e5) / 10, `${what}: the sum of the program and the fonts`);
+      assert.ok(early.done < early.total, `${what}: all loaded already (${early.done} of ${early.total})`);
+      console.log(`${what}: set at ${early.shownAt.toFixed(0)} ms, first contentful paint ${early.paint.toFixed(0)} ms: ${early.text}`);
+      // It counts on while the files come.
+      await page.waitForFunction((n) => AnalemmaLoad.done > n, { timeout: 20000 }, early.done);
+      if (language === "de") {
+        await page.waitForSelector("#ask:not([hidden])", { timeout: 30000 });
+        const end = await page.evaluate(() => ({
+          done: AnalemmaLoad.done, total: AnalemmaLoad.total, seen: document.getElementById("load").getClientRects().length > 0 }));
+        assert.equal(end.done, end.total, "the line does not reach the whole");
+        assert.ok(!end.seen, "the loading line stays over the program");
+        assert.deepEqual(page.problems, [], "the page reported errors");
+      }
+      await context.close();
+    }
   } finally {
     server.close();
+  }
+}
+
+// The one-file page opened from the file system, with no server at all:
+// the set-up screen as the desktop's, and the year's table the same bytes
+// as the served page's. Returns the time to the first question.
+const OneFilePage = () => path.resolve(siteDir, "..", "analemma.html");
+async function oneFilePageTime(browser) {
+  const page = await openPage(browser, "file://" + OneFilePage(), { width: Width, height: Height });
+  await firstQuestion(page);
+  const ms = await page.evaluate(() => AnalemmaPage.started);
+  return { page, ms };
+}
+
+async function oneFileCase(browser) {
+  const size = fs.statSync(OneFilePage()).size;
+  assert.ok(size <= 2.5e6, `the one-file page has ${size} bytes`);
+  console.log(`one-file page: ${size} bytes`);
+  const { page, ms } = await oneFilePageTime(browser);
+  console.log(`one-file page from file:// to the first question: ${Math.round(ms)} ms`);
+  await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+  await page.click("#table-link");
+  const fromFile = await waitForDownload(page, "analemma.csv");
+  await setUp(page);
+  compareScreens(await canvasPixels(page), desktopScreen([], 0), "set-up screen of the one-file page");
+  assert.deepEqual(page.problems, [], "the one-file page reported errors");
+  const { server, url } = await serveSite(siteDir);
+  try {
+    const served = await openPage(browser, url, { width: Width, height: Height });
+    await firstQuestion(served);
+    await served.click("#table-link");
+    assert.ok(fromFile.equals(await waitForDownload(served, "analemma.csv")), "the tables differ");
+  } finally {
+    server.close();
+  }
+}
+
+// The served site installable, and kept: after one visit, with the server
+// gone and the browser offline, a reload reaches the set-up screen. A new
+// version of the site (a changed title file, its worker made anew) is the
+// page at the next visit, and then the kept one.
+async function offlineCase(browser) {
+  const site = siteCopy();
+  let served = await serveSite(site);
+  const port = new URL(served.url).port;
+  const stop = () => { served.server.closeAllConnections(); served.server.close(); };
+  try {
+    const page = await openPage(browser, served.url, { width: Width, height: Height });
+    await firstQuestion(page);
+    assert.deepEqual((await page.cdp.send("Page.getInstallabilityErrors")).installabilityErrors, [],
+                     "not installable");
+    const manifest = await page.cdp.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, []);
+    const kept = async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+      return page.evaluate(() => caches.keys());
+    };
+    const [version] = await kept();
+    assert.match(version, /^analemma-/);
+    const offline = async (on) => {
+      await page.cdp.send("Network.enable");
+      await page.cdp.send("Network.emulateNetworkConditions", { offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    };
+    stop();
+    await offline(true);
+    await page.reload();
+    await setUp(page);
+    compareScreens(await canvasPixels(page), desktopScreen([], 0), "set-up screen without a network");
+    // A new version of the site on the same address.
+    const title = fs.readFileSync(path.join(site, "analemma.txt"));
+    fs.writeFileSync(path.join(site, "analemma.txt"), Buffer.concat([Buffer.from("Neu\r\n"), title]));
+    execFileSync("python3", [path.join(__dirname, "..", "..", "web", "finish_site.py"), site,
+                             path.join(siteDir, "..", "loadtexts.json"), path.join(tempDir("analemma-one-"), "a.html")]);
+    served = await serveSite(site, Number(port));
+    await offline(false);
+    await page.reload();
+    await firstQuestion(page);
+    const firstLine = () => page.evaluate(() => fetch("analemma.txt").then((r) => r.text()).then((t) => t.split("\r\n")[0]));
+    assert.equal(await firstLine(), "Neu", "the new version is not the page at the next visit");
+    await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old),
+                               { timeout: 20000 }, version);
+    stop();
+    await offline(true);
+    await page.reload();
+    await firstQuestion(page);
+    assert.equal(await firstLine(), "Neu", "the kept site is not the new version");
+  } finally {
+    stop();
   }
 }
 
@@ -669,15 +911,20 @@ async function touchCase(page) {
   assert.ok(await page.evaluate(() => document.getElementById("touch").hidden));
   const before = await canvasPixels(page);
   await page.touchscreen.tap(300, 300);
+  await sleep(300);
   const after = await settle(page);
   assert.ok(!(await page.evaluate(() => document.getElementById("touch").hidden)), "no touch buttons");
-  compareScreens(after, desktopScreen([], 1), "after a tap");
+  // The picture in the window's room above the buttons: a screen of that
+  // size on the desktop.
+  const size = `${after.width}x${after.height}`;
+  assert.ok(after.width === Width && after.height < Height, `a picture of ${size} beside the buttons`);
+  compareScreens(after, desktopScreen([], 1, size), "after a tap");
   assert.ok(!before.rgb.equals(after.rgb));
   await page.tap("#touch button[data-key='h']");
-  const SkyBox = [512, 500, Width - 1, Height - 1];
+  const SkyBox = [512, 500 - (Height - after.height), Width - 1, after.height - 1];
   const noSky = await settle(page);
   assert.ok(inkIn(noSky, SkyBox) < 400, "the sky button leaves the sky");
-  compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2), SkyBox), "after the sky button");
+  compareScreens(whitened(noSky, SkyBox), whitened(desktopScreen([], 2, size), SkyBox), "after the sky button");
 }
 
 // ?parts=1: the year starts with the equation of time's parts on, as the
@@ -689,10 +936,13 @@ async function partsCase(page) {
   assert.throws(() => compareScreens(tenSteps, desktopScreen([], 10), "without the parts"), undefined,
                 "the parts are not drawn");
   await page.touchscreen.tap(300, 300);
-  await settle(page);
+  await sleep(300);
+  const tapped = await settle(page);
   await page.tap("#touch button[data-key='k']");
   const off = await settle(page);
-  compareScreens(off, desktopScreen(["--components", "--keys", "k"], 11), "after the parts button");
+  // In the room the buttons leave.
+  compareScreens(off, desktopScreen(["--components", "--keys", "k"], 11, `${tapped.width}x${tapped.height}`),
+                 "after the parts button");
 }
 
 // A bigger window: the screen is laid out and drawn anew for it at once,
@@ -732,26 +982,262 @@ async function resizeCase(page) {
   assert.ok(a.every((v, i) => Math.abs(v - b[i]) <= 2), `the ground spans ${a}, on the desktop ${b}`);
 }
 
-// A screen of twice the density: the canvas has the screen's own pixels,
-// and the set-up is laid out for a screen of that many pixels; or, with
-// ?zoom=2, for the window's size in blocks of two by two.
+// A screen of twice the density: the picture is laid out for the window's
+// CSS size and drawn in the screen's own pixels, each of the program's
+// pixels two by two of them: in blocks of two the desktop's screen of the
+// window's CSS size. The browser's zoom (125 %: fewer CSS pixels, more
+// device pixels to each) makes the picture larger on the screen.
 async function densityCase(page) {
   await setUp(page);
   const web = await canvasPixels(page);
-  assert.deepEqual([web.width, web.height], [2 * 640, 2 * 400]);
-  const css = await page.evaluate(() => {
-    const box = document.getElementById("screen").getBoundingClientRect();
-    return [box.width, box.height];
-  });
-  assert.deepEqual(css, [640, 400]);
-  compareScreens(web, desktopScreen([], 0, "1280x800"), "set-up at twice the density");
-  // With ?zoom=2 each of the program's pixels is two by two of the screen's:
-  // the set-up of a screen of the window's own size, twice as large.
-  await page.goto(page.url() + "?zoom=2", { waitUntil: "load" });
+  assert.deepEqual([web.width, web.height], [2 * 1440, 2 * 900]);
+  assert.deepEqual(await cssBox(page, "#screen"), [0, 0, 1440, 900]);
+  compareScreens(everyOther(web, 2), desktopScreen([], 0, "1440x900"), "set-up at twice the density, in blocks of two",
+                 { strayCells: 100 });
+  const before = headlineHeight(web, await page.evaluate(() => AnalemmaPage.canvasShown.ratio));
+  await resizePage(page, 1152, 720, 2.5);
+  await sleep(300);
+  const zoomed = await settle(page);
+  const shown = await page.evaluate(() => AnalemmaPage.canvasShown);
+  assert.deepEqual([shown.logicalWidth, shown.logicalHeight], [1152, 720], "the screen at 125 %");
+  assert.deepEqual([zoomed.width, zoomed.height], [2880, 1800]);
+  const after = headlineHeight(zoomed, shown.ratio);
+  // In the screen's own pixels the headline grows with the zoom.
+  assert.ok(after > 1.1 * before, `the headline is ${after} device pixels high at 125 %, ${before} at 100 %`);
+}
+
+// The picture's program pixels: every k-th device pixel across and down.
+function everyOther(picture, k) {
+  const width = Math.floor(picture.width / k), height = Math.floor(picture.height / k);
+  const rgb = Buffer.alloc(3 * width * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) picture.rgb.copy(rgb, 3 * (y * width + x), 3 * (y * k * picture.width + x * k),
+                                                     3 * (y * k * picture.width + x * k) + 3);
+  return { width, height, rgb };
+}
+
+// The headline's height in the canvas's pixels: the rows with black ink
+// above the year diagram (which begins 50 of the program's pixels down).
+function headlineHeight(picture, ratio) {
+  let top = -1, bottom = -1;
+  for (let y = 0; y < Math.floor(50 * ratio); ++y) {
+    let ink = false;
+    for (let x = 0; x < picture.width && !ink; ++x) {
+      const c = pixelAt(picture, x, y);
+      ink = (c >> 16) < 90 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90;
+    }
+    if (ink) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  assert.ok(top >= 0, "no headline");
+  return bottom - top + 1;
+}
+
+// An element's box in CSS pixels: [left, top, width, height], rounded to a
+// hundredth.
+async function cssBox(page, selector) {
+  return page.evaluate((selector) => {
+    const box = document.querySelector(selector).getBoundingClientRect();
+    return [box.left, box.top, box.width, box.height].map((v) => Math.round(100 * v) / 100);
+  }, selector);
+}
+
+// The devices a school has, each with its page: the laptop and other
+// windows of ratio 1, a screen of ratio 2, a tablet and a phone (by touch),
+// a large monitor. On every one the picture is the program's screen of at
+// least the smallest layout (1024 x 720),
+// drawn sharp in the device's own pixels (a canvas pixel a device pixel),
+// whole in the window, beside the touch buttons' band; its headline as high
+// in CSS pixels as on the laptop (on the large monitor the reference
+// screen's picture twice as large; on the phone the smallest layout fitted
+// to the window: in landscape with as many device pixels as the laptop's);
+// the question dialog over no text of the title page.
+const Devices = [
+  { name: "laptop 1366x768", width: 1366, height: 768, scale: 1, headline: 1 },
+  { name: "laptop 1366x768, English", width: 1366, height: 768, scale: 1, headline: 1, query: "?lang=en" },
+  { name: "window 1280x720", width: 1280, height: 720, scale: 1, headline: 1 },
+  { name: "window 1280x800, English", width: 1280, height: 800, scale: 1, headline: 1, query: "?lang=en" },
+  { name: "window 1024x768", width: 1024, height: 768, scale: 1, headline: 1 },
+  { name: "screen 1440x900, ratio 2", width: 1440, height: 900, scale: 2, headline: 1 },
+  { name: "tablet 1024x768, ratio 2", width: 1024, height: 768, scale: 2, touch: true, headline: 1 },
+  { name: "tablet 1024x768, ratio 2, English", width: 1024, height: 768, scale: 2, touch: true, headline: 1,
+    query: "?lang=en" },
+  { name: "phone 390x844, ratio 3", width: 390, height: 844, scale: 3, touch: true },
+  { name: "phone 844x390, ratio 3 (landscape)", width: 844, height: 390, scale: 3, touch: true, landscape: true },
+  { name: "monitor 3840x2160", width: 3840, height: 2160, scale: 1, headline: 2 },
+];
+
+async function devicesCase(first) {
+  const base = first.url().split("?")[0];
+  let laptop = null;  // the laptop's headline, CSS pixels
+  // Firefox over WebDriver BiDi has no touch screen to emulate: the
+  // devices without touch there.
+  const devices = browserName() === "firefox" ? Devices.filter((d) => !d.touch) : Devices;
+  for (const d of devices) {
+    const page = await openPage(first.browser(), base + (d.query || ""), d);
+    await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+    await firstQuestion(page);
+    await sleep(200);
+    await dialogOverNoText(page, `${d.name}, title page`);
+    await answer(page);
+    await answer(page);
+    await settle(page);
+    if (d.touch) {
+      await page.touchscreen.tap(5, 5);
+      await page.waitForFunction(() => !document.getElementById("touch").hidden, { timeout: 5000 });
+      await sleep(300);
+      await settle(page);
+      await touchButtonsCoverNothing(page, d.name);
+    }
+    const picture = await canvasPixels(page);
+    const shown = await page.evaluate(() => AnalemmaPage.canvasShown);
+    const [left, top, cssWidth, cssHeight] = await cssBox(page, "#screen");
+    const what = `${d.name}: `;
+    // Sharp: one canvas pixel to a device pixel; the program's screen at
+    // least the smallest layout.
+    assert.ok(Math.abs(picture.width - cssWidth * d.scale) < 1.01 && Math.abs(picture.height - cssHeight * d.scale) < 1.01,
+              `${what}the canvas has ${picture.width}x${picture.height} pixels on ${cssWidth}x${cssHeight} CSS pixels`);
+    assert.ok(shown.logicalWidth >= 1024 && shown.logicalHeight >= 720, `${what}a screen of ${shown.logicalWidth}x${shown.logicalHeight}`);
+    // Whole in the window, beside the band; the sky's ground on its bottom row.
+    const band = await page.evaluate(() => {
+      const bar = document.getElementById("touch");
+      return bar.hidden ? null : bar.getBoundingClientRect().toJSON();
+    });
+    const free = band ? (band.top > 0 ? [d.width, band.top] : [band.left, d.height]) : [d.width, d.height];
+    assert.ok(left >= 0 && top >= 0 && left + cssWidth <= free[0] + 0.01 && top + cssHeight <= free[1] + 0.01,
+              `${what}the canvas at ${left},${top} ${cssWidth}x${cssHeight} leaves the window or lies under the band`);
+    let ground = 0;
+    for (let x = 0; x < picture.width; ++x) if (pixelAt(picture, x, picture.height - 1) === 0x24FC24) ++ground;
+    assert.ok(ground > 0.1 * picture.width, `${what}the ground of the sky is cut off`);
+    const headline = headlineHeight(picture, shown.ratio) * cssHeight / picture.height;
+    console.log(`${d.name}: screen ${shown.logicalWidth}x${shown.logicalHeight} at ratio ${shown.ratio.toFixed(3)}, ` +
+                `canvas ${picture.width}x${picture.height} on ${cssWidth}x${cssHeight} CSS px, ` +
+                `band ${band ? `${band.width}x${band.height} at ${band.left},${band.top}` : "none"}, ` +
+                `headline ${headline.toFixed(1)} CSS px`);
+    if (!laptop) laptop = headline;
+    if (d.headline) {
+      assert.ok(Math.abs(headline / (d.headline * laptop) - 1) <= 0.15,
+                `${what}the headline is ${headline.toFixed(1)} CSS px high, on the laptop ${laptop.toFixed(1)}`);
+    } else if (d.landscape) {
+      assert.ok(headline * d.scale >= laptop, `${what}the headline has ${(headline * d.scale).toFixed(1)} device pixels, ` +
+                `the laptop's ${laptop.toFixed(1)}`);
+    } else {
+      assert.ok(cssWidth >= d.width - 1, `${what}the smallest layout does not fill the phone's width`);
+    }
+    assert.deepEqual(page.problems, [], `${what}the page reported errors`);
+    await page.close();
+  }
+}
+
+// The canvas's pixels under the element's box, in CSS pixels of the window.
+async function inkUnder(page, picture, selector) {
+  const [bl, bt, bw, bh] = await cssBox(page, selector);
+  const [cl, ct, cw, ch] = await cssBox(page, "#screen");
+  const kx = picture.width / cw, ky = picture.height / ch;
+  const x0 = Math.max(0, Math.floor((bl - cl) * kx)), x1 = Math.min(picture.width - 1, Math.ceil((bl + bw - cl) * kx) - 1);
+  const y0 = Math.max(0, Math.floor((bt - ct) * ky)), y1 = Math.min(picture.height - 1, Math.ceil((bt + bh - ct) * ky) - 1);
+  return x1 < x0 || y1 < y0 ? 0 : inkIn(picture, [x0, y0, x1, y1]);
+}
+
+// The open question's dialog lies where the canvas is white, and wholly in
+// the window.
+async function dialogOverNoText(page, what) {
+  const picture = await canvasPixels(page);
+  const [left, top, width, height] = await cssBox(page, "#ask .box");
+  const inner = await page.evaluate(() => [innerWidth, innerHeight]);
+  assert.ok(left >= 0 && top >= 0 && left + width <= inner[0] + 0.01 && top + height <= inner[1] + 0.01,
+            `${what}: the dialog at ${left},${top} ${width}x${height} leaves the window`);
+  const ink = await inkUnder(page, picture, "#ask .box");
+  assert.equal(ink, 0, `${what}: the dialog covers ${ink} pixels of ink`);
+}
+
+// The touch buttons (shown after a touch, during the run) lie in their own
+// band beside the picture, each at least 44 CSS pixels; a question hides
+// them; their own button hides them, the picture takes the whole window
+// again, and the button that brings them back covers no ink.
+async function touchButtonsCoverNothing(page, what) {
+  const buttons = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
+    .map((b) => { const r = b.getBoundingClientRect(); return [r.width, r.height]; }));
+  assert.ok(buttons.length >= 16 && buttons.every(([w, h]) => w >= 44 && h >= 44), `${what}: buttons below 44 CSS px: ${buttons}`);
+  // The band across the foot or at the right; the picture beside it, laid
+  // out in the rest of the window: as wide or as high as that.
+  const [bandLeft, bandTop] = await cssBox(page, "#touch");
+  const [left, top, width, height] = await cssBox(page, "#screen");
+  const inner = await page.evaluate(() => [innerWidth, innerHeight]);
+  const room = bandTop > 0 ? [inner[0], bandTop] : [bandLeft, inner[1]];
+  assert.ok(left + width <= room[0] + 0.01 && top + height <= room[1] + 0.01,
+            `${what}: the picture reaches under the touch buttons`);
+  assert.ok(Math.abs(width - room[0]) < 1 || Math.abs(height - room[1]) < 1,
+            `${what}: the picture of ${width}x${height} CSS px fills neither way the room of ${room} the band leaves`);
+  await page.keyboard.press("Escape");
+  await question(page);
+  await sleep(100);
+  assert.ok(await page.evaluate(() => document.getElementById("touch").hidden && document.getElementById("touch-show").hidden),
+            `${what}: touch buttons over the question`);
+  await answer(page);
+  await answer(page);
+  await page.waitForFunction(() => !document.getElementById("touch").hidden, { timeout: 5000 });
+  await sleep(300);
+  await page.tap("#touch-hide");
+  await sleep(300);
+  const whole = await settle(page);
+  assert.ok(await page.evaluate(() => document.getElementById("touch").hidden), `${what}: the buttons stay`);
+  // Laid out for the whole window: as wide or as high as it.
+  const [, , wholeWidth, wholeHeight] = await cssBox(page, "#screen");
+  assert.ok(Math.abs(wholeWidth - inner[0]) < 1 || Math.abs(wholeHeight - inner[1]) < 1,
+            `${what}: the picture is ${wholeWidth}x${wholeHeight} CSS px in a window of ${inner}`);
+  const [sw, sh] = (await cssBox(page, "#touch-show")).slice(2);
+  assert.ok(sw >= 44 && sh >= 44, `${what}: the show button is ${sw}x${sh}`);
+  assert.equal(await inkUnder(page, whole, "#touch-show"), 0, `${what}: the show button covers ink`);
+  await page.tap("#touch-show");
+  await page.waitForFunction(() => !document.getElementById("touch").hidden, { timeout: 5000 });
+  await sleep(300);
+}
+
+// A window grown mid-run from 1366x768 to 1920x1080, its screen with it (a
+// laptop's window moved to a projector): the whole picture at the new size,
+// as a page started at that size draws it.
+async function growCase(page) {
+  // Firefox's screen stays the 1920 x 1080 it was started with: only the
+  // window grows there.
+  const screenOf = (width, height) => page.cdp ? page.cdp.send("Emulation.setDeviceMetricsOverride", {
+    width, height, deviceScaleFactor: 1, mobile: false, screenWidth: width, screenHeight: height })
+    : resizePage(page, width, height);
+  await screenOf(1366, 768);
+  await page.reload({ waitUntil: "load" });
+  await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
   await setUp(page);
-  const zoomed = await canvasPixels(page);
-  assert.deepEqual([zoomed.width, zoomed.height], [640, 400]);
-  compareScreens(zoomed, desktopScreen([], 0, "640x400"), "set-up at ?zoom=2");
+  await press(page, "Space", 3);
+  await screenOf(1920, 1080);
+  await sleep(300);
+  const grown = await settle(page);
+  assert.deepEqual([grown.width, grown.height], [1920, 1080]);
+  assert.ok(inkIn(grown, [1400, 0, 1919, 379]) > 500, "the right part of the grown window is white");
+  // The same start and steps in a page opened at that size.
+  const fresh = await openPage(page.browser(), page.url(), { width: 1920, height: 1080 });
+  await fresh.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+  await setUp(fresh);
+  const started = await press(fresh, "Space", 3);
+  compareScreens(grown, started, "grown to 1920x1080, against a start at that size");
+  // Esc with the answers: the same set-up screen in both (each page worked
+  // in front, as a user works it).
+  const restart = async (p) => {
+    await p.bringToFront();
+    await p.keyboard.press("Escape");
+    await answer(p);
+    await answer(p);
+    return settle(p);
+  };
+  const b = await restart(fresh);
+  const a = await restart(page);
+  assert.ok(sameBox(a, b, [0, 0, 1919, 1079]), "the grown window's set-up differs from a fresh start's");
+  // And the desktop's at that size, but for the text block and the sky,
+  // where the restarting key made its step.
+  const TextBlock = [300, 400, 700, 700], SkyBox = [300, 380, 1919, 1079];
+  const without = (picture) => whitened(whitened(picture, TextBlock), SkyBox);
+  compareScreens(without(a), without(desktopScreen([], 0, "1920x1080")), "set-up after growing, against the desktop's");
 }
 
 // ?months=1: the run starts with the months on, as the desktop's --months
@@ -788,6 +1274,144 @@ async function halfYearCase(page) {
   console.log(`screenshot: ${file}`);
 }
 
+// The keys stay with the open dialog wherever the user clicked: a click
+// beside the question, then a typed answer and Enter answer it; Tab and
+// Shift+Tab go round inside it; the closing screen takes Enter after a
+// click beside it too.
+async function focusCase(page) {
+  await firstQuestion(page);
+  const inDialog = () => page.evaluate(() => {
+    const open = ["ask", "ended"].map((id) => document.getElementById(id)).find((e) => !e.hidden);
+    return open.querySelector(".box").contains(document.activeElement);
+  });
+  await page.mouse.click(8, 8);  // beside the dialog, on the picture
+  await page.keyboard.type("j");
+  await answer(page);
+  assert.match(await question(page), /Ekliptikschiefe/, "the answer typed after a click went elsewhere");
+  await page.mouse.click(Width - 8, Height - 8);
+  for (const shift of [false, true]) {
+    if (shift) await page.keyboard.down("Shift");
+    for (let i = 0; i < 7; ++i) {
+      await page.keyboard.press("Tab");
+      assert.ok(await inDialog(), `${shift ? "Shift+" : ""}Tab number ${i + 1} leaves the dialog`);
+    }
+    if (shift) await page.keyboard.up("Shift");
+  }
+  // The focus taken away altogether: Enter still answers.
+  await page.evaluate(() => document.activeElement.blur());
+  await answer(page);
+  assert.match(await question(page), /Exzentrizität/, "Enter without the focus in the dialog went elsewhere");
+  await page.mouse.click(8, 8);
+  await page.keyboard.press("Escape");  // ends the program
+  await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
+  await page.mouse.click(8, 8);
+  // Its button and its two links, round to the button again.
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press("Tab");
+    assert.ok(await inDialog(), "Tab leaves the closing screen");
+  }
+  await page.mouse.click(Width - 8, 8);
+  await Promise.all([page.waitForNavigation({ timeout: 10000 }), page.keyboard.press("Enter")]);
+  await firstQuestion(page);
+}
+
+// During the run the browser keeps its own keys (with Ctrl, Alt or Meta, the
+// function keys, Tab): none makes a step; a plain key and Shift with a
+// letter do.
+async function browserKeysCase(page) {
+  await setUp(page);
+  const DateBox = [300, 360, 560, 390];
+  const stepOf = async (keys) => {
+    const before = await canvasPixels(page);
+    for (const key of keys) {
+      const parts = key.split("+");
+      for (const p of parts.slice(0, -1)) await page.keyboard.down(p);
+      await page.keyboard.press(parts[parts.length - 1]);
+      for (const p of parts.slice(0, -1).reverse()) await page.keyboard.up(p);
+    }
+    return !sameBox(before, await settle(page), DateBox);
+  };
+  for (const key of ["Control+f", "F5", "Tab", "Alt+ArrowLeft", "Control+Equal", "F11", "Meta+l"])
+    assert.ok(!(await stepOf([key])), `${key} makes a step`);
+  assert.ok(await stepOf(["x"]), "a plain key makes no step");
+  assert.ok(await stepOf(["Shift+KeyX"]), "Shift+X makes no step");
+}
+
+// A held "s" saves one picture, and the numbers go on after a reload.
+async function pictureNumbersCase(page) {
+  await setUp(page);
+  await page.keyboard.press("s");
+  await waitForDownload(page, "analemma01.bmp");
+  await settle(page);
+  for (let i = 0; i < 6; ++i) await page.keyboard.down("s");  // the first press, then its repeats
+  await page.keyboard.up("s");
+  await waitForDownload(page, "analemma02.bmp");
+  await settle(page);
+  assert.deepEqual(await page.evaluate(() => AnalemmaPage.downloads),
+                   ["analemma01.bmp", "analemma02.bmp"], "a held \"s\" saves more than once");
+  await page.reload({ waitUntil: "load" });
+  await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+  await setUp(page);
+  await page.keyboard.press("s");
+  await waitForDownload(page, "analemma03.bmp");
+  assert.deepEqual(await page.evaluate(() => AnalemmaPage.downloads), ["analemma03.bmp"]);
+}
+
+// The accessibility tree: the question is a dialog named by its caption,
+// the canvas an image named and described, its description the title page
+// first and then the step's numbers, new at each step; the page's title
+// says the phase, up to the closing screen.
+async function accessibilityCase(page) {
+  await firstQuestion(page);
+  const tree = async () => {
+    const nodes = (await page.cdp.send("Accessibility.getFullAXTree")).nodes;
+    const value = (n, what) => (n[what] && n[what].value) || "";
+    return nodes.filter((n) => !n.ignored).map((n) => ({
+      role: value(n, "role"), name: value(n, "name"), description: value(n, "description") }));
+  };
+  const canvasNode = async () => {
+    const found = (await tree()).filter((n) => n.role === "image" || n.role === "img");
+    assert.equal(found.length, 1, `images in the tree: ${JSON.stringify(found)}`);
+    return found[0];
+  };
+  const title = () => page.evaluate(() => document.title);
+  await page.waitForFunction(() => /Titelseite/.test(document.getElementById("screen-text").textContent));
+  assert.deepEqual((await tree()).filter((n) => n.role === "dialog").map((n) => n.name), ["Eingabe"]);
+  assert.deepEqual(await canvasNode(), { role: (await canvasNode()).role, name: "Bild des Programms Analemma",
+                                         description: "Titelseite mit der Beschreibung des Programms" });
+  assert.equal(await title(), "analemma: Eingabe der Parameter");
+  await answer(page);
+  await answer(page);
+  await settle(page);
+  const described = async () => {
+    await sleep(250);
+    return (await canvasNode()).description;
+  };
+  assert.equal(await described(),
+               "Jahresdiagramm der Zeitgleichung, Analemma und Mittagshimmel vor dem ersten Zeitschritt");
+  assert.deepEqual((await tree()).filter((n) => n.role === "dialog"), []);
+  const running = await title();
+  assert.equal(running, "analemma");
+  await press(page, "Space");
+  const first = await described();
+  assert.match(first, /^Jahresdiagramm .*Datum: \d+\. ?\d+\., Deklination: -2\d\.\d°, Zeitgleichung: -?\d+\.\d\d min$/);
+  await press(page, "Space");
+  const second = await described();
+  assert.notEqual(second.replace(/Datum: [^,]*/, ""), first.replace(/Datum: [^,]*/, ""),
+                  "the declination and equation of time stay those of the first step");
+  assert.notEqual(second, first, "the date stays that of the first step");
+  await page.keyboard.press("p");
+  await page.waitForFunction((t) => document.title !== t, { timeout: 5000 }, running);
+  assert.equal(await title(), "analemma: Pausenanfang");
+  await press(page, "Space");
+  await page.keyboard.press("Escape");
+  await question(page);
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
+  assert.equal(await title(), "Analemma: Das Programm ist beendet.");
+  assert.deepEqual((await tree()).filter((n) => n.role === "dialog").map((n) => n.name), ["Analemma"]);
+}
+
 // The page's speed: one time step with every drawing on at 1920 x 1080 (the
 // desktop's bench/timestep.cpp does the same), printed, not asserted.
 async function speedCase(page) {
@@ -796,6 +1420,71 @@ async function speedCase(page) {
   const ms = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
   const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
   console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
+  // A screen of 1440 x 900 CSS pixels at twice the density: that picture
+  // in four times the pixels (the desktop's bench_screens has the step at
+  // that size at a ratio of 1).
+  await resizePage(page, 1440, 900, 2);
+  await page.waitForFunction(() => AnalemmaPage.canvasShown.ratio === 2, { timeout: 10000 });
+  await page.evaluate(() => AnalemmaPage.benchTimeStep(20));
+  const dense = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
+  console.log(`one time step, every drawing on, 1440x900 at ratio 2: ${dense.toFixed(3)} ms`);
+  await oneFileSpeed(page.browser());
+}
+
+// The one-file page opened from the file system to its first question,
+// five times (each in a fresh page): the times and their median.
+async function oneFileSpeed(browser) {
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const { page, ms } = await oneFilePageTime(browser);
+    times.push(Math.round(ms));
+    await page.close();
+  }
+  const median = [...times].sort((a, b) => a - b)[2];
+  console.log(`one-file page from file:// to the first question: median ${median} ms (${times.join(", ")} ms)`);
+}
+
+// The page at rest: the share of a core its main thread is busy (the
+// DevTools performance metrics' task time) over 10 s with a question open,
+// while single steps wait for a key, and paused; printed, not asserted.
+async function idleCase(page) {
+  await page.cdp.send("Performance.enable");
+  const metrics = async () => {
+    const list = (await page.cdp.send("Performance.getMetrics")).metrics;
+    const value = (name) => list.find((m) => m.name === name).value;
+    return { task: value("TaskDuration"), at: value("Timestamp") };
+  };
+  const measure = async (what) => {
+    await sleep(2000);  // the test's own look at the canvas done with
+    const a = await metrics();
+    await sleep(10000);
+    const b = await metrics();
+    const share = (100 * (b.task - a.task)) / (b.at - a.at);
+    console.log(`page idle, ${what}: ${share.toFixed(2)} % of a core over ${(b.at - a.at).toFixed(1)} s`);
+  };
+  await firstQuestion(page);
+  await measure("a question open");
+  await answer(page);
+  await answer(page);
+  await settle(page);
+  await measure("single steps waiting for a key");
+  await page.keyboard.press("p");
+  await settle(page);
+  await measure("paused");
+}
+
+// The page's start: from opening the page to its first question, the first
+// time in a fresh browser and over ten reloads, printed, not asserted.
+async function startCase(page) {
+  const times = [];
+  for (let i = 0; i <= 10; ++i) {
+    if (i > 0) await page.reload({ waitUntil: "load" });
+    await firstQuestion(page);
+    times.push(Math.round(await page.evaluate(() => AnalemmaPage.started)));
+  }
+  const reloads = times.slice(1).sort((a, b) => a - b);
+  console.log(`${browserName()}: page opened to the first question: first ${times[0]} ms, ` +
+              `reloaded median ${reloads[5]} ms (${reloads[0]} to ${reloads[9]} ms)`);
 }
 
 // ---------------------------------------------------------------------------
@@ -803,18 +1492,22 @@ async function speedCase(page) {
 const Cases = {
   csv: csvCase, title: titleCase, setup: setupCase, keys: keysCase, "run-pause": runPauseCase,
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
-  density: densityCase, english: englishCase, languages: languagesCase,
+  density: densityCase, devices: devicesCase, grow: growCase, english: englishCase, languages: languagesCase,
   "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
+  focus: focusCase, "browser-keys": browserKeysCase, "picture-numbers": pictureNumbersCase,
+  accessibility: accessibilityCase, idle: idleCase,
+  start: startCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
   touch: { width: Width, height: Height, touch: true },
   parts: { width: Width, height: Height, touch: true },
-  density: { width: 640, height: 400, scale: 2 },
+  density: { width: 1440, height: 900, scale: 2 },
 };
 const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1" };
 // Cases that serve a site of their own.
-const SiteCases = { "load-failure": loadFailureCase };
+const SiteCases = { "load-failure": loadFailureCase, loading: loadingCase, "one-file": oneFileCase,
+                    offline: offlineCase };
 
 async function main() {
   if (SiteCases[caseName]) {

@@ -12,14 +12,9 @@
 // (AnalemmaPageTexts). Elements name theirs with data-text (and data-hint
 // for the tooltip).
 
-var PageTexts = {
-  // Until then only the crash message can be needed (the fonts or the title
-  // file failed to load): a fallback of its own here, in both languages at
-  // once, as the choice of language is the program's.
-  ok: "OK",
-  crashCaption: "Programmfehler / Program error",
-  crash: "Das Programm ist mit einem Fehler stehen geblieben / The program stopped with an error: %1",
-};
+// Until then only the crash message can be needed: the loader's texts,
+// from the same table in the browser's language (load.js).
+var PageTexts = typeof AnalemmaLoad === "object" ? AnalemmaLoad.texts : {};
 
 function applyPageTexts(texts) {
   PageTexts = texts;
@@ -100,11 +95,47 @@ function typedCharacters(event, vk, shift) {
   return [chars[0].codePointAt(0)];
 }
 
-// Keys the browser keeps: copying (the program is ended in the page by Esc
-// or "Abbruch" instead), reloading, full screen, the developer tools.
+// Keys the browser keeps during the run: every key with Ctrl, Alt or Meta
+// (finding, zooming, the address bar, printing, bookmarks, going back,
+// copying: the program is ended in the page by Esc or "Abbruch" in a
+// question instead), the function keys (reloading, full screen, the
+// developer tools) and Tab (the way through the page). Plain keys and
+// Shift are the program's, and so is AltGr, which types characters.
 function browserKeepsKey(event, vk, shift) {
-  if ((shift & ssCtrl) && (vk === 0x43 || vk === 0x52)) return true;  // Ctrl+C, Ctrl+R
-  return event.key === "F5" || event.key === "F11" || event.key === "F12" || event.metaKey;
+  var altGraph = event.getModifierState ? event.getModifierState("AltGraph") : false;
+  if (event.metaKey || ((shift & (ssCtrl | ssAlt)) && !altGraph)) return true;
+  if ((vk >= VK_F1 && vk < VK_F1 + 12) || /^F[0-9]+$/.test(event.key)) return true;
+  return event.key === "Tab";
+}
+
+// A held "s" saves one picture: its repeats would each offer another
+// download of megabytes.
+var VK_S = 0x53;
+function repeatDropped(event, vk, shift) {
+  return event.repeat && vk === VK_S && !(shift & (ssCtrl | ssAlt));
+}
+
+// A TrueType or OpenType font's ascent and descent in ems (its 'hhea'
+// table's, over the 'head' table's units per em), or null.
+function fontFileExtent(bytes) {
+  try {
+    var data = bytes instanceof ArrayBuffer ? new DataView(bytes)
+                                            : new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    var tables = {};
+    for (var i = 0, n = data.getUint16(4); i < n; ++i) {
+      var entry = 12 + 16 * i;
+      var tag = String.fromCharCode(data.getUint8(entry), data.getUint8(entry + 1), data.getUint8(entry + 2),
+                                    data.getUint8(entry + 3));
+      tables[tag] = data.getUint32(entry + 8);
+    }
+    if (!("head" in tables) || !("hhea" in tables)) return null;
+    var unitsPerEm = data.getUint16(tables.head + 18);
+    var ascender = data.getInt16(tables.hhea + 4), descender = data.getInt16(tables.hhea + 6);
+    if (unitsPerEm <= 0 || ascender <= 0) return null;
+    return [ascender / unitsPerEm, -descender / unitsPerEm];
+  } catch (e) {
+    return null;  // not a font file we can read: the browser's measures
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -130,40 +161,57 @@ var AnalemmaPage = (function () {
     started: 0,          // performance.now() when the first question opened
   };
 
-  // ---- the canvas: the window's inner size in device pixels, or with
-  // ?zoom=N in blocks of N x N of them (larger, for a dense screen)
+  // ---- the canvas: the program lays its picture out for the window's room
+  // in CSS pixels and draws it in the device's own pixels, by the desktop's
+  // rule for its screen (webplatform.cpp's ScreenFor); the browser's zoom
+  // and a screen of another density change the device pixels per CSS pixel,
+  // and the picture follows. With ?zoom=N it is N times larger still.
   var zoom = Math.max(1, Math.min(8, Math.floor(Number(new URLSearchParams(location.search).get("zoom"))) || 1));
-  if (zoom > 1) canvas.style.imageRendering = "pixelated";
-  function pixelRatio() { return (window.devicePixelRatio || 1) / zoom; }
-  function devicePixels() {
-    var ratio = pixelRatio();
-    return [Math.max(1, Math.round(window.innerWidth * ratio)),
-            Math.max(1, Math.round(window.innerHeight * ratio))];
-  }
-  function fitCanvas() {
-    var size = devicePixels();
-    if (canvas.width !== size[0] || canvas.height !== size[1]) {
-      canvas.width = size[0];
-      canvas.height = size[1];
-      context.fillStyle = "#fff";
-      context.fillRect(0, 0, size[0], size[1]);
-      return true;
-    }
-    return false;
-  }
-  fitCanvas();
-  window.addEventListener("resize", function () {
-    if (fitCanvas()) events.push([6, 0, 0, 0, 0, 0]);
-  });
+  // The canvas as the program made it last.
+  var shown = { width: 0, height: 0, logicalWidth: 0, logicalHeight: 0, ratio: 1 };
+  function resized() { events.push([6, 0, 0, 0, 0, 0]); }
+  window.addEventListener("resize", resized);
+  // A window moved to a screen of another density, or the browser's zoom
+  // changed without a new size: the device pixels per CSS pixel differ.
+  (function watchDensity() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    var changed = function () {
+      if (query.removeEventListener) query.removeEventListener("change", changed);
+      resized();
+      watchDensity();
+    };
+    if (query.addEventListener) query.addEventListener("change", changed);
+  })();
 
+  // The window's room for the picture: all of it but the touch buttons' band.
+  function roomWidth() { return Math.max(1, window.innerWidth - touchBandWidth()); }
   page.screenSize = function () {
-    var size = devicePixels();
-    var ratio = pixelRatio();
-    // The framebuffer may have to show the largest window the screen holds,
-    // turned either way (a tablet).
-    var side = Math.round(Math.max(screen.width || 0, screen.height || 0) * ratio);
-    side = Math.max(side, size[0], size[1]);
-    return [size[0], size[1], side, side];
+    return [roomWidth(), Math.max(1, window.innerHeight - touchBandHeight()), window.devicePixelRatio || 1, zoom];
+  };
+
+  page.showCanvas = function (width, height, logicalWidth, logicalHeight, cssWidth, cssHeight, ratio) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      context.fillStyle = "#fff";
+      context.fillRect(0, 0, width, height);
+    }
+    // Whole device pixels to a CSS pixel where the program's pixels are
+    // whole device pixels: the canvas one to one on the screen, sharp.
+    var device = window.devicePixelRatio || 1;
+    if (Math.abs(cssWidth * device - width) < 1.5 && Math.abs(cssHeight * device - height) < 1.5) {
+      cssWidth = width / device;
+      cssHeight = height / device;
+    }
+    canvas.style.width = cssWidth + "px";
+    canvas.style.height = cssHeight + "px";
+    // Centred across the room, at its top.
+    canvas.style.left = Math.max(0, Math.round((roomWidth() - cssWidth) / 2 * device) / device) + "px";
+    shown = { width: width, height: height, logicalWidth: logicalWidth, logicalHeight: logicalHeight,
+              ratio: ratio };
+    page.canvasShown = shown;  // for the page's tests
+    placeAsk();
   };
 
   page.present = function (buffer, pointer, width, height, x, y, w, h) {
@@ -173,9 +221,10 @@ var AnalemmaPage = (function () {
       imagePointer = pointer;
     }
     context.putImageData(image, 0, 0, x, y, w, h);
+    page.describeSoon();
   };
 
-  page.setCaption = function (text) { document.title = text || "Analemma"; };
+  page.setCaption = function (text) { if (!ended) document.title = text || "Analemma"; };
 
   page.beep = function () {
     page.beeps += 1;
@@ -215,8 +264,39 @@ var AnalemmaPage = (function () {
     else setTimeout(function () { resumeSoon(resume); }, ms);
   };
 
+  // ---- idle waits: while nothing is drawn the program waits for the next
+  // event (or the next change of its dialogs) or its deadline, whichever
+  // comes first, instead of looking every millisecond. Anything that comes
+  // meanwhile ends the wait: a queued event, a dialog closed.
+  var idleWait = null;     // { resume, timer } of the wait under way
+  var idleWoken = false;   // something came while no idle wait was under way
+  page.waitForEvent = function (ms, resume) {
+    if (idleWoken || events.length) {
+      idleWoken = false;
+      resumeSoon(resume);
+      return;
+    }
+    idleWait = { resume: resume, timer: setTimeout(wakeIdle, Math.max(ms, 0)) };
+  };
+  function wakeIdle() {
+    if (!idleWait) {
+      idleWoken = true;
+      return;
+    }
+    var waiting = idleWait;
+    idleWait = null;
+    clearTimeout(waiting.timer);
+    resumeSoon(waiting.resume);
+  }
+
   // ---- events for the program
   page.nextEvent = function () { return events.shift() || null; };
+  // Every event queued for the program ends its idle wait.
+  events.push = function () {
+    var length = Array.prototype.push.apply(events, arguments);
+    wakeIdle();
+    return length;
+  };
   function modalOpen() { return askShown || errorOpen || ended; }
 
   // repeat: the browser repeats a held key (the program takes such a key
@@ -233,13 +313,17 @@ var AnalemmaPage = (function () {
     var vk = virtualKey(event), shift = modifiers(event);
     if (browserKeepsKey(event, vk, shift)) return;
     event.preventDefault();
+    if (repeatDropped(event, vk, shift)) return;
     queueKey(vk, shift, typedCharacters(event, vk, shift), event.repeat);
   });
 
+  // The program's pixel under the pointer: the canvas's device pixel, as
+  // many of them to one of the program's as the ratio says.
   function canvasPoint(event) {
-    var ratio = pixelRatio();
     var box = canvas.getBoundingClientRect();
-    return [Math.floor((event.clientX - box.left) * ratio), Math.floor((event.clientY - box.top) * ratio)];
+    var across = box.width > 0 ? canvas.width / box.width : 1, down = box.height > 0 ? canvas.height / box.height : 1;
+    return [Math.floor(Math.floor((event.clientX - box.left) * across) / shown.ratio),
+            Math.floor(Math.floor((event.clientY - box.top) * down) / shown.ratio)];
   }
   function buttonsOf(event) {
     return (event.buttons & 1 ? ssLeft : 0) | (event.buttons & 2 ? ssRight : 0) |
@@ -254,10 +338,7 @@ var AnalemmaPage = (function () {
   canvas.addEventListener("pointerdown", function (event) {
     if (modalOpen()) return;
     if (event.pointerType === "touch" || event.pointerType === "pen") {
-      // A tap on the picture is one step.
-      showTouchButtons();
-      queueKey(VK[" "], 0, [32]);
-      event.preventDefault();
+      tapStarted(event);
       return;
     }
     if (!(event.button in buttonCode)) return;
@@ -265,17 +346,89 @@ var AnalemmaPage = (function () {
     events.push([4, buttonCode[event.button], buttonsOf(event), p[0], p[1], 0]);
   });
   canvas.addEventListener("pointerup", function (event) {
+    if (!modalOpen() && (event.pointerType === "touch" || event.pointerType === "pen")) tapEnded(event);
     if (modalOpen() || event.pointerType === "touch" || !(event.button in buttonCode)) return;
     var p = canvasPoint(event);
     events.push([5, buttonCode[event.button], buttonsOf(event), p[0], p[1], 0]);
   });
   canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
 
-  // ---- touch: a row of buttons for the keys
+  // ---- touch: a band of buttons for the keys, below the picture (or at the
+  // right, where a wide window leaves room beside the picture at its full
+  // height), which is laid out in the rest of the window while they are
+  // shown. They are shown
+  // once the screen has been touched, during the run only (a question or a
+  // box has the window to itself), until hidden by their own button; a
+  // button at the window's lower right, in the sky's margin, brings them
+  // back.
   var touchBar = document.getElementById("touch");
-  function showTouchButtons() { touchBar.hidden = false; }
-  window.addEventListener("touchstart", showTouchButtons, { passive: true });
-  Array.prototype.forEach.call(touchBar.querySelectorAll("button"), function (button) {
+  var touchShow = document.getElementById("touch-show");
+  var touch = { used: false, hidden: false, running: false, band: 0, side: 0 };
+  var runTimer = 0;
+  function touchBandHeight() { return touch.band; }
+  function touchBandWidth() { return touch.side; }
+  // The band's place and size: at the right when the room beside the
+  // picture of the window's full height (the smallest layout's shape) holds
+  // every button, else across the foot.
+  function placeTouchBand() {
+    var band = 0, side = 0;
+    if (!touchBar.hidden) {
+      var free = Math.floor(window.innerWidth - window.innerHeight * 1024 / 720);
+      touchBar.classList.add("side");
+      touchBar.style.width = free + "px";
+      if (free >= 150 && touchBar.scrollHeight <= window.innerHeight) {
+        side = free;
+      } else {
+        touchBar.classList.remove("side");
+        touchBar.style.width = "";
+        band = touchBar.offsetHeight;
+      }
+    }
+    if (band !== touch.band || side !== touch.side) {
+      touch.band = band;
+      touch.side = side;
+      resized();
+    }
+  }
+  function updateTouchButtons() {
+    var inRun = touch.used && touch.running && !modalOpen();
+    touchBar.hidden = !(inRun && !touch.hidden);
+    touchShow.hidden = !(inRun && touch.hidden);
+    placeTouchBand();
+  }
+  // The run: no question nor box for a moment (between two questions there
+  // is none for a few milliseconds only).
+  function modalChanged() {
+    clearTimeout(runTimer);
+    touch.running = false;
+    updateTouchButtons();
+    if (!modalOpen()) runTimer = setTimeout(function () { touch.running = !modalOpen(); updateTouchButtons(); }, 250);
+  }
+  function touched() {
+    if (touch.used) return;
+    touch.used = true;
+    updateTouchButtons();
+  }
+  window.addEventListener("touchstart", touched, { passive: true });
+  // The band's place at the new size.
+  window.addEventListener("resize", placeTouchBand);
+  // A tap on the picture is one step; a finger that moves (a pinch, a
+  // scroll of the zoomed page) is none.
+  var tap = null;
+  function tapStarted(event) {
+    event.preventDefault();
+    touched();
+    tap = tap ? { id: -1 } : { id: event.pointerId, x: event.clientX, y: event.clientY };
+  }
+  function tapEnded(event) {
+    var started = tap;
+    tap = null;
+    if (!started || started.id !== event.pointerId) return;
+    if (Math.abs(event.clientX - started.x) > 12 || Math.abs(event.clientY - started.y) > 12) return;
+    queueKey(VK[" "], 0, [32]);
+  }
+  canvas.addEventListener("pointercancel", function () { tap = null; });
+  Array.prototype.forEach.call(touchBar.querySelectorAll("button[data-key]"), function (button) {
     button.addEventListener("pointerdown", function (event) { event.preventDefault(); });
     button.addEventListener("click", function (event) {
       event.preventDefault();
@@ -286,20 +439,46 @@ var AnalemmaPage = (function () {
       else queueKey(key.toUpperCase().charCodeAt(0), 0, [key.charCodeAt(0)]);
     });
   });
+  document.getElementById("touch-hide").addEventListener("click", function () {
+    touch.hidden = true;
+    updateTouchButtons();
+  });
+  touchShow.addEventListener("click", function () {
+    touch.hidden = false;
+    updateTouchButtons();
+  });
 
   // ---- fonts and text
   page.fontsLoaded = function () { fontsReady = true; };
+  // Each face's ascent and descent in ems, from its font file ("AnalemmaMono
+  // 700": [ascent, descent]). The browsers round their own to whole pixels
+  // each its own way (Firefox up, chromium to the nearest); the page rounds
+  // the file's to the nearest, as the desktop does.
+  var faceExtents = {};
+  page.fontFile = function (family, weight, bytes) {
+    var extent = fontFileExtent(bytes);
+    if (extent) faceExtents[family + " " + weight] = extent;
+  };
+  // Advances are measured at a large size and scaled: Firefox gives them
+  // in sixtieths of a pixel, which at the font's own size can round a width
+  // the other way.
+  var ReferenceSize = 1000;
+  var measure = document.createElement("canvas").getContext("2d");
+  var fontPixels = 0;
+  function advance(text) { return Math.round(measure.measureText(text).width * fontPixels / ReferenceSize); }
   page.setFont = function (family, pixels, bold) {
     if (!fontsReady) return null;
-    scratchContext.font = (bold ? "bold " : "") + pixels + "px " + families[family];
-    var m = scratchContext.measureText("T");
-    var ascent = Math.round(m.fontBoundingBoxAscent);
-    var descent = Math.round(m.fontBoundingBoxDescent);
-    return [Math.round(m.width), ascent + descent, ascent];
+    var face = (bold ? "bold " : "") + "%1px " + families[family];
+    scratchContext.font = face.replace("%1", pixels);
+    measure.font = face.replace("%1", ReferenceSize);
+    fontPixels = pixels;
+    var extent = faceExtents[families[family] + " " + (bold ? "700" : "400")];
+    var m = extent ? null : scratchContext.measureText("T");
+    var ascent = Math.round(extent ? extent[0] * pixels : m.fontBoundingBoxAscent);
+    var descent = Math.round(extent ? extent[1] * pixels : m.fontBoundingBoxDescent);
+    return [advance("T"), ascent + descent, ascent];
   };
-  page.charAdvance = function (codePoint) {
-    return Math.round(scratchContext.measureText(String.fromCodePoint(codePoint)).width);
-  };
+  page.charAdvance = function (codePoint) { return advance(String.fromCodePoint(codePoint)); };
   page.renderText = function (text, advances, width, height, ascent) {
     if (scratch.width < width || scratch.height < height) {
       var font = scratchContext.font;
@@ -333,9 +512,11 @@ var AnalemmaPage = (function () {
     ask.answer = askInput.value;
     ask.state = state;
     askShown = false;
+    wakeIdle();
     page.answers += 1;
     askBox.hidden = true;
     canvas.focus();
+    modalChanged();
   }
   var askOk = document.getElementById("ask-ok");
   var askCancel = document.getElementById("ask-cancel");
@@ -365,11 +546,50 @@ var AnalemmaPage = (function () {
     ask.state = 0;
     askShown = true;
     askBox.hidden = false;
+    modalChanged();
+    placeAsk();
     askInput.focus();
     askInput.select();
     if (!page.started) page.started = performance.now();
   };
   page.askState = function () { return ask.state; };
+
+  // The dialog's place, as the desktop's: centred on the picture, unless it
+  // would cover the texts the program keeps clear (the title page's): then
+  // below them, in the middle of the room left there, or as low as the
+  // window allows.
+  var keepClear = null;  // the program's pixels: [left, top, right, bottom]
+  var DialogTextGap = 8;  // CSS pixels between the texts and the dialog
+  page.keepDialogsClearOf = function (left, top, right, bottom) {
+    keepClear = right < left || bottom < top ? null : [left, top, right, bottom];
+    placeAsk();
+  };
+  function placeAsk() {
+    if (askBox.hidden) return;
+    var box = askBox.querySelector(".box");
+    var client = canvas.getBoundingClientRect();
+    var w = box.offsetWidth, h = box.offsetHeight;
+    var x = client.left + (client.width - w) / 2, y = client.top + (client.height - h) / 2;
+    if (keepClear && shown.logicalWidth > 0) {
+      var across = client.width / shown.logicalWidth, down = client.height / shown.logicalHeight;
+      var texts = [client.left + keepClear[0] * across, client.top + keepClear[1] * down,
+                   client.left + (keepClear[2] + 1) * across, client.top + (keepClear[3] + 1) * down];
+      var covers = x < texts[2] && x + w > texts[0] && y < texts[3] && y + h > texts[1];
+      if (covers) {
+        // The room reaches down to the window's foot (on a phone in
+        // portrait, below the picture).
+        var bottom = Math.max(client.bottom, window.innerHeight);
+        var top = texts[3] + DialogTextGap, room = bottom - top;
+        y = room >= h ? top + (room - h) / 2 : Math.max(client.top, bottom - h);
+      }
+    }
+    // Never beyond the window.
+    x = Math.max(0, Math.min(x, window.innerWidth - w));
+    y = Math.max(0, Math.min(y, window.innerHeight - h));
+    box.style.left = Math.round(x) + "px";
+    box.style.top = Math.round(y) + "px";
+  }
+  window.addEventListener("resize", placeAsk);
   page.askAnswer = function () { return ask.answer; };
 
   // ---- the error box
@@ -377,7 +597,9 @@ var AnalemmaPage = (function () {
   var errorOk = document.getElementById("error-ok");
   function closeError() {
     errorOpen = false;
+    wakeIdle();
     errorBox.hidden = true;
+    modalChanged();
   }
   errorOk.addEventListener("click", closeError);
   errorBox.addEventListener("keydown", function (event) {
@@ -392,6 +614,7 @@ var AnalemmaPage = (function () {
     document.getElementById("error-message").textContent = message;
     errorOpen = true;
     errorBox.hidden = false;
+    modalChanged();
     errorOk.focus();
   };
   page.errorOpenNow = function () { return errorOpen; };
@@ -407,6 +630,7 @@ var AnalemmaPage = (function () {
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
     page.downloads.push(name);
+    page.notePictureSaved(name);
   };
 
   // The year's table as the desktop's `analemma --table` prints it, for
@@ -453,9 +677,10 @@ var AnalemmaPage = (function () {
     ended = true;
     closeAsk(2);
     closeError();
-    touchBar.hidden = true;
     document.getElementById("ended").hidden = false;
+    modalChanged();
     document.getElementById("restart").focus();
+    document.title = PageTexts.endedCaption + ": " + PageTexts.ended;
     document.body.dataset.ended = String(status);
   };
   document.getElementById("restart").addEventListener("click", function () { location.reload(); });
@@ -465,6 +690,115 @@ var AnalemmaPage = (function () {
     page.errorOpen(PageTexts.crashCaption,
                    PageTexts.crash.replace("%1", String(error && error.message || error)));
     ended = true;
+    document.title = PageTexts.crashCaption;
+  };
+
+  // ---- the keys stay with the open dialog (the error box, the question,
+  // the closing screen), wherever the user clicked: a click beside it keeps
+  // the focus where it was, a key that comes to anything else goes to the
+  // dialog's own field or button, and Tab goes round inside the dialog.
+  var endedBox = document.getElementById("ended");
+  var restartButton = document.getElementById("restart");
+  function openDialog() {
+    if (errorOpen) return errorBox;
+    if (askShown) return askBox;
+    if (ended && !endedBox.hidden) return endedBox;
+    return null;
+  }
+  function dialogHome(dialog) {
+    return dialog === askBox ? askInput : dialog === errorBox ? errorOk : restartButton;
+  }
+  // What Enter, Esc (and Space on a button) do in the dialog.
+  function dialogAction(dialog, key) {
+    if (dialog === askBox) {
+      if (key === "Enter") return function () { closeAsk(1); };
+      if (key === "Escape") return function () { closeAsk(2); };
+    } else if (dialog === errorBox) {
+      if (key === "Enter" || key === "Escape" || key === " ") return closeError;
+    } else if (key === "Enter" || key === " ") {
+      return function () { restartButton.click(); };
+    }
+    return null;
+  }
+  function focusablesIn(box) {
+    return Array.prototype.filter.call(box.querySelectorAll("input, button, a[href]"), function (element) {
+      return !element.disabled && element.getClientRects().length > 0;
+    });
+  }
+  document.addEventListener("mousedown", function (event) {
+    var dialog = openDialog();
+    if (dialog && !dialog.querySelector(".box").contains(event.target)) event.preventDefault();
+  }, true);
+  window.addEventListener("keydown", function (event) {
+    var dialog = openDialog();
+    if (!dialog) return;
+    var box = dialog.querySelector(".box");
+    if (event.key === "Tab") {
+      event.preventDefault();
+      event.stopPropagation();
+      var list = focusablesIn(box);
+      if (list.length === 0) return;
+      var at = list.indexOf(document.activeElement);
+      var next = at < 0 ? 0 : (at + (event.shiftKey ? list.length - 1 : 1)) % list.length;
+      list[next].focus();
+      return;
+    }
+    if (box.contains(document.activeElement)) return;  // the dialog's own handlers take it
+    // The key goes to the dialog: a character into its field.
+    dialogHome(dialog).focus();
+    var action = dialogAction(dialog, event.key);
+    if (action) {
+      event.preventDefault();
+      event.stopPropagation();
+      action();
+    }
+  }, true);
+
+  // ---- what the picture shows, for screen readers: the canvas's name and
+  // its description (the title page, or the step's date, declination and
+  // equation of time), taken from the program a little after the canvas
+  // changed, at most ten times a second.
+  var screenText = document.getElementById("screen-text");
+  var describeTimer = 0;
+  function describeScreen() {
+    describeTimer = 0;
+    if (ended || !document.body.dataset.ready) return;
+    // Called straight, as the year's table is: nothing in it waits.
+    var pointer = Module._AnalemmaScreenText();
+    var text = UTF8ToString(pointer);
+    Module._free(pointer);
+    var cut = text.indexOf("\n");
+    canvas.setAttribute("aria-label", text.slice(0, cut));
+    if (screenText.textContent !== text.slice(cut + 1)) screenText.textContent = text.slice(cut + 1);
+  }
+  page.describeSoon = function () {
+    if (!describeTimer) describeTimer = setTimeout(describeScreen, 100);
+  };
+
+  // ---- picture numbers go on from the last one saved in this browser,
+  // across reloads: the program takes the next free name, so the names up
+  // to that number are taken in its file system before it starts.
+  var PictureNumberKey = "analemma.lastPicture";
+  page.lastPictureNumber = function () {
+    try {
+      var n = parseInt(localStorage.getItem(PictureNumberKey), 10);
+      return n > 0 ? n : 0;
+    } catch (e) {
+      return 0;  // no storage (a private window, a file opened from disk)
+    }
+  };
+  page.notePictureSaved = function (name) {
+    var match = /^analemma(\d+)\.bmp$/.exec(name);
+    if (!match || Number(match[1]) <= page.lastPictureNumber()) return;
+    try {
+      localStorage.setItem(PictureNumberKey, String(Number(match[1])));
+    } catch (e) {
+      // not kept: the next visit starts at 01 again
+    }
+  };
+  page.takePictureNames = function (writeFile) {
+    for (var n = 1, last = page.lastPictureNumber(); n <= last; ++n)
+      writeFile("/analemma" + (n < 10 ? "0" : "") + n + ".bmp");
   };
 
   return page;
@@ -493,7 +827,10 @@ var Module = {
     Module._free(texts);
     // ?parts=1: every start with the equation of time's parts on ("k").
     if (new URLSearchParams(location.search).get("parts") === "1") Module._AnalemmaStartWithParts(1);
+    // The key help names Esc in a question as the way to end.
+    Module._AnalemmaStartInPage(1);
     document.body.dataset.ready = "1";
+    AnalemmaLoad.finish();
   },
   preRun: [function () {
     // The program's language: ?lang=de or ?lang=en, then the browser's
@@ -503,33 +840,18 @@ var Module = {
     var asked = new URLSearchParams(location.search).get("lang");
     var languages = (asked ? [asked] : []).concat(navigator.languages || [navigator.language || ""]);
     ENV.LANGUAGE = languages.map(function (tag) { return String(tag).replace(/-/g, "_"); }).join(":");
+    // The fonts and the title files, as the loader fetched them (a
+    // failure is the loader's to show).
     addRunDependency("analemma-files");
-    var faces = [
-      ["AnalemmaMono", "LiberationMono-Regular.ttf", "400"],
-      ["AnalemmaMono", "LiberationMono-Bold.ttf", "700"],
-      ["AnalemmaSans", "LiberationSans-Regular.ttf", "400"],
-      ["AnalemmaSans", "LiberationSans-Bold.ttf", "700"],
-      ["AnalemmaSerif", "LiberationSerif-Regular.ttf", "400"],
-      ["AnalemmaSerif", "LiberationSerif-Bold.ttf", "700"],
-    ].map(function (f) {
-      var face = new FontFace(f[0], "url(" + f[1] + ")", { weight: f[2] });
-      document.fonts.add(face);
-      return face.load();
-    });
-    // The title files of every language; the program shows its language's.
-    // A missing title file is the desktop's missing title file.
-    var titles = ["analemma.txt", "analemma.en.txt"].map(function (name) {
-      return fetch(name).then(function (response) {
-        return response.ok ? response.arrayBuffer() : null;
-      }).then(function (bytes) {
-        if (bytes) FS.writeFile("/" + name, new Uint8Array(bytes));
-      });
-    });
-    Promise.all(faces.concat(titles)).then(function () {
+    AnalemmaPage.takePictureNames(function (path) { FS.writeFile(path, ""); });
+    AnalemmaLoad.files.then(function (files) {
+      // Each font's own measures, from its file's bytes.
+      files.fonts.forEach(function (font) { AnalemmaPage.fontFile(font[0], font[1], font[2]); });
+      files.titles.forEach(function (title) { if (title[1]) FS.writeFile("/" + title[0], title[1]); });
       AnalemmaPage.fontsLoaded();
       removeRunDependency("analemma-files");
-    }, function (error) {
-      AnalemmaPage.crashed(error);
     });
   }],
+  // The program as the loader fetched and compiled it.
+  instantiateWasm: function (imports, done) { return AnalemmaLoad.instantiate(imports, done); },
 };

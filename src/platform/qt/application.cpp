@@ -180,6 +180,10 @@ void StopTicks() {
     if (Grundfenster) Grundfenster->StopTicks();
 }
 
+void IdleUntilInput() {
+    if (Grundfenster) Grundfenster->HintIdle();
+}
+
 void Sleep(int32_t ms) {
     if (ms < 0) return;
     using Clock = std::chrono::steady_clock;

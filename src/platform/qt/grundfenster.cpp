@@ -24,6 +24,10 @@ namespace {
 
 // The tick interval (milliseconds).
 constexpr int TickIntervalMs = 1;
+// The longest wait for the next event after a tick with nothing to do
+// (milliseconds): no deadline is due meanwhile, the wait only bounds what a
+// change without an event could cost.
+constexpr int IdleTickMs = 500;
 // The virtual key of a Qt key.
 uint16_t VirtualKey(int key) {
     switch (key) {
@@ -250,6 +254,7 @@ void TGrundfenster::paintEvent(QPaintEvent* event) { OnPaint(event->region()); }
 
 void TGrundfenster::Flush() {
     if (Dirty.Empty()) return;
+    ++flushes_;
     const QRegion region = RegionOf(Dirty.Take());
     if (!isVisible()) return;
     const qreal scale = devicePixelRatioF();
@@ -276,7 +281,7 @@ void TGrundfenster::StartTicks() {
         connect(timer, &QTimer::timeout, this, [this] { TickAt(0); });
         tickTimers_.push_back(timer);
     }
-    tickTimers_[0]->start();
+    tickTimers_[0]->start(TickIntervalMs);
 }
 
 void TGrundfenster::StopTicks() {
@@ -303,14 +308,38 @@ void TGrundfenster::TickAt(int level) {
         std::size_t next;
         Level(TGrundfenster& window, std::size_t n) : w(window), next(n) {
             ++w.tickDepth_;
-            w.tickTimers_[next]->start();
+            w.tickTimers_[next]->start(TickIntervalMs);
         }
         ~Level() {
             w.tickTimers_[next]->stop();
             --w.tickDepth_;
         }
-    } running(*this, next);
-    OnTimer();
+    };
+    const uint64_t flushes = flushes_;
+    woken_ = false;
+    idleHinted_ = false;
+    {
+        Level running(*this, next);
+        OnTimer();
+    }
+    // Idle, nothing drawn, nothing come: the next tick would find the same.
+    const bool idle = idleHinted_ && flushes_ == flushes && !woken_;
+    idleHinted_ = false;
+    QTimer* timer = tickTimers_[std::size_t(level)];
+    const int interval = idle ? IdleTickMs : TickIntervalMs;
+    if (timer->isActive() && timer->interval() != interval) timer->setInterval(interval);
+}
+
+void TGrundfenster::WakeTicks() {
+    woken_ = true;
+    if (!pumping_ || std::size_t(tickDepth_) >= tickTimers_.size()) return;
+    QTimer* timer = tickTimers_[std::size_t(tickDepth_)];
+    if (timer->isActive() && timer->interval() != TickIntervalMs) timer->start(TickIntervalMs);
+}
+
+bool TGrundfenster::event(QEvent* event) {
+    if (event->type() != QEvent::Paint && event->type() != QEvent::UpdateRequest) WakeTicks();
+    return QWidget::event(event);
 }
 
 // ---------------------------------------------------------------- keys

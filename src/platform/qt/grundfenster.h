@@ -60,16 +60,21 @@ public:
 
     // The 1 ms tick pump. Ticks nest: while a tick is running (for example
     // inside a modal dialog's event loop), further ticks are delivered one
-    // level deeper, to any depth.
+    // level deeper, to any depth. A tick that said it idles (HintIdle: a
+    // question open, a key awaited, a pause), drew nothing and met no event
+    // of the window makes the next one wait for the window's next event, or
+    // IdleTickMs at most.
     void StartTicks();
     void StopTicks();
     int TickDepth() const { return tickDepth_; }  // ticks running right now
+    void HintIdle() { idleHinted_ = true; }      // Platform::IdleUntilInput
     // While held, no tick runs and a change of size waits: the window takes
     // in keys and the mouse only (Platform::SleepTakingInput). Let go, a size
     // that changed meanwhile is taken.
     void HoldTicksAndSizes(bool held);
 
 protected:
+    bool event(QEvent* event) override;  // any event but painting wakes the ticks
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,6 +85,8 @@ protected:
 
 private:
     void TickAt(int level);
+    // An event came: the ticks at 1 ms again.
+    void WakeTicks();
     // The framebuffer for the present screen: made anew (white, all of it
     // changed) when its size or the ratio changed; true then.
     bool FitFramebuffer();
@@ -98,6 +105,9 @@ private:
 
     std::vector<QTimer*> tickTimers_;  // timer k delivers ticks at depth k
     int tickDepth_ = 0;
+    uint64_t flushes_ = 0;  // Flushes that put something on the window
+    bool woken_ = false;    // an event came during the tick under way
+    bool idleHinted_ = false;  // the tick under way said it idles
     bool pumping_ = false;  // between StartTicks and StopTicks
     bool sized_ = false;    // a window of a fixed size (tests, pictures)
     bool held_ = false;         // see HoldTicksAndSizes

@@ -9,12 +9,24 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  web_wait_event__deps: ["$Asyncify"],
+  web_wait_event: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      AnalemmaPage.waitForEvent(ms, wakeUp);
+    });
+  },
+
   web_screen_size: function (sizes) {
     var s = AnalemmaPage.screenSize();
-    HEAP32[(sizes >> 2) + 0] = s[0];
-    HEAP32[(sizes >> 2) + 1] = s[1];
-    HEAP32[(sizes >> 2) + 2] = s[2];
-    HEAP32[(sizes >> 2) + 3] = s[3];
+    for (var i = 0; i < 4; ++i) HEAPF64[(sizes >> 3) + i] = s[i];
+  },
+
+  web_show_canvas: function (width, height, logicalWidth, logicalHeight, cssWidth, cssHeight, ratio) {
+    AnalemmaPage.showCanvas(width, height, logicalWidth, logicalHeight, cssWidth, cssHeight, ratio);
+  },
+
+  web_keep_dialogs_clear_of: function (left, top, right, bottom) {
+    AnalemmaPage.keepDialogsClearOf(left, top, right, bottom);
   },
 
   web_present: function (rgba, width, height, x, y, w, h) {

@@ -4,6 +4,7 @@
 // so that what is drawn is in the framebuffer like every other pixel.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,7 +36,16 @@ int32_t FamilyOf(const std::string& name) {
     }
 }
 
-WebFont* Current() { return Web.CurrentFont < 0 ? nullptr : &Web.Fonts[std::size_t(Web.CurrentFont)]; }
+bool Select(int32_t family, int32_t pixels, bool bold);
+
+// The current font, for the framebuffer's pixel ratio now (a new screen may
+// have another: the same font is then taken at that one).
+WebFont* Current() {
+    if (Web.CurrentFont < 0) return nullptr;
+    const WebFont& font = Web.Fonts[std::size_t(Web.CurrentFont)];
+    if (font.Ratio != Web.Ratio && !Select(font.Family, font.Pixels, font.Bold)) return nullptr;
+    return &Web.Fonts[std::size_t(Web.CurrentFont)];
+}
 
 // A character's advance in the current font, measured once.
 int32_t AdvanceOf(WebFont& font, unsigned char code) {
@@ -44,33 +54,39 @@ int32_t AdvanceOf(WebFont& font, unsigned char code) {
     return advance;
 }
 
+// A place or length of the program's pixels in framebuffer pixels.
+int32_t DrawnAdvance(const WebFont& font, int64_t v) {
+    return font.Ratio == 1 ? int32_t(v) : int32_t(std::lround(double(v) * font.Ratio));
+}
+
 // A character's coverage in the current font, drawn by the page the first
 // time it is needed.
 const std::vector<uint8_t>& GlyphOf(WebFont& font, unsigned char code) {
     std::vector<uint8_t>& glyph = font.Glyphs[code];
     if (!glyph.empty()) return glyph;
-    const int32_t advance = AdvanceOf(font, code);
+    const int32_t advance = DrawnAdvance(font, AdvanceOf(font, code));
     const int32_t width = advance + 2 * font.GlyphMargin;
     glyph.assign(std::size_t(width) * std::size_t(font.GlyphHeight), 0);
     const char text[2] = {char(code), '\0'};
     const std::string utf8 = Utf8From1252(std::string_view(text, 1));
+    int32_t metrics[3];
+    // At another ratio the glyph comes from the font of its drawn size; the
+    // measures stay the program's font's.
+    if (font.Ratio != 1) web_set_font(font.Family, font.DrawnPixels, font.Bold ? 1 : 0, metrics);
     web_render_text(utf8.c_str(), &advance, 1, width, font.GlyphHeight,
-                    font.Metrics.Ascent + font.GlyphMargin, glyph.data());
+                    font.DrawnAscent + font.GlyphMargin, glyph.data());
+    if (font.Ratio != 1) web_set_font(font.Family, font.Pixels, font.Bold ? 1 : 0, metrics);
     return glyph;
 }
 
-}  // namespace
-
-namespace Platform {
-
-bool SetFont(const std::string& name, int32_t pixels, bool bold) {
-    if (pixels < 1) pixels = 1;
-    const int32_t family = FamilyOf(name);
+// The font of that family, size and weight at the framebuffer's ratio made
+// current; false while no fonts can be had.
+bool Select(int32_t family, int32_t pixels, bool bold) {
     int32_t metrics[3] = {};
     if (!web_set_font(family, pixels, bold ? 1 : 0, metrics)) return false;
     for (std::size_t i = 0; i < Web.Fonts.size(); ++i) {
         const WebFont& f = Web.Fonts[i];
-        if (f.Family == family && f.Pixels == pixels && f.Bold == bold) {
+        if (f.Family == family && f.Pixels == pixels && f.Bold == bold && f.Ratio == Web.Ratio) {
             Web.CurrentFont = int32_t(i);
             return true;
         }
@@ -83,13 +99,33 @@ bool SetFont(const std::string& name, int32_t pixels, bool bold) {
     font.Metrics.Height = metrics[1];
     font.Metrics.Ascent = metrics[2];
     std::fill(std::begin(font.Advances), std::end(font.Advances), -1);
+    font.Ratio = Web.Ratio;
+    font.DrawnPixels = pixels;
+    font.DrawnAscent = font.Metrics.Ascent;
+    int32_t drawnHeight = font.Metrics.Height;
+    if (font.Ratio != 1) {
+        int32_t drawn[3] = {};
+        font.DrawnPixels = std::max(1, int32_t(std::lround(pixels * font.Ratio)));
+        web_set_font(family, font.DrawnPixels, bold ? 1 : 0, drawn);
+        font.DrawnAscent = drawn[2];
+        drawnHeight = drawn[1];
+        web_set_font(family, pixels, bold ? 1 : 0, drawn);
+    }
     // Glyphs reach a little beyond their advances and the line's height
     // (overhangs, accents): a margin round each one takes them in.
-    font.GlyphMargin = pixels / 3 + 2;
-    font.GlyphHeight = font.Metrics.Height + 2 * font.GlyphMargin;
+    font.GlyphMargin = font.DrawnPixels / 3 + 2;
+    font.GlyphHeight = drawnHeight + 2 * font.GlyphMargin;
     Web.Fonts.push_back(font);
     Web.CurrentFont = int32_t(Web.Fonts.size() - 1);
     return true;
+}
+
+}  // namespace
+
+namespace Platform {
+
+bool SetFont(const std::string& name, int32_t pixels, bool bold) {
+    return Select(FamilyOf(name), std::max(pixels, 1), bold);
 }
 
 FontMetrics CurrentFontMetrics() {
@@ -124,19 +160,19 @@ void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour
     WebFont* font = Current();
     if (!font || text.empty() || Web.Pixels.empty()) return;
     const int32_t margin = font->GlyphMargin, height = font->GlyphHeight;
-    const int32_t top = baseline - font->Metrics.Ascent - margin;
+    const int32_t top = DrawnAdvance(*font, baseline) - font->DrawnAscent - margin;
     const Soft::DrawArea area = Soft::AreaOf(Web.Canvas);
     if (top > area.Bottom || top + height <= area.Top) return;
     const uint32_t solid = Soft::PixelOf(colour);
     const int32_t rowFrom = std::max(0, area.Top - top),
                   rowTo = std::min(height, area.Bottom + 1 - top);
 
-    int64_t pen = x;
+    int64_t pen = x;  // the program's pixels
     for (char c : text) {
         const unsigned char code = static_cast<unsigned char>(c);
-        const int32_t advance = AdvanceOf(*font, code);
-        const int64_t left = pen - margin;
-        pen += advance;
+        const int32_t advance = DrawnAdvance(*font, AdvanceOf(*font, code));
+        const int64_t left = DrawnAdvance(*font, pen) - margin;
+        pen += AdvanceOf(*font, code);
         if (left + advance + 2 * margin <= area.Left) continue;  // left of the drawing area
         if (left > area.Right) break;                             // and right of it: the rest too
         const std::vector<uint8_t>& glyph = GlyphOf(*font, code);

@@ -11,11 +11,24 @@ extern "C" {
 // Returns after ms milliseconds (0: as soon as the browser has handled what
 // is waiting), the page's events meanwhile queued.
 void web_wait(int32_t ms);
+// Returns as soon as an event is queued or a dialog closed, at the latest
+// after ms milliseconds: the wait of a program with nothing to draw.
+void web_wait_event(int32_t ms);
 
 // ---- the screen
-// The size of the picture area in device pixels, and the largest it may
-// become (the screen's size): [width, height, maxWidth, maxHeight].
-void web_screen_size(int32_t* sizes);
+// The window's room for the picture in CSS pixels (the window less the band
+// of touch buttons, if shown), the device pixels per CSS pixel (the browser's
+// zoom included) and the page's own enlargement (?zoom=N):
+// [width, height, devicePixelRatio, zoom].
+void web_screen_size(double* sizes);
+// The canvas from now on: width x height device pixels, shown as cssWidth x
+// cssHeight CSS pixels, for the program's screen of logicalWidth x
+// logicalHeight pixels, each ratio device pixels across and down.
+void web_show_canvas(int32_t width, int32_t height, int32_t logicalWidth, int32_t logicalHeight,
+                     double cssWidth, double cssHeight, double ratio);
+// The question dialog keeps clear of left..right x top..bottom, the
+// program's pixels (both corners included; right < left: of nothing).
+void web_keep_dialogs_clear_of(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Puts the rectangle of the RGBA mirror (width x height pixels, 4 bytes each,
 // row by row) on the canvas.
 void web_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y,

@@ -38,8 +38,13 @@ constexpr int32_t AnswerBufferSize = 1 << 16;
 
 // The tick interval, milliseconds.
 constexpr int32_t TickInterval = 1;
-// How often SleepTakingInput looks for the page's events, milliseconds.
-constexpr double InputPollMs = 10;
+// The longest wait of a pass that had nothing to do, milliseconds: the page
+// ends it at the next event or closed dialog, and nothing else is due.
+constexpr int32_t IdleWaitMs = 500;
+// Presents that put something on the canvas so far.
+uint64_t PresentCount = 0;
+// The tick under way said it idles (Platform::IdleUntilInput).
+bool IdleHinted = false;
 
 MouseButton ButtonOf(int32_t code) {
     switch (code) {
@@ -49,27 +54,125 @@ MouseButton ButtonOf(int32_t code) {
     }
 }
 
-// The client area as the page has it now, at most the framebuffer.
 // The window's white, as a framebuffer pixel.
 constexpr uint32_t WhitePixel = 0xFFFFFFFFu;
 
-void TakeClientSize() {
-    int32_t sizes[4] = {};
+// ---- the program's screen in the window
+
+// The smallest screen the program's layout is made for (the smallest the
+// desktop is used on: 1024 x 768, 1280 x 720): a window with less room (a
+// phone) gets this screen, scaled down to fit it.
+constexpr int32_t SmallestLayoutWidth = 1024, SmallestLayoutHeight = 720;
+
+// The program's screen for the window's room, as the desktop chooses it for
+// its screen, in CSS pixels: the logical screen is the room itself, but at
+// least the reference screen (PixelRatioFor: a large window shows that
+// picture in larger pixels) and never less than the smallest layout, as
+// long as that leaves a device pixel at least to each of the program's;
+// each of its pixels is then the device's pixels per CSS pixel times as
+// many device pixels, so that texts and lines are as sharp as the screen
+// allows.
+struct WebScreen {
+    int32_t LogicalWidth = 0, LogicalHeight = 0;  // the program's pixels
+    double Ratio = 1;                             // device pixels per program pixel, >= 1
+    int32_t PixelWidth = 0, PixelHeight = 0;      // the canvas's device pixels
+    double CssWidth = 0, CssHeight = 0;           // the canvas in the window
+};
+
+WebScreen ScreenFor(double cssWidth, double cssHeight, double deviceRatio, double zoom) {
+    cssWidth = std::max(cssWidth, 1.0);
+    cssHeight = std::max(cssHeight, 1.0);
+    if (!(deviceRatio > 0)) deviceRatio = 1;
+    if (!(zoom >= 1)) zoom = 1;
+    // CSS pixels per program pixel.
+    double scale = zoom * Platform::PixelRatioFor(int32_t(std::lround(cssWidth / zoom)),
+                                                   int32_t(std::lround(cssHeight / zoom)));
+    double width = cssWidth / scale, height = cssHeight / scale;
+    if (width < SmallestLayoutWidth - 0.5 || height < SmallestLayoutHeight - 0.5) {
+        scale = std::min(cssWidth / SmallestLayoutWidth, cssHeight / SmallestLayoutHeight);
+        width = SmallestLayoutWidth;
+        height = SmallestLayoutHeight;
+    }
+    if (deviceRatio * scale < 1) {
+        // Fewer device pixels than program pixels (a small window of a plain
+        // screen, a page zoomed out): the program's screen is the device's
+        // pixels themselves, as the desktop's is for a window of that many.
+        scale = 1 / deviceRatio;
+        width = cssWidth * deviceRatio;
+        height = cssHeight * deviceRatio;
+    }
+    WebScreen screen;
+    screen.LogicalWidth = std::max(1, int32_t(std::lround(width)));
+    screen.LogicalHeight = std::max(1, int32_t(std::lround(height)));
+    screen.Ratio = std::max(1.0, deviceRatio * scale);
+    // Every device pixel a program pixel touches.
+    screen.PixelWidth = int32_t(std::ceil(screen.LogicalWidth * screen.Ratio - 1e-6));
+    screen.PixelHeight = int32_t(std::ceil(screen.LogicalHeight * screen.Ratio - 1e-6));
+    screen.CssWidth = screen.LogicalWidth * scale;
+    screen.CssHeight = screen.LogicalHeight * scale;
+    return screen;
+}
+
+WebScreen CurrentScreen() {
+    double sizes[4] = {};
     web_screen_size(sizes);
-    Web.ClientWidth = std::clamp(sizes[0], 0, Web.Width);
-    Web.ClientHeight = std::clamp(sizes[1], 0, Web.Height);
+    return ScreenFor(sizes[0], sizes[1], sizes[2], sizes[3]);
+}
+
+// The framebuffer at least width x height pixels, white: a new one when the
+// old is too small (its pixels move).
+void FitFramebuffer(int32_t width, int32_t height) {
+    if (width > Web.Width || height > Web.Height || Web.Pixels.empty()) {
+        Web.Width = std::max(Web.Width, std::max(width, 1));
+        Web.Height = std::max(Web.Height, std::max(height, 1));
+        const std::size_t size = std::size_t(Web.Width) * std::size_t(Web.Height);
+        std::vector<uint32_t>().swap(Web.Pixels);
+        std::vector<uint32_t>().swap(Web.Mirror);
+        Web.Pixels.assign(size, WhitePixel);
+        Web.Mirror.assign(size, WhitePixel);
+        Web.Canvas.Pixels = Web.Pixels.data();
+        Web.Canvas.Width = Web.Width;
+        Web.Canvas.Height = Web.Height;
+        Web.Canvas.Stride = Web.Width;
+        Web.Dirty.Reset(Web.Width, Web.Height);
+    } else {
+        std::fill(Web.Pixels.begin(), Web.Pixels.end(), WhitePixel);
+    }
+}
+
+// The screen the program has now.
+bool SameScreen(const WebScreen& screen) {
+    return screen.LogicalWidth == Web.LogicalWidth && screen.LogicalHeight == Web.LogicalHeight &&
+           screen.Ratio == Web.Ratio && screen.PixelWidth == Web.ClientWidth &&
+           screen.PixelHeight == Web.ClientHeight;
+}
+
+// The screen taken: the canvas of its size.
+void TakeScreen(const WebScreen& screen) {
+    Web.LogicalWidth = screen.LogicalWidth;
+    Web.LogicalHeight = screen.LogicalHeight;
+    Web.Ratio = screen.Ratio;
+    Web.ClientWidth = std::min(screen.PixelWidth, Web.Width);
+    Web.ClientHeight = std::min(screen.PixelHeight, Web.Height);
+    web_show_canvas(Web.ClientWidth, Web.ClientHeight, Web.LogicalWidth, Web.LogicalHeight,
+                    screen.CssWidth, screen.CssHeight, Web.Ratio);
 }
 
 // The page's new size: its canvas shows all of it again, and a window of
-// another size gets a white picture, which the program lays out and draws
-// anew for the new size, as the desktop's does.
+// another size (or pixel ratio) gets a white picture, on a framebuffer large
+// enough for it, which the program lays out and draws anew, as the
+// desktop's does.
 void TakeResize() {
-    const int32_t width = Web.ClientWidth, height = Web.ClientHeight;
-    TakeClientSize();
+    if (Web.FixedSize) {
+        Web.Dirty.MarkAll();
+        return;
+    }
+    const WebScreen screen = CurrentScreen();
+    const bool changed = !SameScreen(screen);
+    if (changed) FitFramebuffer(screen.PixelWidth, screen.PixelHeight);
+    TakeScreen(screen);
     Web.Dirty.MarkAll();
-    if (Web.ClientWidth == width && Web.ClientHeight == height) return;
-    std::fill(Web.Pixels.begin(), Web.Pixels.end(), WhitePixel);
-    if (Web.Handlers.Resized) Web.Handlers.Resized();
+    if (changed && Web.Handlers.Resized) Web.Handlers.Resized();
 }
 
 void Dispatch(const int32_t* e) {
@@ -126,19 +229,35 @@ void SwapRedAndBlue(const uint32_t* from, uint32_t* to, int32_t count) {
     }
 }
 
-void DispatchEvents() {
+// True when any event came.
+bool DispatchEvents() {
     int32_t event[6];
-    while (web_next_event(event) != NoEvent) Dispatch(event);
+    bool any = false;
+    while (web_next_event(event) != NoEvent) {
+        Dispatch(event);
+        any = true;
+    }
+    return any;
 }
 
 // One pass of the message loop: the events that came, one tick (one level
 // deeper than the tick that waits here, if any), what changed to the canvas,
-// and the browser's turn until the next tick is due.
+// and the browser's turn until the next tick is due. A pass whose tick said
+// it idles (a question open, a key awaited, a pause), that took no event
+// and drew nothing waits for the next event instead: the next tick would
+// find the same.
 void Pump() {
-    DispatchEvents();
+    const bool events = DispatchEvents();
+    const uint64_t presented = PresentCount;
+    IdleHinted = false;
     if (Web.Ticking && Web.Handlers.Tick) Web.Handlers.Tick();
     Platform::Present();
-    web_wait(TickInterval);
+    const bool idle = (IdleHinted || !Web.Ticking) && !events && PresentCount == presented;
+    IdleHinted = false;
+    if (idle)
+        web_wait_event(IdleWaitMs);
+    else
+        web_wait(TickInterval);
 }
 
 }  // namespace
@@ -163,46 +282,42 @@ std::string ExecutablePath(const char* argv0) {
 
 void CreateMainWindow(int32_t width, int32_t height) {
     if (!Web.Pixels.empty()) return;
-    int32_t sizes[4] = {};
-    web_screen_size(sizes);
+    WebScreen screen;
     if (width > 0 && height > 0) {
-        Web.Width = width;
-        Web.Height = height;
+        // A window of its own size: one pixel a program pixel, the canvas
+        // as large in CSS pixels.
+        Web.FixedSize = true;
+        screen.LogicalWidth = screen.PixelWidth = width;
+        screen.LogicalHeight = screen.PixelHeight = height;
+        screen.CssWidth = width;
+        screen.CssHeight = height;
     } else {
-        // As large as the screen may make the page: a larger window later
-        // shows more of it, as the desktop's screen-sized framebuffer does.
-        Web.Width = std::max(sizes[2], 1);
-        Web.Height = std::max(sizes[3], 1);
+        // The framebuffer as large as the window needs; a larger window
+        // later gets a larger one.
+        screen = CurrentScreen();
     }
-    Web.Pixels.assign(std::size_t(Web.Width) * std::size_t(Web.Height), 0xFFFFFFFFu);
-    Web.Mirror.assign(Web.Pixels.size(), 0xFFFFFFFFu);
-    Web.Canvas.Pixels = Web.Pixels.data();
-    Web.Canvas.Width = Web.Width;
-    Web.Canvas.Height = Web.Height;
-    Web.Canvas.Stride = Web.Width;
-    Web.Dirty.Reset(Web.Width, Web.Height);
-    TakeClientSize();
-    if (width > 0 && height > 0) {
-        Web.ClientWidth = width;
-        Web.ClientHeight = height;
-    }
+    FitFramebuffer(screen.PixelWidth, screen.PixelHeight);
+    TakeScreen(screen);
     Web.Dirty.MarkAll();
     if (Web.Handlers.Created) Web.Handlers.Created();
 }
 
 bool MainWindowExists() { return !Web.Pixels.empty(); }
 
-// The page's canvas has the screen's own pixels and draws at one drawing
-// coordinate a pixel.
-double PixelRatio() { return 1.0; }
+// Device pixels per program pixel: the window's room in CSS pixels is the
+// program's screen (see ScreenFor), drawn in the device's own pixels.
+double PixelRatio() { return MainWindowExists() ? Web.Ratio : 1.0; }
 
 bool KeyRepeats() { return Web.KeyRepeat; }
 
-// The page's question box keeps its own place below the canvas's middle.
-void KeepDialogsClearOf(int32_t, int32_t, int32_t, int32_t) {}
+// The page places its question dialog as the desktop does: centred on the
+// picture, or below the texts when centred it would cover them.
+void KeepDialogsClearOf(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    web_keep_dialogs_clear_of(left, top, right, bottom);
+}
 
-int32_t ClientWidth() { return MainWindowExists() ? Web.ClientWidth : 0; }
-int32_t ClientHeight() { return MainWindowExists() ? Web.ClientHeight : 0; }
+int32_t ClientWidth() { return MainWindowExists() ? Web.LogicalWidth : 0; }
+int32_t ClientHeight() { return MainWindowExists() ? Web.LogicalHeight : 0; }
 
 bool MainWindowActive() { return MainWindowExists() && Web.ModalDepth == 0; }
 
@@ -223,6 +338,8 @@ int RunMessageLoop() {
 
 void StopTicks() { Web.Ticking = false; }
 
+void IdleUntilInput() { IdleHinted = true; }
+
 void Sleep(int32_t ms) {
     if (ms < 0) return;
     web_wait(ms);
@@ -242,7 +359,8 @@ bool SleepTakingInput(int32_t ms, bool (*done)()) {
         }
         const double rest = end - emscripten_get_now();  // ms
         if (rest <= 0) break;
-        web_wait(int32_t(std::ceil(std::min(rest, InputPollMs))));
+        // Only an event can make done() true: none, no look.
+        web_wait_event(int32_t(std::ceil(rest)));
     }
     Web.InputWait = false;
     if (Web.ResizeHeld) {
@@ -253,27 +371,6 @@ bool SleepTakingInput(int32_t ms, bool (*done)()) {
 }
 
 void Beep() { web_beep(); }
-
-// ---------------------------------------------------------------- rasteriser
-
-void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    Web.Canvas.SetClip(left, top, right, bottom);
-}
-
-void EndClip() { Web.Canvas.EndClip(); }
-
-void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
-    Soft::FillRect(Web.Canvas, left, top, right, bottom, colour);
-}
-
-void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, DeviceColour colour) {
-    Soft::WideLine(Web.Canvas, x1, y1, x2, y2, width, colour);
-}
-
-void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
-             DeviceColour fill) {
-    Soft::Ellipse(Web.Canvas, cx, cy, rx, ry, pen, penWidth, fill);
-}
 
 // ---------------------------------------------------------------- framebuffer
 
@@ -287,10 +384,72 @@ Surface Framebuffer() {
     return s;
 }
 
-void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { Web.Dirty.Mark(x1, y1, x2, y2); }
+void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const double r = Web.Ratio;
+    if (r != 1) {
+        // The framebuffer pixels that the program's pixels cover.
+        auto cover = [r](int32_t& a, int32_t& b) {
+            if (a > b) std::swap(a, b);
+            a = int32_t(std::clamp(std::floor(a * r), -2147483648.0, 2147483647.0));
+            b = int32_t(std::clamp(std::ceil((b + 1.0) * r) - 1, -2147483648.0, 2147483647.0));
+        };
+        cover(x1, x2);
+        cover(y1, y2);
+    }
+    Web.Dirty.Mark(x1, y1, x2, y2);
+}
+
+// ---------------------------------------------------------------- rasteriser
+// The program's pixels onto framebuffer pixels: one covers Ratio of them
+// across and down, its centre goes to the centre of that block; at a ratio
+// of 1 everything goes through as it is.
+
+namespace {
+int32_t Low(int32_t v) { return int32_t(std::floor(v * Web.Ratio)); }
+int32_t High(int32_t v) { return int32_t(std::ceil((v + 1.0) * Web.Ratio)) - 1; }
+int32_t Centre(int32_t v) { return int32_t(std::floor((v + 0.5) * Web.Ratio)); }
+int32_t Scaled(int32_t v) { return std::max(1, int32_t(std::lround(v * Web.Ratio))); }
+}  // namespace
+
+void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (Web.Ratio == 1 || right < left || bottom < top)
+        Web.Canvas.SetClip(left, top, right, bottom);
+    else
+        Web.Canvas.SetClip(Low(left), Low(top), High(right), High(bottom));
+}
+
+void EndClip() { Web.Canvas.EndClip(); }
+
+void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
+    if (Web.Ratio == 1) {
+        Soft::FillRect(Web.Canvas, left, top, right, bottom, colour);
+        return;
+    }
+    Soft::FillRect(Web.Canvas, Low(std::min(left, right)), Low(std::min(top, bottom)),
+                   High(std::max(left, right)), High(std::max(top, bottom)), colour);
+}
+
+void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, DeviceColour colour) {
+    if (Web.Ratio == 1) {
+        Soft::WideLine(Web.Canvas, x1, y1, x2, y2, width, colour);
+        return;
+    }
+    Soft::WideLine(Web.Canvas, Centre(x1), Centre(y1), Centre(x2), Centre(y2), Scaled(width), colour);
+}
+
+void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
+             DeviceColour fill) {
+    if (Web.Ratio == 1) {
+        Soft::Ellipse(Web.Canvas, cx, cy, rx, ry, pen, penWidth, fill);
+        return;
+    }
+    Soft::Ellipse(Web.Canvas, Centre(cx), Centre(cy), int32_t(std::lround(rx * Web.Ratio)),
+                  int32_t(std::lround(ry * Web.Ratio)), pen, Scaled(penWidth), fill);
+}
 
 void Present() {
     if (!MainWindowExists() || Web.Dirty.Empty()) return;
+    ++PresentCount;
     for (TileRect r : Web.Dirty.Take()) {
         // Only what the canvas shows.
         r.W = std::min(r.W, Web.ClientWidth - r.X);

@@ -23,6 +23,12 @@ struct WebFont {
     // edge and its baseline at Metrics.Ascent + GlyphMargin; empty until used.
     std::vector<std::vector<uint8_t>> Glyphs = std::vector<std::vector<uint8_t>>(256);
     int32_t GlyphMargin = 0, GlyphHeight = 0;
+    // Drawn at Ratio framebuffer pixels to the program's pixel: the glyphs are
+    // of a font DrawnPixels high, their measures (GlyphMargin, GlyphHeight,
+    // DrawnAscent) in framebuffer pixels; advances and Metrics stay the
+    // program's.
+    double Ratio = 1;
+    int32_t DrawnPixels = 0, DrawnAscent = 0;
 };
 
 struct WebState {
@@ -30,7 +36,12 @@ struct WebState {
     std::vector<uint32_t> Pixels;  // 0xFFRRGGBB, Width x Height
     std::vector<uint32_t> Mirror;  // the same as RGBA bytes, for the canvas
     int32_t Width = 0, Height = 0;
-    int32_t ClientWidth = 0, ClientHeight = 0;
+    int32_t ClientWidth = 0, ClientHeight = 0;  // the canvas's pixels (at most Width x Height)
+    // The program's screen: LogicalWidth x LogicalHeight of its pixels, each
+    // Ratio framebuffer pixels across and down (>= 1).
+    int32_t LogicalWidth = 0, LogicalHeight = 0;
+    double Ratio = 1;
+    bool FixedSize = false;  // a window of a given size (CreateMainWindow's width, height)
     DirtyTiles Dirty;
     std::string Caption;
     bool Ticking = false;

@@ -274,18 +274,33 @@ void Mouse(UINT message, WPARAM w, LPARAM l) {
 // Input that waits for the program: a tick lets it go first.
 bool InputWaiting() { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
 
+// An idle tick's successor comes at the latest this long after it, ms.
+constexpr DWORD IdleTickMs = 500;
+
 void OnTick() {
     W.TickPosted = false;
     if (!W.Ticking || W.Holding) return;
     // The next tick comes a millisecond later: the waiting keys and clicks
     // are taken first, so that no run of ticks can starve them.
     if (InputWaiting()) return;
+    W.Idle = false;
     EnsureExtendedPrecision();
+    const uint64_t presents = W.Presents;
+    W.Woken = false;
+    W.IdleHinted = false;
     if (W.Handlers.Tick) W.Handlers.Tick();
     PresentTiles();
+    // Idle, nothing drawn, nothing come: the next tick would find the same.
+    const bool idle = W.IdleHinted && W.Presents == presents && !W.Woken;
+    W.IdleHinted = false;
+    if (idle) {
+        W.IdleSince = GetTickCount();
+        W.Idle = true;
+    }
 }
 
 void CALLBACK TimerFired(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+    if (W.Idle && GetTickCount() - W.IdleSince.load() < IdleTickMs) return;
     // One tick waits in the queue at most.
     if (W.Window && !W.TickPosted.exchange(true)) PostMessageW(W.Window, TickMessage, 0, 0);
 }
@@ -306,6 +321,7 @@ void StopTimer() {
 // ---------------------------------------------------------------- the window
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message != TickMessage && message != WM_PAINT) WakeTicks();
     switch (message) {
         case TickMessage:
             OnTick();
@@ -435,9 +451,15 @@ void AttachStartingConsole() {
     if (_fileno(stderr) >= 0) _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void WakeTicks() {
+    W.Woken = true;
+    W.Idle = false;
+}
+
 void PresentTiles() {
     if (!W.Window || W.Dirty.Empty()) return;
     const std::vector<TileRect> tiles = W.Dirty.Take();
+    ++W.Presents;
     if (!IsWindowVisible(W.Window)) return;
     GdiFlush();
     HDC dc = GetDC(W.Window);
@@ -457,6 +479,8 @@ namespace Platform {
 void SetEventHandlers(const EventHandlers& handlers) { W.Handlers = handlers; }
 
 bool KeyRepeats() { return W.KeyRepeat; }
+
+void IdleUntilInput() { W.IdleHinted = true; }
 
 void InitApplication(int&, char**) {
     static bool done = false;
@@ -724,6 +748,7 @@ void ShowError(const std::string& title, const std::string& messageUtf8) {
     MessageBoxW(W.Window, WideFromUtf8(messageUtf8).c_str(), WideFrom1252(title).c_str(),
                 MB_OK | MB_ICONERROR);
     --W.ModalDepth;
+    WakeTicks();
     HWND next = W.Dialog ? W.Dialog : W.Window;
     if (next) {
         SetForegroundWindow(next);

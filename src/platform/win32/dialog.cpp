@@ -266,6 +266,7 @@ bool AskText(const std::string& prompt, const std::string& hint, const std::stri
         if (m > 0) WideCharToMultiByte(1252, 0, text.c_str(), n, edited.data(), m, "?", nullptr);
     }
     --W.ModalDepth;
+    WakeTicks();
     Open = outerShowing;
     W.Dialog = outerDialog;
     if (W.Window && !outerDialog) EnableWindow(W.Window, TRUE);

@@ -49,6 +49,14 @@ struct Win32State {
     bool Ticking = false;
     std::atomic<bool> TickPosted{false};
     UINT TimerId = 0;
+    // Idle: a tick said so (Platform::IdleUntilInput), drew nothing and no
+    // message came to the main window meanwhile; the timer then posts no tick
+    // until a message wakes the ticks, or IdleTickMs after IdleSince.
+    bool IdleHinted = false;   // the tick under way said it idles
+    bool Woken = false;        // a message came to the main window during the tick
+    uint64_t Presents = 0;     // presents that put something on the window
+    std::atomic<bool> Idle{false};
+    std::atomic<DWORD> IdleSince{0};  // GetTickCount when Idle began
     int ModalDepth = 0;        // dialogs and error boxes open
     // While SleepTakingInput waits: no ticks, a new size taken afterwards.
     bool Holding = false, SizeHeld = false;
@@ -73,6 +81,9 @@ std::wstring WidePath(const std::string& path);
 // they lead nowhere (a program of the GUI subsystem gets none); binary
 // output, so that the bytes are those of Linux.
 void AttachStartingConsole();
+
+// A message came (or a dialog closed): ticks come every millisecond again.
+void WakeTicks();
 
 // Puts the framebuffer's changed tiles on the window now.
 void PresentTiles();
