@@ -20,8 +20,9 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     set_tests_properties(windows_build PROPERTIES FIXTURES_SETUP windows_exe TIMEOUT 900
       LABELS windows)
     add_test(NAME windows_prefix COMMAND ${Python3_EXECUTABLE} ${WINDOWS_TEST} prefix ${WINDOWS_ARGS})
-    set_tests_properties(windows_prefix PROPERTIES FIXTURES_SETUP windows_wine TIMEOUT 420
-      LABELS windows)
+    # The prefix's warm-up starts the exe: it waits for the build.
+    set_tests_properties(windows_prefix PROPERTIES FIXTURES_SETUP windows_wine
+      FIXTURES_REQUIRED windows_exe TIMEOUT 420 LABELS windows)
     add_test(NAME windows_end COMMAND ${Python3_EXECUTABLE} ${WINDOWS_TEST} end ${WINDOWS_ARGS})
     set_tests_properties(windows_end PROPERTIES FIXTURES_CLEANUP windows_wine TIMEOUT 60
       LABELS windows)

@@ -160,4 +160,51 @@ void Ellipse(const Canvas& canvas, int32_t cx, int32_t cy, int32_t rx, int32_t r
     }
 }
 
+namespace {
+// A program pixel's first and last framebuffer pixel, its centre's pixel,
+// and a length in framebuffer pixels (at least one).
+int32_t Low(double ratio, int32_t v) { return int32_t(std::floor(v * ratio)); }
+int32_t High(double ratio, int32_t v) { return int32_t(std::ceil((v + 1.0) * ratio)) - 1; }
+int32_t Centre(double ratio, int32_t v) { return int32_t(std::floor((v + 0.5) * ratio)); }
+int32_t Scaled(double ratio, int32_t v) { return std::max(1, int32_t(std::lround(v * ratio))); }
+}  // namespace
+
+void SetClipAtRatio(Canvas& canvas, double ratio, int32_t left, int32_t top, int32_t right,
+                    int32_t bottom) {
+    if (ratio == 1 || right < left || bottom < top)
+        canvas.SetClip(left, top, right, bottom);
+    else
+        canvas.SetClip(Low(ratio, left), Low(ratio, top), High(ratio, right), High(ratio, bottom));
+}
+
+void FillRectAtRatio(const Canvas& canvas, double ratio, int32_t left, int32_t top, int32_t right,
+                     int32_t bottom, DeviceColour colour) {
+    if (ratio == 1) {
+        FillRect(canvas, left, top, right, bottom, colour);
+        return;
+    }
+    FillRect(canvas, Low(ratio, std::min(left, right)), Low(ratio, std::min(top, bottom)),
+             High(ratio, std::max(left, right)), High(ratio, std::max(top, bottom)), colour);
+}
+
+void WideLineAtRatio(const Canvas& canvas, double ratio, int32_t x1, int32_t y1, int32_t x2,
+                     int32_t y2, int32_t width, DeviceColour colour) {
+    if (ratio == 1) {
+        WideLine(canvas, x1, y1, x2, y2, width, colour);
+        return;
+    }
+    WideLine(canvas, Centre(ratio, x1), Centre(ratio, y1), Centre(ratio, x2), Centre(ratio, y2),
+             Scaled(ratio, width), colour);
+}
+
+void EllipseAtRatio(const Canvas& canvas, double ratio, int32_t cx, int32_t cy, int32_t rx,
+                    int32_t ry, DeviceColour pen, int32_t penWidth, DeviceColour fill) {
+    if (ratio == 1) {
+        Ellipse(canvas, cx, cy, rx, ry, pen, penWidth, fill);
+        return;
+    }
+    Ellipse(canvas, Centre(ratio, cx), Centre(ratio, cy), int32_t(std::lround(rx * ratio)),
+            int32_t(std::lround(ry * ratio)), pen, Scaled(ratio, penWidth), fill);
+}
+
 }  // namespace Soft

@@ -46,4 +46,18 @@ void WideLine(const Canvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t 
 void Ellipse(const Canvas& canvas, int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen,
              int32_t penWidth, DeviceColour fill);
 
+// The same in the program's pixels on a framebuffer of ratio framebuffer
+// pixels to each of them across and down (>= 1): a program pixel covers a
+// block of ratio pixels, its centre goes to the centre of that block, pens
+// and radii grow with the ratio. At a ratio of 1 everything goes through as
+// it is.
+void SetClipAtRatio(Canvas& canvas, double ratio, int32_t left, int32_t top, int32_t right,
+                    int32_t bottom);
+void FillRectAtRatio(const Canvas& canvas, double ratio, int32_t left, int32_t top, int32_t right,
+                     int32_t bottom, DeviceColour colour);
+void WideLineAtRatio(const Canvas& canvas, double ratio, int32_t x1, int32_t y1, int32_t x2,
+                     int32_t y2, int32_t width, DeviceColour colour);
+void EllipseAtRatio(const Canvas& canvas, double ratio, int32_t cx, int32_t cy, int32_t rx,
+                    int32_t ry, DeviceColour pen, int32_t penWidth, DeviceColour fill);
+
 }  // namespace Soft

@@ -400,51 +400,25 @@ void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 // ---------------------------------------------------------------- rasteriser
-// The program's pixels onto framebuffer pixels: one covers Ratio of them
-// across and down, its centre goes to the centre of that block; at a ratio
-// of 1 everything goes through as it is.
-
-namespace {
-int32_t Low(int32_t v) { return int32_t(std::floor(v * Web.Ratio)); }
-int32_t High(int32_t v) { return int32_t(std::ceil((v + 1.0) * Web.Ratio)) - 1; }
-int32_t Centre(int32_t v) { return int32_t(std::floor((v + 0.5) * Web.Ratio)); }
-int32_t Scaled(int32_t v) { return std::max(1, int32_t(std::lround(v * Web.Ratio))); }
-}  // namespace
+// The program's pixels onto framebuffer pixels at the page's ratio.
 
 void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    if (Web.Ratio == 1 || right < left || bottom < top)
-        Web.Canvas.SetClip(left, top, right, bottom);
-    else
-        Web.Canvas.SetClip(Low(left), Low(top), High(right), High(bottom));
+    Soft::SetClipAtRatio(Web.Canvas, Web.Ratio, left, top, right, bottom);
 }
 
 void EndClip() { Web.Canvas.EndClip(); }
 
 void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
-    if (Web.Ratio == 1) {
-        Soft::FillRect(Web.Canvas, left, top, right, bottom, colour);
-        return;
-    }
-    Soft::FillRect(Web.Canvas, Low(std::min(left, right)), Low(std::min(top, bottom)),
-                   High(std::max(left, right)), High(std::max(top, bottom)), colour);
+    Soft::FillRectAtRatio(Web.Canvas, Web.Ratio, left, top, right, bottom, colour);
 }
 
 void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, DeviceColour colour) {
-    if (Web.Ratio == 1) {
-        Soft::WideLine(Web.Canvas, x1, y1, x2, y2, width, colour);
-        return;
-    }
-    Soft::WideLine(Web.Canvas, Centre(x1), Centre(y1), Centre(x2), Centre(y2), Scaled(width), colour);
+    Soft::WideLineAtRatio(Web.Canvas, Web.Ratio, x1, y1, x2, y2, width, colour);
 }
 
 void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
              DeviceColour fill) {
-    if (Web.Ratio == 1) {
-        Soft::Ellipse(Web.Canvas, cx, cy, rx, ry, pen, penWidth, fill);
-        return;
-    }
-    Soft::Ellipse(Web.Canvas, Centre(cx), Centre(cy), int32_t(std::lround(rx * Web.Ratio)),
-                  int32_t(std::lround(ry * Web.Ratio)), pen, Scaled(penWidth), fill);
+    Soft::EllipseAtRatio(Web.Canvas, Web.Ratio, cx, cy, rx, ry, pen, penWidth, fill);
 }
 
 void Present() {

@@ -689,21 +689,10 @@ void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void Present() { PresentTiles(); }
 
 // ---------------------------------------------------------------- rasteriser
-// Drawing coordinates onto framebuffer pixels: a coordinate covers Ratio
-// pixels, a pixel centre goes to the centre of its block.
-
-namespace {
-int32_t Low(int32_t v) { return int32_t(std::floor(v * W.Ratio)); }
-int32_t High(int32_t v) { return int32_t(std::ceil((v + 1.0) * W.Ratio)) - 1; }
-int32_t Centre(int32_t v) { return int32_t(std::floor((v + 0.5) * W.Ratio)); }
-int32_t Scaled(int32_t v) { return std::max(1, int32_t(std::lround(v * W.Ratio))); }
-}  // namespace
+// Drawing coordinates onto framebuffer pixels at the window's ratio.
 
 void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    if (W.Ratio == 1 || right < left || bottom < top)
-        W.Canvas.SetClip(left, top, right, bottom);
-    else
-        W.Canvas.SetClip(Low(left), Low(top), High(right), High(bottom));
+    Soft::SetClipAtRatio(W.Canvas, W.Ratio, left, top, right, bottom);
     ApplyTextClip();
 }
 
@@ -713,30 +702,16 @@ void EndClip() {
 }
 
 void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
-    if (W.Ratio == 1) {
-        Soft::FillRect(W.Canvas, left, top, right, bottom, colour);
-        return;
-    }
-    Soft::FillRect(W.Canvas, Low(std::min(left, right)), Low(std::min(top, bottom)),
-                   High(std::max(left, right)), High(std::max(top, bottom)), colour);
+    Soft::FillRectAtRatio(W.Canvas, W.Ratio, left, top, right, bottom, colour);
 }
 
 void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, DeviceColour colour) {
-    if (W.Ratio == 1) {
-        Soft::WideLine(W.Canvas, x1, y1, x2, y2, width, colour);
-        return;
-    }
-    Soft::WideLine(W.Canvas, Centre(x1), Centre(y1), Centre(x2), Centre(y2), Scaled(width), colour);
+    Soft::WideLineAtRatio(W.Canvas, W.Ratio, x1, y1, x2, y2, width, colour);
 }
 
 void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
              DeviceColour fill) {
-    if (W.Ratio == 1) {
-        Soft::Ellipse(W.Canvas, cx, cy, rx, ry, pen, penWidth, fill);
-        return;
-    }
-    Soft::Ellipse(W.Canvas, Centre(cx), Centre(cy), int32_t(std::lround(rx * W.Ratio)),
-                  int32_t(std::lround(ry * W.Ratio)), pen, Scaled(penWidth), fill);
+    Soft::EllipseAtRatio(W.Canvas, W.Ratio, cx, cy, rx, ry, pen, penWidth, fill);
 }
 
 // ---------------------------------------------------------------- the error box
