@@ -34,10 +34,11 @@ from harness import check, info
 MEMORY_GROWTH_LIMIT_KIB = 1024
 SETTLING_STEPS = 1000
 # Between two readings of the date line fewer than a pass of steps (123)
-# must lie; a larger gap than this would make the count unsure. A reading
-# (a screenshot by ImageMagick) takes about a second on a loaded machine,
-# where the sanitizer build runs some 100 steps a second.
-SAFE_GAP = 115
+# must lie: a gap of up to 122 steps is counted exactly, a whole pass or more
+# would be counted short. A reading (a screenshot by ImageMagick) takes
+# about a second on a loaded machine, where the sanitizer build runs some
+# 100-120 steps a second, so gaps near a pass occur there.
+SAFE_GAP = h.STEPS_PER_PASS - 1
 
 
 class Folder:
