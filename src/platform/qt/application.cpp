@@ -229,18 +229,7 @@ void Beep() { QApplication::beep(); }
 
 void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (!Grundfenster) return;
-    const double r = Grundfenster->Ratio();
-    if (r != 1) {
-        // The framebuffer pixels that the drawing coordinates cover.
-        auto cover = [r](int32_t& a, int32_t& b) {
-            if (a > b) std::swap(a, b);
-            a = int32_t(std::clamp(std::floor(a * r), -2147483648.0, 2147483647.0));
-            b = int32_t(std::clamp(std::ceil((b + 1.0) * r) - 1, -2147483648.0, 2147483647.0));
-        };
-        cover(x1, x2);
-        cover(y1, y2);
-    }
-    Grundfenster->Dirty.Mark(x1, y1, x2, y2);
+    Grundfenster->Dirty.MarkAtRatio(Grundfenster->Ratio(), x1, y1, x2, y2);
 }
 
 void Present() {

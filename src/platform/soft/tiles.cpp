@@ -1,6 +1,7 @@
 #include "platform/soft/tiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 void DirtyTiles::Reset(int32_t width, int32_t height) {
     width_ = width > 0 ? width : 0;
@@ -42,4 +43,17 @@ std::vector<TileRect> DirtyTiles::Take() {
     firstRow_ = int(rows_.size());
     lastRow_ = -1;
     return rects;
+}
+
+void DirtyTiles::MarkAtRatio(double ratio, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (ratio != 1) {
+        auto cover = [ratio](int32_t& a, int32_t& b) {
+            if (a > b) std::swap(a, b);
+            a = int32_t(std::clamp(std::floor(a * ratio), -2147483648.0, 2147483647.0));
+            b = int32_t(std::clamp(std::ceil((b + 1.0) * ratio) - 1, -2147483648.0, 2147483647.0));
+        };
+        cover(x1, x2);
+        cover(y1, y2);
+    }
+    Mark(x1, y1, x2, y2);
 }

@@ -36,6 +36,9 @@ public:
         if (r0 < firstRow_) firstRow_ = r0;
         if (r1 > lastRow_) lastRow_ = r1;
     }
+    // The same for a rectangle of drawing coordinates on a framebuffer of
+    // ratio pixels to each of them across and down: the pixels it covers.
+    void MarkAtRatio(double ratio, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void MarkAll() { Mark(0, 0, width_ - 1, height_ - 1); }
     bool Empty() const { return firstRow_ > lastRow_; }
     // The marked tiles as rectangles inside the framebuffer, none

@@ -385,18 +385,7 @@ Surface Framebuffer() {
 }
 
 void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const double r = Web.Ratio;
-    if (r != 1) {
-        // The framebuffer pixels that the program's pixels cover.
-        auto cover = [r](int32_t& a, int32_t& b) {
-            if (a > b) std::swap(a, b);
-            a = int32_t(std::clamp(std::floor(a * r), -2147483648.0, 2147483647.0));
-            b = int32_t(std::clamp(std::ceil((b + 1.0) * r) - 1, -2147483648.0, 2147483647.0));
-        };
-        cover(x1, x2);
-        cover(y1, y2);
-    }
-    Web.Dirty.Mark(x1, y1, x2, y2);
+    Web.Dirty.MarkAtRatio(Web.Ratio, x1, y1, x2, y2);
 }
 
 // ---------------------------------------------------------------- rasteriser
