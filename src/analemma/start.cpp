@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analemma/observer.h"
 #include "analemma/program.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
@@ -123,6 +124,7 @@ void InitModules(const std::string& executablePath) {
     InitSphere();
     ResetSunModel();
     ResetYear();
+    ResetObserver();
     ResetProgram();
     Prog.ExecutablePath = executablePath;
 }

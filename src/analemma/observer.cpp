@@ -1,0 +1,5 @@
+#include "analemma/observer.h"
+
+ObserverState Observer;
+
+void ResetObserver() { Observer = ObserverState{}; }
