@@ -2,8 +2,9 @@
 # mingw-w64 into <build>/windows (a build of its own), a fresh Wine prefix is
 # made for each run of the suite with its server started first, then each
 # case runs the exe against this build's Linux program (and render_screen
-# for the pictures). The cases with windows each have an Xvfb of their own
-# and run one at a time. Not in the sanitizer build.
+# for the pictures). The cases with windows share the suite's Xvfb and run
+# one at a time there; the change of the screen's size has an Xephyr and a
+# prefix of its own. Not in the sanitizer build.
 if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
   find_program(ANALEMMA_MINGW_CXX x86_64-w64-mingw32-g++-posix)
   find_program(ANALEMMA_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
@@ -26,7 +27,8 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     add_test(NAME windows_end COMMAND ${Python3_EXECUTABLE} ${WINDOWS_TEST} end ${WINDOWS_ARGS})
     set_tests_properties(windows_end PROPERTIES FIXTURES_CLEANUP windows_wine TIMEOUT 60
       LABELS windows)
-    foreach(case table cli no-display session locale)
+    # resize has an X server and a Wine prefix of its own.
+    foreach(case table cli no-display session locale resize)
       add_test(NAME windows_${case}
         COMMAND ${Python3_EXECUTABLE} ${WINDOWS_TEST} ${case} ${WINDOWS_ARGS})
       set_tests_properties(windows_${case} PROPERTIES

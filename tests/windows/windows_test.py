@@ -19,6 +19,11 @@ CASE is one of:
               analemma01.bmp (the desktop's picture of the same state within
               the page's tolerance for text edges), Esc, Ctrl+C ends with 0
   locale      under LANG=ja_JP.UTF-8 the German and the English texts whole
+  resize      a change of the screen's size (xrandr -s in an Xephyr, with a
+              Wine prefix of its own): during a question the window on the
+              new screen and the title page anew beside the dialog (the
+              desktop's picture), mid-run the year anew in its new layout
+              and "s" saving a picture of the new size
   no-display  without a display the program ends within 5 s with a message
 Every run of Wine is under a timeout.
 """
@@ -46,9 +51,9 @@ def fail(message):
     raise Failure(message)
 
 
-def wine_env(work, display=None):
+def wine_env(work, display=None, prefix="prefix"):
     env = dict(os.environ)
-    env["WINEPREFIX"] = os.path.join(work, "prefix")
+    env["WINEPREFIX"] = os.path.join(work, prefix)
     env["WINEDEBUG"] = "-all"
     env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
     env.pop("DISPLAY", None)
@@ -98,16 +103,15 @@ def desktop(o, args, extra_env=None):
 
 # ---------------------------------------------------------------- the prefix
 
-def case_prefix(o):
-    prefix = os.path.join(o.work, "prefix")
-    shutil.rmtree(prefix, ignore_errors=True)
-    os.makedirs(o.work, exist_ok=True)
-    XServer.stop(o)
-    XServer.start(o)
-    env = wine_env(o.work, XServer(o).display)
-    # The server first, kept running for every case of this run of the suite.
+def make_prefix(o, name, display):
+    """A fresh Wine prefix DIR/name with its server running, its windows
+    unmanaged; the environment to run Wine in it."""
+    prefix = os.path.join(o.work, name)
+    env = wine_env(o.work, display, name)
     subprocess.run([WINESERVER, "-k"], env=env, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=30)
+    shutil.rmtree(prefix, ignore_errors=True)
+    # The server first, kept running for every case of this run of the suite.
     subprocess.run([WINESERVER, "-p"], env=env, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=30)
     r = run([WINE, "wineboot", "-i"], env=env, timeout=180)
@@ -119,6 +123,15 @@ def case_prefix(o):
              "/f"], env=env, timeout=60)
     if r.returncode != 0:
         fail("reg add Managed=N failed")
+    return env
+
+
+def case_prefix(o):
+    prefix = os.path.join(o.work, "prefix")
+    os.makedirs(o.work, exist_ok=True)
+    XServer.stop(o)
+    XServer.start(o)
+    env = make_prefix(o, "prefix", XServer(o).display)
     # The first window in a new prefix takes Wine a while (its font cache,
     # the desktop's processes): once here, so that the cases see the
     # program's own start. On a loaded machine Wine's desktop process now
@@ -365,12 +378,12 @@ def compare_screens(win, lin, what, exclude=None):
     print(f"{what}: the desktop's picture within the tolerance ({far} pixels far off)")
 
 
-def render(o, args, folder):
+def render(o, args, folder, size=(WIDTH, HEIGHT)):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
                QT_QPA_FONTDIR="/usr/share/fonts/truetype/liberation",
                XDG_RUNTIME_DIR=folder)
     env.pop("DISPLAY", None)
-    r = run([o.render, "--size", f"{WIDTH}x{HEIGHT}"] + args, env=env, timeout=120, cwd=folder)
+    r = run([o.render, "--size", f"{size[0]}x{size[1]}"] + args, env=env, timeout=120, cwd=folder)
     if r.returncode != 0:
         fail(f"render_screen {' '.join(args)}: {r.stderr.decode(errors='replace')}")
 
@@ -491,8 +504,8 @@ class XServer:
 class Program:
     """analemma.exe under Wine on the X server, in a folder of its own."""
 
-    def __init__(self, o, server, folder, extra_env=None, args=()):
-        env = wine_env(o.work, server.display)
+    def __init__(self, o, server, folder, extra_env=None, args=(), prefix="prefix"):
+        env = wine_env(o.work, server.display, prefix)
         if extra_env:
             env.update(extra_env)
         self.out, self.err = tempfile.TemporaryFile(), tempfile.TemporaryFile()
@@ -657,6 +670,153 @@ def case_session(o):
             program.kill()
 
 
+class NestedServer(XServer):
+    """Xephyr in an Xvfb of its own, for a change of the screen's size:
+    Xvfb's RandR cannot change it, Xephyr's (-resizeable) can, by xrandr -s.
+    Wine's desktop process keeps the display it was started on: the case
+    that uses it has a Wine prefix of its own."""
+
+    def __init__(self, o):
+        self.procs = []
+        # The host is larger than any size the nested screen takes.
+        host = self.launch(["Xvfb", "-screen", "0", "2560x1600x24"], None)
+        self.display = self.launch(["Xephyr", "-resizeable", "-no-host-grab", "-screen",
+                                    f"{WIDTH}x{HEIGHT}"], host)
+
+    def launch(self, command, host):
+        read, write = os.pipe()
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        if host:
+            env["DISPLAY"] = host
+        process = subprocess.Popen(command + ["-displayfd", str(write), "-nolisten", "tcp"],
+                                   pass_fds=(write,), env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
+        self.procs.append(process)
+        os.close(write)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            self.close()
+            fail(f"{command[0]} did not start")
+        return ":" + number.decode().strip()
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        for process in reversed(self.procs):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    def size(self):
+        out = subprocess.run(["xdpyinfo"], env=dict(os.environ, DISPLAY=self.display),
+                             capture_output=True, timeout=20).stdout.decode()
+        dims = [l.split()[1] for l in out.splitlines() if "dimensions:" in l][0]
+        return tuple(int(v) for v in dims.split("x"))
+
+    def resize(self, width, height):
+        r = subprocess.run(["xrandr", "-s", f"{width}x{height}"],
+                           env=dict(os.environ, DISPLAY=self.display), capture_output=True,
+                           timeout=20)
+        if r.returncode != 0 or self.size() != (width, height):
+            fail(f"xrandr -s {width}x{height}: {r.stderr.decode(errors='replace')}")
+
+
+def case_resize(o):
+    """A change of the screen's size as on the desktop: during a question the
+    window takes the new screen and shows the title page laid out anew beside
+    the dialog; mid-run the year is drawn anew at the new size, and "s" saves
+    a picture of that size."""
+    folder = tempfile.mkdtemp(prefix="resize-", dir=o.work)
+    for f in ("analemma.txt", "analemma.en.txt"):
+        shutil.copy(os.path.join(os.path.dirname(o.exe), f), folder)
+    with NestedServer(o) as server:
+        env = make_prefix(o, "prefix-resize", server.display)
+        server.failure_shot = os.path.join(folder, "failure.png")
+        program = Program(o, server, folder, prefix="prefix-resize")
+        server.program = program
+
+        def main_window_at(width, height):
+            # Its caption is "analemma", with the status after a colon.
+            deadline = time.time() + 10
+            while time.time() < deadline:
+                found = [server.geometry(w) for w in server.windows(r"^analemma(: |$)")]
+                if (0, 0, width, height) in found:
+                    return
+                time.sleep(0.1)
+            server.failed(f"no window on the whole screen of {width}x{height}: {found}")
+
+        def title_page(width, height, dialog):
+            main_window_at(width, height)
+            settle(1.0)
+            x, y, w, h = server.geometry(dialog)
+            if x < 0 or y < 0 or x + w > width or y + h > height:
+                fail(f"the dialog ({x}, {y}, {w}x{h}) is not on the screen of {width}x{height}")
+            expected = os.path.join(folder, f"title-{width}x{height}-desktop.png")
+            render(o, ["--title", expected, "--steps", "0"], folder, (width, height))
+            compare_screens(pixels(server.shot(os.path.join(folder, f"title-{width}x{height}.png"))),
+                            pixels(expected), f"title page at {width}x{height}",
+                            exclude=(x - 8, y - 30, x + w + 8, y + h + 8))
+
+        try:
+            dialog = server.wait_for(QUESTION, seconds=90)[0]
+            settle(1.0)
+            title_page(WIDTH, HEIGHT, dialog)
+            # During the first question: smaller, then back.
+            for width, height in ((1024, 768), (WIDTH, HEIGHT)):
+                server.resize(width, height)
+                title_page(width, height, dialog)
+            # The set-up screen of the inside view, three steps, then a
+            # smaller screen: the year anew in its layout.
+            server.key("Return")
+            dialog = server.next_question(dialog)
+            server.key("Return")
+            server.wait_for(QUESTION, present=False)
+            settle(1.5)
+            for _ in range(3):
+                server.key("space")
+                settle(0.4)
+            width, height = 1280, 960
+            server.resize(width, height)
+            main_window_at(width, height)
+            settle(1.5)
+            expected = os.path.join(folder, "steps-desktop.png")
+            render(o, ["--inside", "--steps", "3", "--out", expected], folder, (width, height))
+            compare_screens(pixels(server.shot(os.path.join(folder, "steps.png"))), pixels(expected),
+                            f"three steps, then the screen at {width}x{height}")
+            server.key("s")
+            saved = os.path.join(folder, "analemma01.bmp")
+            deadline = time.time() + 15
+            while not os.path.exists(saved) and time.time() < deadline:
+                time.sleep(0.1)
+            settle(1.0)
+            if not os.path.exists(saved):
+                fail("\"s\" wrote no analemma01.bmp")
+            compare_screens(pixels(saved), pixels(expected), f"analemma01.bmp at {width}x{height}")
+            server.key("ctrl+c")
+            status, _, err = program.wait(15)
+            if status != 0:
+                fail(f"Ctrl+C: status {status}, {err.decode(errors='replace')}")
+            print("Ctrl+C ended the program with status 0")
+        finally:
+            program.kill()
+            subprocess.run([WINESERVER, "-k"], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)
+
+
 def case_locale(o):
     """German and English texts whole under a Japanese locale: the set-up
     screens are the desktop's in both languages."""
@@ -721,7 +881,7 @@ def case_no_display(o):
 
 
 CASES = {"prefix": case_prefix, "end": case_end, "table": case_table, "cli": case_cli,
-         "session": case_session, "locale": case_locale, "no-display": case_no_display}
+         "session": case_session, "locale": case_locale, "resize": case_resize, "no-display": case_no_display}
 
 
 def main():

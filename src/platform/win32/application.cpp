@@ -165,9 +165,26 @@ void SizeChanged() {
 void FollowScreen() {
     if (W.Sized || !W.Window) return;
     const RECT area = MonitorArea();
+    W.ScreenArea = area;
     SetWindowPos(W.Window, HWND_TOP, area.left, area.top, area.right - area.left,
                  area.bottom - area.top, SWP_NOACTIVATE);
     SizeChanged();
+}
+
+// How often the ticks look at the monitor's area, ms.
+constexpr DWORD ScreenLookMs = 250;
+
+// A change of the display's size made outside the program comes to its
+// windows as WM_DISPLAYCHANGE on Windows, but not under Wine (its X11 driver
+// only updates the metrics when the X server's screen changes size): the
+// ticks look at the monitor's area now and then as well.
+void LookAtScreen() {
+    if (W.Sized || !W.Window) return;
+    const DWORD now = GetTickCount();
+    if (now - W.ScreenLookedAt < ScreenLookMs) return;
+    W.ScreenLookedAt = now;
+    const RECT area = MonitorArea();
+    if (!EqualRect(&area, &W.ScreenArea)) FollowScreen();
 }
 
 // ---------------------------------------------------------------- keys and mouse
@@ -280,6 +297,7 @@ constexpr DWORD IdleTickMs = 500;
 void OnTick() {
     W.TickPosted = false;
     if (!W.Ticking || W.Holding) return;
+    LookAtScreen();
     // The next tick comes a millisecond later: the waiting keys and clicks
     // are taken first, so that no run of ticks can starve them.
     if (InputWaiting()) return;
@@ -531,6 +549,7 @@ void CreateMainWindow(int32_t width, int32_t height) {
     if (!RegisterWindowClass()) return;
     W.Sized = width > 0 && height > 0;
     RECT area = MonitorArea();
+    W.ScreenArea = area;
     if (W.Sized) area = RECT{0, 0, width, height};
     W.Window = CreateWindowExW(W.Sized ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW, WindowClass,
                                WideFrom1252(W.Caption).c_str(), WS_POPUP | WS_CLIPCHILDREN,

@@ -44,6 +44,10 @@ struct Win32State {
     DirtyTiles Dirty;
     double Ratio = 1;          // framebuffer pixels per drawing coordinate
     int32_t ClientPixelsW = 0, ClientPixelsH = 0;  // the client area, pixels
+    // The monitor's area the window was last put on, and when the ticks
+    // last looked whether it is still the same (GetTickCount).
+    RECT ScreenArea{};
+    DWORD ScreenLookedAt = 0;
     std::string Caption;
     // Ticks: the timer posts TickMessage while none is waiting.
     bool Ticking = false;
