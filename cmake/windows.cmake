@@ -26,3 +26,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/analemma-windows.zip
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "analemma-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS ${CMAKE_BINARY_DIR}/analemma-windows.zip)
+
+# Built on request, not with the program: the platform's event probe of the
+# tests (tests/windows/build.sh builds it).
+add_executable(windows_probe EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/windows/probe.cpp)
+target_link_libraries(windows_probe PRIVATE platform text)
+set_target_properties(windows_probe PROPERTIES WIN32_EXECUTABLE ON)
+target_link_options(windows_probe PRIVATE -static -static-libgcc -static-libstdc++)

@@ -11,13 +11,17 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
   find_program(ANALEMMA_WINE64 wine64)
   find_package(Python3 COMPONENTS Interpreter)
   if(ANALEMMA_MINGW_CXX AND ANALEMMA_WINE64 AND Python3_FOUND)
+    # The event probe over the desktop's platform, beside the Windows one.
+    add_executable(windows_probe_desktop ${CMAKE_CURRENT_LIST_DIR}/probe.cpp)
+    target_link_libraries(windows_probe_desktop PRIVATE platform text)
     set(WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows)
     set(WINDOWS_WORK ${CMAKE_BINARY_DIR}/windows-work)
     set(WINDOWS_TEST ${CMAKE_CURRENT_LIST_DIR}/windows_test.py)
     set(WINDOWS_ARGS --exe ${WINDOWS_BUILD}/analemma.exe --desktop $<TARGET_FILE:analemma>
-        --render $<TARGET_FILE:render_screen> --work ${WINDOWS_WORK})
+        --render $<TARGET_FILE:render_screen> --probe $<TARGET_FILE:windows_probe_desktop>
+        --work ${WINDOWS_WORK})
     add_test(NAME windows_build
-      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/build.sh ${CMAKE_SOURCE_DIR} ${WINDOWS_BUILD})
+      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/build.sh ${CMAKE_SOURCE_DIR} ${WINDOWS_BUILD} --probe)
     set_tests_properties(windows_build PROPERTIES FIXTURES_SETUP windows_exe TIMEOUT 900
       LABELS windows)
     add_test(NAME windows_prefix COMMAND ${Python3_EXECUTABLE} ${WINDOWS_TEST} prefix ${WINDOWS_ARGS})
@@ -28,13 +32,14 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     set_tests_properties(windows_end PROPERTIES FIXTURES_CLEANUP windows_wine TIMEOUT 60
       LABELS windows)
     # resize has an X server and a Wine prefix of its own.
-    foreach(case table cli no-display session locale resize)
+    foreach(case table cli no-display session locale resize mouse)
       add_test(NAME windows_${case}
         COMMAND ${Python3_EXECUTABLE} ${WINDOWS_TEST} ${case} ${WINDOWS_ARGS})
       set_tests_properties(windows_${case} PROPERTIES
         FIXTURES_REQUIRED "windows_exe;windows_wine" TIMEOUT 300 LABELS windows)
     endforeach()
-    set_tests_properties(windows_session windows_locale PROPERTIES RESOURCE_LOCK windows_screen)
+    set_tests_properties(windows_session windows_locale windows_mouse PROPERTIES
+      RESOURCE_LOCK windows_screen)
   else()
     message(WARNING "The Windows program's tests need g++-mingw-w64-x86-64-posix, wine64 and "
                     "python3 (./dev windows installs them).")

@@ -24,6 +24,9 @@ CASE is one of:
               new screen and the title page anew beside the dialog (the
               desktop's picture), mid-run the year anew in its new layout
               and "s" saving a picture of the new size
+  mouse       moves, the three buttons and Shift/Ctrl by xdotool reach the
+              handlers of a probe over the Windows platform as over the
+              desktop's (windows_probe.exe against --probe)
   no-display  without a display the program ends within 5 s with a message
 Every run of Wine is under a timeout.
 """
@@ -41,6 +44,8 @@ import time
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 WIDTH, HEIGHT = 1920, 1080
+# The ShiftState bits of the held mouse buttons (platform.h).
+ssLeft, ssRight, ssMiddle = 8, 16, 32
 
 
 class Failure(Exception):
@@ -670,20 +675,14 @@ def case_session(o):
             program.kill()
 
 
-class NestedServer(XServer):
-    """Xephyr in an Xvfb of its own, for a change of the screen's size:
-    Xvfb's RandR cannot change it, Xephyr's (-resizeable) can, by xrandr -s.
-    Wine's desktop process keeps the display it was started on: the case
-    that uses it has a Wine prefix of its own."""
+class OwnServers:
+    """X servers of a case's own, each on a free display (-displayfd),
+    stopped by close()."""
 
-    def __init__(self, o):
+    def __init__(self):
         self.procs = []
-        # The host is larger than any size the nested screen takes.
-        host = self.launch(["Xvfb", "-screen", "0", "2560x1600x24"], None)
-        self.display = self.launch(["Xephyr", "-resizeable", "-no-host-grab", "-screen",
-                                    f"{WIDTH}x{HEIGHT}"], host)
 
-    def launch(self, command, host):
+    def launch(self, command, host=None):
         read, write = os.pipe()
         env = dict(os.environ)
         env.pop("DISPLAY", None)
@@ -708,9 +707,6 @@ class NestedServer(XServer):
             fail(f"{command[0]} did not start")
         return ":" + number.decode().strip()
 
-    def __exit__(self, *exc):
-        self.close()
-
     def close(self):
         for process in reversed(self.procs):
             if process.poll() is None:
@@ -720,6 +716,23 @@ class NestedServer(XServer):
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+
+
+class NestedServer(XServer):
+    """Xephyr in an Xvfb of its own, for a change of the screen's size:
+    Xvfb's RandR cannot change it, Xephyr's (-resizeable) can, by xrandr -s.
+    Wine's desktop process keeps the display it was started on: the case
+    that uses it has a Wine prefix of its own."""
+
+    def __init__(self, o):
+        self.servers = OwnServers()
+        # The host is larger than any size the nested screen takes.
+        host = self.servers.launch(["Xvfb", "-screen", "0", "2560x1600x24"])
+        self.display = self.servers.launch(["Xephyr", "-resizeable", "-no-host-grab", "-screen",
+                                            f"{WIDTH}x{HEIGHT}"], host)
+
+    def __exit__(self, *exc):
+        self.servers.close()
 
     def size(self):
         out = subprocess.run(["xdpyinfo"], env=dict(os.environ, DISPLAY=self.display),
@@ -817,6 +830,96 @@ def case_resize(o):
                            stderr=subprocess.DEVNULL, timeout=30)
 
 
+# The mouse by xdotool: moves, each button pressed and released, moves with
+# buttons held, Shift and Ctrl held, two buttons at once.
+MOUSE_SCRIPT = [
+    ["mousemove", "100", "200"],
+    ["mousemove", "300", "400"],
+    ["mousedown", "1"], ["mousemove", "350", "450"], ["mouseup", "1"],
+    ["mousemove", "500", "600"], ["mousedown", "3"], ["mouseup", "3"],
+    ["mousemove", "1919", "1079"], ["mousedown", "2"], ["mouseup", "2"],
+    ["mousemove", "0", "0"],
+    ["keydown", "shift"], ["mousedown", "1"], ["mouseup", "1"], ["keyup", "shift"],
+    ["keydown", "ctrl"], ["mousemove", "710", "110"], ["keyup", "ctrl"],
+    ["mousedown", "1"], ["mousedown", "3"], ["mousemove", "720", "120"], ["mouseup", "1"],
+    ["mousemove", "730", "130"], ["mouseup", "3"],
+]
+
+
+def mouse_events(display, command, env, what):
+    """What the probe told of the mouse under MOUSE_SCRIPT on the display."""
+    out = tempfile.TemporaryFile()
+    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                               stderr=subprocess.DEVNULL, start_new_session=True)
+    xenv = dict(os.environ, DISPLAY=display)
+
+    def told():
+        out.seek(0)
+        return out.read().decode(errors="replace").splitlines()
+
+    try:
+        deadline = time.time() + 60
+        while not any(l.startswith("created") for l in told()):
+            if time.time() > deadline or process.poll() is not None:
+                fail(f"{what}: no window ({told()})")
+            time.sleep(0.1)
+        settle(1.0)
+        # The pointer away and back: the window has it from here on.
+        subprocess.run(["xdotool", "mousemove", "10", "10"], env=xenv, timeout=20)
+        settle(0.5)
+        start = len(told())
+        for step in MOUSE_SCRIPT:
+            subprocess.run(["xdotool"] + step, env=xenv, timeout=20, check=True)
+            settle(0.15)
+        settle(0.5)
+        subprocess.run(["xdotool", "key", "q"], env=xenv, timeout=20)
+        try:
+            process.wait(15)
+        except subprocess.TimeoutExpired:
+            fail(f"{what}: \"q\" did not end the probe")
+        if process.returncode != 0:
+            fail(f"{what}: the probe ended with {process.returncode}")
+        return [l for l in told()[start:] if l.split()[0] in ("move", "down", "up")]
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+
+
+def case_mouse(o):
+    """The mouse as the desktop's platform delivers it: the same xdotool
+    moves, buttons and modifiers give the handlers the same calls (button,
+    ShiftState with the held buttons, position) over the Windows platform as
+    over the desktop's."""
+    if not o.probe:
+        fail("no --probe (the desktop's windows_probe_desktop)")
+    own = OwnServers()
+    desktop_display = own.launch(["Xvfb", "-screen", "0", f"{WIDTH}x{HEIGHT}x24"])
+    try:
+        env = dict(os.environ, DISPLAY=desktop_display)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.pop("QT_SCALE_FACTOR", None)
+        expected = mouse_events(desktop_display, [o.probe], env, "the desktop")
+    finally:
+        own.close()
+    with XServer(o) as server:
+        probe = os.path.join(os.path.dirname(o.exe), "windows_probe.exe")
+        got = mouse_events(server.display, [WINE, probe], wine_env(o.work, server.display),
+                           "Windows")
+    print("the desktop:", expected)
+    print("Windows:    ", got)
+    # The script has presses of each button: the desktop told them.
+    for button, shift in (("left", ssLeft), ("right", ssRight), ("middle", ssMiddle)):
+        if not any(l.startswith(f"down {button} ") and int(l.split()[2]) & shift for l in expected):
+            fail(f"the desktop told no press of the {button} button: {expected}")
+    if got != expected:
+        for i, (a, b) in enumerate(zip(got, expected)):
+            if a != b:
+                fail(f"event {i + 1}: {a!r}, on the desktop {b!r}")
+        fail(f"{len(got)} mouse events, on the desktop {len(expected)}")
+    print(f"the desktop's {len(expected)} mouse events, in order")
+
+
 def case_locale(o):
     """German and English texts whole under a Japanese locale: the set-up
     screens are the desktop's in both languages."""
@@ -881,7 +984,7 @@ def case_no_display(o):
 
 
 CASES = {"prefix": case_prefix, "end": case_end, "table": case_table, "cli": case_cli,
-         "session": case_session, "locale": case_locale, "resize": case_resize, "no-display": case_no_display}
+         "session": case_session, "locale": case_locale, "resize": case_resize, "mouse": case_mouse, "no-display": case_no_display}
 
 
 def main():
@@ -890,11 +993,13 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--desktop")
     parser.add_argument("--render")
+    parser.add_argument("--probe")
     parser.add_argument("--work", required=True)
     o = parser.parse_args()
     o.exe = os.path.abspath(o.exe)
     o.desktop = o.desktop and os.path.abspath(o.desktop)
     o.render = o.render and os.path.abspath(o.render)
+    o.probe = o.probe and os.path.abspath(o.probe)
     o.work = os.path.abspath(o.work)
     os.makedirs(o.work, exist_ok=True)
     try:
