@@ -28,8 +28,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/analemma-windows.zip
 add_custom_target(windows_zip ALL DEPENDS ${CMAKE_BINARY_DIR}/analemma-windows.zip)
 
 # Built on request, not with the program: the platform's event probe of the
-# tests (tests/windows/build.sh builds it).
+# tests (tests/windows/build.sh builds it) and the time step's benchmark
+# (./dev bench builds it when Wine is there; Google Benchmark has no
+# mingw-w64 build here, so it times its loop itself).
 add_executable(windows_probe EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/windows/probe.cpp)
 target_link_libraries(windows_probe PRIVATE platform text)
 set_target_properties(windows_probe PROPERTIES WIN32_EXECUTABLE ON)
 target_link_options(windows_probe PRIVATE -static -static-libgcc -static-libstdc++)
+add_executable(bench_timestep EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/windows/timestep.cpp)
+target_include_directories(bench_timestep PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_link_libraries(bench_timestep PRIVATE analemma_app yearcore text platform)
+target_link_options(bench_timestep PRIVATE -static -static-libgcc -static-libstdc++)
