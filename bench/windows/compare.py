@@ -24,6 +24,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
@@ -51,6 +52,14 @@ def start_xvfb():
     return process, ":" + number.decode().strip()
 
 
+def quiet(args, env, timeout=60):
+    """Runs a command whose output is not wanted. Not through pipes: a
+    process Wine starts on the way (its server, its services) keeps them open
+    long after the command ended."""
+    subprocess.run(args, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=timeout)
+
+
 def linux_ms(bench, name):
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
@@ -67,11 +76,14 @@ def linux_ms(bench, name):
 
 
 def wine_ms(exe, name, env):
-    r = subprocess.run([WINE, exe, name], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                       timeout=600)
-    m = re.search(rf"^{name}_median\s+([0-9.]+) ms", r.stdout.decode(errors="replace"), re.M)
-    if r.returncode != 0 or not m:
-        sys.exit(f"{exe} {name}: status {r.returncode}: {r.stdout!r} {r.stderr!r}")
+    with tempfile.TemporaryFile() as out:
+        status = subprocess.run([WINE, exe, name], env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=subprocess.STDOUT, timeout=600).returncode
+        out.seek(0)
+        text = out.read().decode(errors="replace")
+    m = re.search(rf"^{name}_median\s+([0-9.]+) ms", text, re.M)
+    if status != 0 or not m:
+        sys.exit(f"{exe} {name}: status {status}: {text}")
     return float(m.group(1))
 
 
@@ -89,9 +101,9 @@ def main():
                WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display)
     try:
         # A server of the prefix's own, on this run's display.
-        subprocess.run([WINESERVER, "-k"], env=env, capture_output=True, timeout=30)
-        subprocess.run([WINESERVER, "-p"], env=env, capture_output=True, timeout=30)
-        subprocess.run([WINE, "wineboot", "-i"], env=env, capture_output=True, timeout=300)
+        quiet([WINESERVER, "-k"], env)
+        quiet([WINESERVER, "-p"], env)
+        quiet([WINE, "wineboot", "-i"], env, timeout=300)
         print(f"Linux: {o.linux}\nWine:  {o.exe}\n{o.rounds} rounds, ms per time step "
               f"(each the median of five repetitions)")
         for name in o.names:
@@ -112,7 +124,7 @@ def main():
                   f"median {statistics.median(ratios):.2f} (range {min(ratios):.2f} to "
                   f"{max(ratios):.2f})", flush=True)
     finally:
-        subprocess.run([WINESERVER, "-k"], env=env, capture_output=True, timeout=30)
+        quiet([WINESERVER, "-k"], env)
         xvfb.send_signal(signal.SIGTERM)
         xvfb.wait(10)
 
