@@ -28,6 +28,7 @@ CASE is one of:
               handlers of a probe over the Windows platform as over the
               desktop's (windows_probe.exe against --probe)
   no-display  without a display the program ends within 5 s with a message
+  pictures    (not in the suite) the README's pictures under Wine into --out
 Every run of Wine is under a timeout.
 """
 import argparse
@@ -983,8 +984,61 @@ def case_no_display(o):
     print(f"without a display: status {r.returncode} after {took:.2f} s: {message.splitlines()[-1]}")
 
 
+def case_pictures(o):
+    """The README's pictures under Wine at 1920 x 1080 into --out (not a
+    test of the suite): windows-title.png (the title page and the first
+    question), windows-setup.png (the set-up screen of the inside view) and
+    windows-year.png (every drawing on, "a", "z", "d" and "v", and a year of
+    steps to the 29th of December; checked against the desktop's picture of
+    that state)."""
+    if not o.out:
+        fail("no --out folder")
+    folder = tempfile.mkdtemp(prefix="pictures-", dir=o.work)
+    for f in ("analemma.txt", "analemma.en.txt"):
+        shutil.copy(os.path.join(os.path.dirname(o.exe), f), folder)
+
+    def keep(shot, name):
+        # 256 colours without dithering, as the other pictures in docs/.
+        subprocess.run(["convert", shot, "-dither", "None", "-colors", "256",
+                        "PNG8:" + os.path.join(o.out, name)], check=True, timeout=120)
+        print("written:", os.path.join(o.out, name))
+
+    with XServer(o) as server:
+        server.failure_shot = os.path.join(folder, "failure.png")
+        program = Program(o, server, folder)
+        server.program = program
+        try:
+            dialog = server.wait_for(QUESTION)[0]
+            settle(1.5)
+            keep(server.shot(os.path.join(folder, "title.png")), "windows-title.png")
+            server.key("Return")
+            dialog = server.next_question(dialog)
+            server.key("Return")
+            server.wait_for(QUESTION, present=False)
+            settle(1.5)
+            keep(server.shot(os.path.join(folder, "setup.png")), "windows-setup.png")
+            # Each command key takes its step too: four, then 118 more.
+            for k in ("a", "z", "d", "v"):
+                server.key(k)
+                settle(0.3)
+            # A key that comes during a step's wait takes no step of its own (as
+            # on the desktop): one key every quarter second.
+            server.x("key", "--repeat", "118", "--repeat-delay", "250", "space", timeout=120)
+            settle(3.0)
+            year = server.shot(os.path.join(folder, "year.png"))
+            expected = os.path.join(folder, "year-desktop.png")
+            render(o, ["--inside", "--steps", "0", "--keys", "azdv" + "x" * 118, "--out", expected],
+                   folder)
+            compare_screens(pixels(year), pixels(expected), "the year with every drawing on")
+            keep(year, "windows-year.png")
+            server.key("ctrl+c")
+            program.wait(15)
+        finally:
+            program.kill()
+
+
 CASES = {"prefix": case_prefix, "end": case_end, "table": case_table, "cli": case_cli,
-         "session": case_session, "locale": case_locale, "resize": case_resize, "mouse": case_mouse, "no-display": case_no_display}
+         "session": case_session, "locale": case_locale, "resize": case_resize, "mouse": case_mouse, "pictures": case_pictures, "no-display": case_no_display}
 
 
 def main():
@@ -994,12 +1048,14 @@ def main():
     parser.add_argument("--desktop")
     parser.add_argument("--render")
     parser.add_argument("--probe")
+    parser.add_argument("--out")
     parser.add_argument("--work", required=True)
     o = parser.parse_args()
     o.exe = os.path.abspath(o.exe)
     o.desktop = o.desktop and os.path.abspath(o.desktop)
     o.render = o.render and os.path.abspath(o.render)
     o.probe = o.probe and os.path.abspath(o.probe)
+    o.out = o.out and os.path.abspath(o.out)
     o.work = os.path.abspath(o.work)
     os.makedirs(o.work, exist_ok=True)
     try:
