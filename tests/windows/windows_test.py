@@ -632,7 +632,7 @@ def case_session(o):
             render(o, ["--inside", "--steps", "3", "--out", steps], folder)
             compare_screens(pixels(saved), pixels(steps), "analemma01.bmp after three steps")
             # Every drawing key, "e" (runs on by itself) and "p" (pause).
-            for k in ("a", "d", "h", "t", "z", "v", "e"):
+            for k in ("a", "d", "h", "t", "z", "k", "v", "m", "e"):
                 server.key(k)
                 settle(0.3)
             # "e": the year runs on by itself (the ticks drive it); "p"
