@@ -18,19 +18,31 @@
 
 namespace {
 
+// The program's paths are UTF-8 and go into std::filesystem and out of it as
+// such: on Windows a plain std::string would be read in the ANSI code page
+// and written back as UTF-8, and a folder named "Jürgen" would be lost.
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 // The title file beside the executable, for a program started by its path
 // from another folder.
 std::string TitleFileBesideProgram(const std::string& name) {
     if (Prog.ExecutablePath.empty()) return {};
-    return (std::filesystem::path(Prog.ExecutablePath).parent_path() / name).string();
+    return Utf8Of(PathOf(Prog.ExecutablePath).parent_path() / PathOf(name));
 }
 
 // The installed title file, for a program started from the desktop menu in a
 // folder of its own.
 std::string InstalledTitleFile(const std::string& name) {
     if (Prog.ExecutablePath.empty()) return {};
-    std::filesystem::path exe(Prog.ExecutablePath);
-    return (exe.parent_path() / ".." / "share" / "analemma" / name).string();
+    const std::filesystem::path exe = PathOf(Prog.ExecutablePath);
+    return Utf8Of(exe.parent_path() / ".." / "share" / "analemma" / PathOf(name));
 }
 
 // The letters of "yes" in the program's language.

@@ -32,13 +32,13 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     set_tests_properties(windows_end PROPERTIES FIXTURES_CLEANUP windows_wine TIMEOUT 60
       LABELS windows)
     # resize has an X server and a Wine prefix of its own.
-    foreach(case table cli no-display session locale resize mouse)
+    foreach(case table cli no-display session locale resize mouse folder)
       add_test(NAME windows_${case}
         COMMAND ${Python3_EXECUTABLE} ${WINDOWS_TEST} ${case} ${WINDOWS_ARGS})
       set_tests_properties(windows_${case} PROPERTIES
         FIXTURES_REQUIRED "windows_exe;windows_wine" TIMEOUT 300 LABELS windows)
     endforeach()
-    set_tests_properties(windows_session windows_locale windows_mouse PROPERTIES
+    set_tests_properties(windows_session windows_locale windows_mouse windows_folder PROPERTIES
       RESOURCE_LOCK windows_screen)
   else()
     message(WARNING "The Windows program's tests need g++-mingw-w64-x86-64-posix, wine64 and "

@@ -27,6 +27,8 @@ CASE is one of:
   mouse       moves, the three buttons and Shift/Ctrl by xdotool reach the
               handlers of a probe over the Windows platform as over the
               desktop's (windows_probe.exe against --probe)
+  folder      the program in a folder whose name is not ASCII, started from
+              another: the title page from the title file beside the exe
   no-display  without a display the program ends within 5 s with a message
   pictures    (not in the suite) the README's pictures under Wine into --out
 Every run of Wine is under a timeout.
@@ -719,6 +721,46 @@ class OwnServers:
                     process.wait()
 
 
+def case_folder(o):
+    """The program copied into a folder whose name is not ASCII (a user's
+    folder on a German Windows) and started from another folder: its title
+    file and fonts are found beside the exe, the title page is the
+    desktop's."""
+    folder = tempfile.mkdtemp(prefix="folder-", dir=o.work)
+    home = os.path.join(folder, "Jürgen Größe", "analemma")
+    os.makedirs(home)
+    built = os.path.dirname(o.exe)
+    for f in os.listdir(built):
+        if f == "analemma.exe" or f.endswith(".ttf") or f in ("analemma.txt", "analemma.en.txt"):
+            shutil.copy(os.path.join(built, f), home)
+    started_in = os.path.join(folder, "elsewhere")
+    os.makedirs(started_in)
+    copy = dict(vars(o))
+    copy["exe"] = os.path.join(home, "analemma.exe")
+    with XServer(o) as server:
+        server.failure_shot = os.path.join(folder, "failure.png")
+        program = Program(argparse.Namespace(**copy), server, started_in)
+        server.program = program
+        try:
+            dialog = server.wait_for(QUESTION)[0]
+            settle(1.0)
+            x, y, w, h = server.geometry(dialog)
+            expected = os.path.join(folder, "title-desktop.png")
+            for f in ("analemma.txt", "analemma.en.txt"):
+                shutil.copy(os.path.join(built, f), folder)
+            render(o, ["--title", expected, "--steps", "0"], folder)
+            compare_screens(pixels(server.shot(os.path.join(folder, "title.png"))), pixels(expected),
+                            f"title page of {copy['exe']}",
+                            exclude=(x - 8, y - 30, x + w + 8, y + h + 8))
+            # The cancel button ends the program.
+            server.key("Tab", "Tab", "space")
+            status, _, _ = program.wait(15)
+            if status != 0:
+                fail(f"the cancel button: status {status}")
+        finally:
+            program.kill()
+
+
 class NestedServer(XServer):
     """Xephyr in an Xvfb of its own, for a change of the screen's size:
     Xvfb's RandR cannot change it, Xephyr's (-resizeable) can, by xrandr -s.
@@ -1038,7 +1080,7 @@ def case_pictures(o):
 
 
 CASES = {"prefix": case_prefix, "end": case_end, "table": case_table, "cli": case_cli,
-         "session": case_session, "locale": case_locale, "resize": case_resize, "mouse": case_mouse, "pictures": case_pictures, "no-display": case_no_display}
+         "session": case_session, "locale": case_locale, "resize": case_resize, "mouse": case_mouse, "folder": case_folder, "pictures": case_pictures, "no-display": case_no_display}
 
 
 def main():
