@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analemma/months.h"
+#include "analemma/observer.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -21,10 +22,6 @@
 #include "window/window.h"
 
 namespace {
-
-// The sphere's tilt: 55 degrees about the east-west axis, one way seen from
-// inside, the other from outside.
-constexpr Real ViewTilt = 0.9599310885968812673L;  // radians
 
 // The year diagram: 366 days across; the equation of time in minutes and the
 // day-length deviation in seconds up the two sides.
@@ -345,13 +342,8 @@ void SetupScreen() {
     ClearScreen();
     SetPenWidth(1);
 
-    if (Prog.InsideView) {
-        RotationX(ViewTilt, Prog.ViewMatrix);
-        Sph.DrawBack = true;
-    } else {
-        RotationX(-ViewTilt, Prog.ViewMatrix);
-        Sph.DrawBack = false;
-    }
+    SkyViewMatrix(Prog.InsideView, Observer.Latitude, Prog.ViewMatrix);
+    Sph.DrawBack = Prog.InsideView;
     Sph.DrawFront = !Sph.DrawBack;
     Prog.EquinoxPoint = Spherical{1, 0, 0};
     Prog.SolsticePoint = Spherical{1, Pi / 2, Sun.WithObliquity ? UsedObliquity() : 0};

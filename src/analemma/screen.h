@@ -16,6 +16,16 @@ struct SkySquare {
     int32_t Side = 0;                                  // pixels
 };
 SkySquare SkyPlace();
+// The sky's tilt for an observer at the latitude (degrees, north positive):
+// the sphere turned about the east-west axis by 90 - latitude, so that
+// the celestial pole stands |latitude| above the horizon and the equator's
+// highest point 90 - |latitude|. On and north of the equator the picture is
+// the noon view looking south (seen from inside, or from the south outside);
+// south of it the view looking north, which is the same turned half round
+// about the vertical: east and west change sides, and the Sun culminates
+// higher in December than in June.
+bool SkyLooksNorth(Real latitude);
+void SkyViewMatrix(bool inside, Real latitude, Matrix& M);
 // Paints the sky's area white from the row top down to the bottom row, as
 // wide as the sky draws: its widest lines (three pixels, with round ends)
 // reach SkyInkReach pixels beyond its square on either side.
