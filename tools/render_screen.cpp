@@ -234,10 +234,14 @@ int main(int argc, char** argv) {
         Prog.ShowSunBefore = o.before;
         Prog.DrawParts = o.components;
         Prog.ShowMonths = o.months;
+        Prog.ShowSunTimes = o.sunTimes;
         Prog.SingleStep = !o.running;
         Prog.AnalemmaCount = 0;
         Prog.StepDelay = -1;  // no waiting
         DrawHeadline();
+        // As the key draws it: the diagram anew, in the true solar day's
+        // place where there is no room for a third scale.
+        if (o.sunTimes) RedrawYear();
 
         for (int i = 0; i < o.steps; ++i) TimeStep();
         // The keys as the run takes them: command, headline, step.
