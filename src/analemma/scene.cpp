@@ -70,8 +70,20 @@ void SkyViewMatrix(bool inside, Real latitude, Matrix& M) {
     // horizon for a southern place, on the near side). Seen from inside the
     // far half is shown, from outside the near one: the tilt goes the other
     // way.
-    const Real tilt = (RightAngleDegrees - latitude) * DegToRad;  // radians
-    RotationX(inside ? tilt : -tilt, M);
+    const Real tilt = inside ? RightAngleDegrees - latitude : latitude - RightAngleDegrees;
+    if (std::fabs(tilt) == RightAngleDegrees) {
+        // A quarter turn (the equator's place) exactly: the equator through
+        // the zenith lies on the outline, at the depth 0 that every view
+        // draws, not on one side of it by a rounding of cos 90 degrees.
+        const Real s = tilt > 0 ? 1 : -1;
+        RotationX(0, M);
+        M.E[1][1] = 0;
+        M.E[1][2] = -s;
+        M.E[2][1] = s;
+        M.E[2][2] = 0;
+    } else {
+        RotationX(tilt * DegToRad, M);
+    }
     if (SkyLooksNorth(latitude)) {
         // Half a turn about the picture's vertical, so that the raised south
         // pole lies behind the view as the north pole does in the north:
