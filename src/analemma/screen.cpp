@@ -245,7 +245,7 @@ void ErasePartsTexts() {
 
 int32_t AnalemmaBottom() { return MaxY() - AnalemmaBottomMargin; }
 
-int32_t KeyHelpTop() { return MaxY() - BottomGap - KeyHelpRowCount() * Gfx.CharHeight; }
+int32_t KeyHelpTop() { return MaxY() - BottomGap - KeyHelpRows * Gfx.CharHeight; }
 
 int32_t AnalemmaFreeBottom() { return std::min(AnalemmaBottom(), KeyHelpTop()); }
 
@@ -287,19 +287,16 @@ std::string LongestHeadline() {
 }
 
 namespace {
-// "u" has its row in the key help where the latitude is not the default;
-// it stands between "s" and "m", the rows above it one higher.
-constexpr int SunTimesHelpRow = 4;
+// "u" is named in the key help where the latitude is not the default: after
+// "m" in its row (a row more would move the help's rows and crowd the
+// analemma diagram above it).
+constexpr int MonthsHelpRow = 4;
 bool SunTimesHelpShown() { return Observer.Latitude != DefaultLatitude; }
 }  // namespace
 
-int KeyHelpRowCount() { return KeyHelpRows + (SunTimesHelpShown() ? 1 : 0); }
-
 std::string KeyHelpRow(int k) {
-    if (SunTimesHelpShown()) {
-        if (k == SunTimesHelpRow) return Text(TextKey::KeyHelpSunTimes);
-        if (k > SunTimesHelpRow) --k;
-    }
+    if (k == MonthsHelpRow && SunTimesHelpShown())
+        return Text(TextKey::KeyHelpMonths) + Text(TextKey::KeyHelpSunTimes);
     switch (k) {
         case 13: return Text(TextKey::KeyHelpContinue);
         case 12: return Text(TextKey::KeyHelpSingleStep);
@@ -410,7 +407,7 @@ void SetupScreen() {
     YearStartOffset();
 
     SetTextAlign(AlignLeft, AlignBottom);
-    for (int k = 0; k < KeyHelpRowCount(); ++k) {
+    for (int k = 0; k < KeyHelpRows; ++k) {
         if (k == SpeedHintRow) continue;
         OutTextAt(0, MaxY() - BottomGap - k * Gfx.CharHeight, KeyHelpRow(k), Gfx.LightRed);
     }

@@ -89,9 +89,9 @@ std::string LongestHeadline();
 // screen.
 constexpr int32_t HeadlinePoints = 16, MinHeadlinePoints = 8;
 
-// The key help: the text of row k (0 at the bottom, KeyHelpRowCount() - 1 at
-// the top; row 2 is left free for the speed hint, its text is empty),
-// Windows-1252.
+// The key help: the text of row k (0 at the bottom, 13 at the top; row 2 is
+// left free for the speed hint, its text is empty), Windows-1252. Where the
+// latitude is not the default, the row of "m" names "u" as well.
 std::string KeyHelpRow(int k);
 constexpr int KeyHelpRows = 14;
 // The top pixel row of the key help's top row, in the current font.
@@ -115,9 +115,6 @@ bool SunTimesReplaceDayLength();  // "u" on, and no room for a third scale
 void DrawSunTimesAxis();          // the hours' scale in the seconds' place
 void DrawSunTimesDiagram();       // the curves, their marks, the third scale
 int32_t SunTimesColour();
-// The key help's rows: KeyHelpRows, and one more for "u" where the latitude
-// is not the default (at the default the rows stay as they were).
-int KeyHelpRowCount();
 
 // The date of the text block in the current language, six characters wide:
 // "29.12.", " 3. 1."; in English "29 Dec", " 3 Jan".

@@ -435,8 +435,8 @@ const TextEntry TextTable[TextCount] = {
     {K::UnitLocalMeanTime, {" MOZ", " LMT"}},
     {K::MidnightSun, {"Polartag", "midnight Sun"}},
     {K::PolarNight, {"Polarnacht", "polar night"}},
-    {K::KeyHelpSunTimes,
-     {"       \"u\": Auf-/Untergang an/aus", "       \"u\": sunrise/sunset on/off"}},
+    // After the row of "m", where the latitude is not the default.
+    {K::KeyHelpSunTimes, {", \"u\": Auf-/Untergang an/aus", ", \"u\": sunrise/sunset on/off"}},
     {K::HeadlineSunTimes, {"Auf-/Untergang", "Sunrise/sunset"}},
     {K::HeadlineSunTimesBoth,
      {"Auf-/Untergang und Zeitgleichung", "Sunrise/sunset and equation of time"}},
