@@ -21,10 +21,11 @@
 
 namespace {
 
-// The hours' scale: the whole day, a tick every two hours, labelled every
-// four (the axes label every other tick).
+// The hours' scale: the whole day, a tick every three hours, labelled every
+// six (the axes label every other tick; so 8 h, which would meet the last
+// day's label under the day axis, has none).
 constexpr Real DayHours = 24.0L;
-constexpr Real HourTickStep = 2.0L;
+constexpr Real HourTickStep = 3.0L;
 constexpr Real MinutesPerHour = 60.0L;
 constexpr int32_t MinutesPerDay = 1440;
 // Where the diagram is narrower than this (pixels), a third scale beside the
@@ -50,9 +51,9 @@ constexpr int SecondsLabelChars = 3;
 // The text block's lines of the Sun's day: a column right of the
 // declination's, on its rows.
 constexpr int32_t LineStep = 16;          // pixels, as the text block's
-constexpr int SunLinesColumn = 22;        // characters right of that column
+constexpr int SunLinesColumn = 21;        // characters right of that column
 constexpr int SunLinesFirstRow = 5;       // the declination's row
-constexpr int SunLinesChars = 30;         // label and value, blanks after
+constexpr int SunLinesChars = 28;         // label and value, blanks after
 
 int32_t Tick() { return MaxX() >= WideScreen ? LongTick : ShortTick; }
 
@@ -123,7 +124,12 @@ void DrawMark(const SunTimesYear& y, int day, Real hours, bool above) {
         const int32_t top = up ? yy - reach : yy + reach - Gfx.CharHeight;
         return top < axis + DayAxisLabelRows * Gfx.CharHeight && top + Gfx.CharHeight > axis;
     };
-    if (onAxisLabels(above) && !onAxisLabels(!above)) above = !above;
+    // And inside the diagram, off the titles above it.
+    auto outside = [&](bool up) {
+        return up ? yy - reach < DiagramTop : yy + reach > DiagramBottom();
+    };
+    if ((onAxisLabels(above) || outside(above)) && !onAxisLabels(!above) && !outside(!above))
+        above = !above;
     SetTextAlign(AlignLeft, above ? AlignBottom : AlignTop);
     OutTextAt(left, above ? yy - SunTimesMarkRadius - MarkLabelGap
                           : yy + SunTimesMarkRadius + MarkLabelGap,
