@@ -446,9 +446,14 @@ void RedrawYear() {
     Prog.AnalemmaCount = 0;
     Prog.DrawAnalemma = false;
     Prog.ShowSunBefore = false;
-    Redrawing = true;
-    SetupScreen();
-    Redrawing = false;
+    {
+        // Back to false however the set-up ends.
+        struct RedrawingScope {
+            RedrawingScope() { Redrawing = true; }
+            ~RedrawingScope() { Redrawing = false; }
+        } scope;
+        SetupScreen();
+    }
     Prog.SingleStep = keys.SingleStep;
     Prog.DrawEquationOfTime = keys.DrawEquationOfTime;
     Prog.DrawAnalemma = keys.DrawAnalemma;
