@@ -6,7 +6,7 @@
 //   render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot] [--analemma]
 //                 [--points] [--no-sky] [--no-daylength] [--before]
 //                 [--running] [--inside] [--components] [--months] [--obliquity F] [--eccentricity F]
-//                 [--shift DAYS] [--keys KEYS] [--language de|en] [--title FILE.png]
+//                 [--shift DAYS] [--latitude DEG] [--sun-times] [--keys KEYS] [--language de|en] [--title FILE.png]
 //                 [--setup FILE.png] [--out FILE.png]
 
 #include <QByteArray>
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analemma/observer.h"
 #include "analemma/program.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
@@ -41,6 +42,8 @@ struct Options {
     bool months = false;      // the months on the figure of eight ("m")
     bool page = false;        // the key help as the page has it
     std::string obliquity, eccentricity, shift;  // empty: the orbit unchanged
+    std::string latitude;  // degrees; empty: the default place
+    bool sunTimes = false;  // sunrise and sunset in the year diagram ("u")
     std::string keys;  // pressed one by one after the steps
     std::string setupFile, outFile, titleFile;
     Language language = Language::German;
@@ -53,7 +56,8 @@ struct Options {
                  "usage: render_screen [--size WxH] [--ratio R] [--steps N] [--all] [--eot]\n"
                  "         [--analemma] [--points] [--no-sky] [--no-daylength] [--before]\n"
                  "         [--running] [--inside] [--obliquity F] [--eccentricity F]\n"
-                 "         [--shift DAYS] [--components] [--months] [--page] [--keys KEYS]\n"
+                 "         [--shift DAYS] [--latitude DEG] [--components] [--months]\n"
+                 "         [--sun-times] [--page] [--keys KEYS]\n"
                  "         [--language de|en] [--title FILE.png] [--setup FILE.png]\n"
                  "         [--out FILE.png]\n"
                  "  --size: the screen's pixels (default 1920x1080); --ratio: the desktop's\n"
@@ -71,6 +75,8 @@ struct Options {
                  "  program refuses ends the run with its message and status 1\n"
                  "  --components: the equation of time's two parts and the mean Suns (\"k\")\n"
                  "  --months: the months on the figure of eight and the day axis (\"m\")\n"
+                 "  --latitude: the observer's latitude in degrees, -90 to 90 (default 35)\n"
+                 "  --sun-times: sunrise and sunset in the year diagram (\"u\")\n"
                  "  --page: the key help as the browser's page shows it (Esc in a question\n"
                  "  ends the program)\n"
                  "  --language: the texts' language (default de)\n");
@@ -117,6 +123,8 @@ Options ParseOptions(int argc, char** argv) {
         else if (a == "--obliquity") o.obliquity = value();
         else if (a == "--eccentricity") o.eccentricity = value();
         else if (a == "--shift") o.shift = value();
+        else if (a == "--latitude") o.latitude = value();
+        else if (a == "--sun-times") o.sunTimes = true;
         else if (a == "--keys") {
             o.keys = value();
             if (o.keys.find_first_of("\x1bs") != std::string::npos)
@@ -177,6 +185,7 @@ int main(int argc, char** argv) {
     InitSphere();
     ResetSunModel();
     ResetYear();
+    ResetObserver();
     ResetProgram();
     Prog.ExecutablePath = exePath;
     StartWith.InPage = o.page;
@@ -207,6 +216,12 @@ int main(int argc, char** argv) {
                           o.eccentricity.empty() ? 1 : Number(o.eccentricity, "--eccentricity"),
                           o.shift.empty() ? 0 : Number(o.shift, "--shift"));
         Prog.InsideView = o.inside;
+        if (!o.latitude.empty()) {
+            const Real latitude = Number(o.latitude, "--latitude");
+            if (!(latitude >= MinLatitude && latitude <= MaxLatitude))
+                Usage("the latitude is -90 .. 90 degrees");
+            Observer.Latitude = latitude;
+        }
         SetupScreen();
         if (!o.setupFile.empty()) Save(o.setupFile);
 
@@ -219,10 +234,14 @@ int main(int argc, char** argv) {
         Prog.ShowSunBefore = o.before;
         Prog.DrawParts = o.components;
         Prog.ShowMonths = o.months;
+        Prog.ShowSunTimes = o.sunTimes;
         Prog.SingleStep = !o.running;
         Prog.AnalemmaCount = 0;
         Prog.StepDelay = -1;  // no waiting
         DrawHeadline();
+        // As the key draws it: the diagram anew, in the true solar day's
+        // place where there is no room for a third scale.
+        if (o.sunTimes) RedrawYear();
 
         for (int i = 0; i < o.steps; ++i) TimeStep();
         // The keys as the run takes them: command, headline, step.

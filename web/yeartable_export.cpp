@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "analemma/observer.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
 #include "analemma/yeartable.h"
@@ -29,7 +30,8 @@ bool ReadAnswer(const char* text, Real& value) {
 extern "C" {
 
 // The table of a start with these answers (all three null: the orbit kept),
-// as `analemma --table [--obliquity-factor F] ...` prints it, or with
+// at the running program's latitude, as `analemma --table
+// [--obliquity-factor F] ... [--latitude DEG]` prints it, or with
 // spreadsheet not 0 as `analemma --table=spreadsheet ...` in the program's
 // language. The text is the caller's to free; it begins with "Fehler: " when
 // the answers give none. The running program's Sun model and year are left
@@ -48,7 +50,8 @@ char* AnalemmaYearTable(const char* obliquity, const char* eccentricity, const c
     std::string text;
     try {
         text = ComputeYearTable(changeOrbit, factors[0], factors[1], factors[2],
-                                spreadsheet ? YearTableForm::Spreadsheet : YearTableForm::Machine);
+                                spreadsheet ? YearTableForm::Spreadsheet : YearTableForm::Machine,
+                                Observer.Latitude);
     } catch (const FloatError& error) {
         text = std::string("Fehler: ") + error.what();
     }

@@ -30,6 +30,9 @@ struct ProgramState {
     // later pass with "k" off takes away only what is there.
     bool DrawParts = false;
     uint8_t PartsOnDiagram[StepsPerPass] = {};
+    // Sunrise and sunset over the year in the year diagram ("u"); off at
+    // every start.
+    bool ShowSunTimes = false;
 
     // The sky scene.
     bool InsideView = false;

@@ -29,6 +29,7 @@ enum KeyCode : int32_t {
     KeySunBefore = 'v',
     KeyEquationOfTime = 'z',
     KeyParts = 'k',  // once one of the other keys: a step and nothing else
+    KeySunTimes = 'u',  // likewise
 };
 
 // The pause text's column in the key help's bottom row, in characters.
@@ -120,6 +121,13 @@ void CarryOut(int32_t key) {
     case KeyParts:
         Prog.DrawParts = !Prog.DrawParts;
         if (!Prog.DrawParts) ErasePartsTexts();
+        break;
+    case KeySunTimes:
+        // The year's sunrise and sunset come and go with the diagram drawn
+        // anew: in the true solar day's place its curve and scale go and
+        // come back, and the text block's lines of the Sun's day with them.
+        Prog.ShowSunTimes = !Prog.ShowSunTimes;
+        RedrawYear();
         break;
     default:
         break;  // any other key only makes a time step

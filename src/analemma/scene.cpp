@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analemma/months.h"
+#include "analemma/observer.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -25,6 +26,7 @@ namespace {
 // year's 365.25): the small drift that keeps the analemma on the sphere from
 // quite closing after a year.
 constexpr Real SkyDaysPerTurn = 364.25L;
+constexpr Real RightAngleDegrees = 90.0L;
 // The ground ellipse's half height, in parts of the sphere's radius: sin 15 deg.
 constexpr Real GroundHeight = 0.2588190451025207623L;
 
@@ -58,6 +60,40 @@ SkySquare SkyPlace() {
     s.Top = maxY - s.Side + s.Side / 2;
     s.Bottom = s.Top + s.Side;
     return s;
+}
+
+bool SkyLooksNorth(Real latitude) { return latitude < 0; }
+
+void SkyViewMatrix(bool inside, Real latitude, Matrix& M) {
+    // The tilt takes the pole from the picture's vertical to the altitude
+    // of the latitude, on the far side of the looking-south view (below the
+    // horizon for a southern place, on the near side). Seen from inside the
+    // far half is shown, from outside the near one: the tilt goes the other
+    // way.
+    const Real tilt = inside ? RightAngleDegrees - latitude : latitude - RightAngleDegrees;
+    if (std::fabs(tilt) == RightAngleDegrees) {
+        // A quarter turn (the equator's place) exactly: the equator through
+        // the zenith lies on the outline, at the depth 0 that every view
+        // draws, not on one side of it by a rounding of cos 90 degrees.
+        const Real s = tilt > 0 ? 1 : -1;
+        RotationX(0, M);
+        M.E[1][1] = 0;
+        M.E[1][2] = -s;
+        M.E[2][1] = s;
+        M.E[2][2] = 0;
+    } else {
+        RotationX(tilt * DegToRad, M);
+    }
+    if (SkyLooksNorth(latitude)) {
+        // Half a turn about the picture's vertical, so that the raised south
+        // pole lies behind the view as the north pole does in the north:
+        // across and depth change sign (exactly, which a rotation by a
+        // rounded pi would not do).
+        for (int column = 0; column < 3; ++column) {
+            M.E[0][column] = -M.E[0][column];
+            M.E[1][column] = -M.E[1][column];
+        }
+    }
 }
 
 namespace {
@@ -241,8 +277,10 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     SetFont("Courier", 12, Bold);
     OutTextAt(WX(0), WY(1) - TitleGap - Gfx.CharHeight,
               Text(inside ? TextKey::SkyInside : TextKey::SkyOutside), Gfx.Black);
-    OutTextAt(WX(0), WY(1) - TitleGap, Text(inside ? TextKey::ViewInside : TextKey::ViewOutside),
-              Gfx.Black);
+    const bool north = SkyLooksNorth(Observer.Latitude);
+    const TextKey view = inside ? (north ? TextKey::ViewInsideNorth : TextKey::ViewInside)
+                                : (north ? TextKey::ViewOutsideNorth : TextKey::ViewOutside);
+    OutTextAt(WX(0), WY(1) - TitleGap, Text(view), Gfx.Black);
 
     SetFont("Courier", 12, Regular);
     Sph.ThickFront = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analemma/months.h"
+#include "analemma/observer.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -21,10 +22,6 @@
 #include "window/window.h"
 
 namespace {
-
-// The sphere's tilt: 55 degrees about the east-west axis, one way seen from
-// inside, the other from outside.
-constexpr Real ViewTilt = 0.9599310885968812673L;  // radians
 
 // The year diagram: 366 days across; the equation of time in minutes and the
 // day-length deviation in seconds up the two sides.
@@ -94,6 +91,7 @@ void DrawTextBlock() {
               Text(TextKey::LabelVAlphaMean) + DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
               black);
     DrawPartsValues(x0, y0);
+    DrawSunLines(x1, y0);
 }
 
 // Keeps the drawing inside the current viewport, widened by the given
@@ -264,10 +262,12 @@ int32_t DiagramRight() { return MaxX() - DiagramRightMargin; }
 int32_t DiagramBottom() { return MaxY() / 2 - DiagramTop; }
 
 std::string HeadlineText(bool equationOfTime, bool dayLength, bool withEccentricity,
-                         bool withObliquity) {
-    std::string text = Text(!equationOfTime ? TextKey::HeadlineDayLength
-                            : dayLength     ? TextKey::HeadlineBoth
-                                            : TextKey::HeadlineEquationOfTime);
+                         bool withObliquity, bool sunTimes) {
+    std::string text =
+        sunTimes ? Text(equationOfTime ? TextKey::HeadlineSunTimesBoth : TextKey::HeadlineSunTimes)
+                 : Text(!equationOfTime ? TextKey::HeadlineDayLength
+                        : dayLength     ? TextKey::HeadlineBoth
+                                        : TextKey::HeadlineEquationOfTime);
     text += Text(withEccentricity ? TextKey::HeadlineWithEccentricity
                                   : TextKey::HeadlineWithoutEccentricity);
     text += Text(withObliquity ? TextKey::HeadlineWithTilt : TextKey::HeadlineWithoutTilt);
@@ -286,7 +286,17 @@ std::string LongestHeadline() {
     return longest;
 }
 
+namespace {
+// "u" is named in the key help where the latitude is not the default: after
+// "m" in its row (a row more would move the help's rows and crowd the
+// analemma diagram above it).
+constexpr int MonthsHelpRow = 4;
+bool SunTimesHelpShown() { return Observer.Latitude != DefaultLatitude; }
+}  // namespace
+
 std::string KeyHelpRow(int k) {
+    if (k == MonthsHelpRow && SunTimesHelpShown())
+        return Text(TextKey::KeyHelpMonths) + Text(TextKey::KeyHelpSunTimes);
     switch (k) {
         case 13: return Text(TextKey::KeyHelpContinue);
         case 12: return Text(TextKey::KeyHelpSingleStep);
@@ -320,38 +330,56 @@ std::string DateText(int32_t day, int32_t month) {
     return FillIn(Text(MonthDates[month - 1]), {dayText});
 }
 
+namespace {
+// The headline last drawn, in its size: one of "u" may be longer than the
+// longest of the others, and is painted white before another is drawn.
+struct ShownHeadline {
+    std::string Text;
+    int32_t Points = 0, X = 0, Y = 0;
+};
+ShownHeadline LastHeadline;
+}  // namespace
+
 void DrawHeadline() {
-    SetFont("Courier", HeadlinePoints, Bold);
     SetTextAlign(AlignCentre, AlignBottom);
     const std::string longest = LongestHeadline();
+    const std::string text =
+        HeadlineText(Prog.DrawEquationOfTime, Prog.DrawDayLength, Sun.WithEccentricity,
+                     Sun.WithObliquity, SunTimesReplaceDayLength());
+    if (LastHeadline.Text.size() > longest.size()) {
+        SetFont("Courier", LastHeadline.Points, Bold);
+        OutTextAt(LastHeadline.X, LastHeadline.Y, LastHeadline.Text, Gfx.White);
+    }
+    const std::string& widest = text.size() > longest.size() ? text : longest;
+    int32_t points = HeadlinePoints;
+    SetFont("Courier", points, Bold);
     const int32_t x = MaxX() / 2, y = 2 * Gfx.CharHeight;
     // A screen too narrow for the longest headline (800 pixels) gets it in a
     // smaller size, on the same line.
-    for (int32_t points = HeadlinePoints;
-         points > MinHeadlinePoints && TextWidth(longest) > MaxX() + 1;)
+    while (points > MinHeadlinePoints && TextWidth(widest) > MaxX() + 1)
         SetFont("Courier", --points, Bold);
     OutTextAt(x, y, longest, Gfx.White);
-    OutTextAt(x, y,
-              HeadlineText(Prog.DrawEquationOfTime, Prog.DrawDayLength, Sun.WithEccentricity,
-                           Sun.WithObliquity),
-              Gfx.Black);
+    OutTextAt(x, y, text, Gfx.Black);
+    LastHeadline = {text, points, x, y};
     SetFont("Courier", 10, Regular);
 }
 
+namespace {
+// While the year is drawn anew, "u" stays as the keys left it; a start
+// begins without it.
+bool Redrawing = false;
+}  // namespace
+
 void SetupScreen() {
+    if (!Redrawing) Prog.ShowSunTimes = false;
     YearStart();
     // The start's sky shows the true Sun alone: the year has no step yet.
     Prog.DrawParts = false;
     ClearScreen();
     SetPenWidth(1);
 
-    if (Prog.InsideView) {
-        RotationX(ViewTilt, Prog.ViewMatrix);
-        Sph.DrawBack = true;
-    } else {
-        RotationX(-ViewTilt, Prog.ViewMatrix);
-        Sph.DrawBack = false;
-    }
+    SkyViewMatrix(Prog.InsideView, Observer.Latitude, Prog.ViewMatrix);
+    Sph.DrawBack = Prog.InsideView;
     Sph.DrawFront = !Sph.DrawBack;
     Prog.EquinoxPoint = Spherical{1, 0, 0};
     Prog.SolsticePoint = Spherical{1, Pi / 2, Sun.WithObliquity ? UsedObliquity() : 0};
@@ -367,9 +395,13 @@ void SetupScreen() {
     SetFont("Courier", 10, Bold);
     DrawYAxis(Text(TextKey::AxisEquationOfTime), Gfx.LightRed, Gfx.LightRed, 0, 0,
               -EquationOfTimeRange, EquationOfTimeRange, 2.5L, NumberFormat(1, 0));
-    SetWorldWindow(0, DiagramDays, -DayLengthRange, DayLengthRange);
-    DrawYAxis(Text(TextKey::AxisDayLength), Gfx.Blue, Gfx.Blue, DiagramDays, 0,
-              -DayLengthRange, DayLengthRange, 2.5L, NumberFormat(1, 0));
+    if (SunTimesReplaceDayLength()) {
+        DrawSunTimesAxis();
+    } else {
+        SetWorldWindow(0, DiagramDays, -DayLengthRange, DayLengthRange);
+        DrawYAxis(Text(TextKey::AxisDayLength), Gfx.Blue, Gfx.Blue, DiagramDays, 0,
+                  -DayLengthRange, DayLengthRange, 2.5L, NumberFormat(1, 0));
+    }
     SetFont("Courier", 10, Regular);
 
     YearStartOffset();
@@ -414,7 +446,14 @@ void RedrawYear() {
     Prog.AnalemmaCount = 0;
     Prog.DrawAnalemma = false;
     Prog.ShowSunBefore = false;
-    SetupScreen();
+    {
+        // Back to false however the set-up ends.
+        struct RedrawingScope {
+            RedrawingScope() { Redrawing = true; }
+            ~RedrawingScope() { Redrawing = false; }
+        } scope;
+        SetupScreen();
+    }
     Prog.SingleStep = keys.SingleStep;
     Prog.DrawEquationOfTime = keys.DrawEquationOfTime;
     Prog.DrawAnalemma = keys.DrawAnalemma;
@@ -459,19 +498,28 @@ void DrawStep(bool skyPicture) {
 
     SetPenWidth(2);
     SetWorldWindow(0, DiagramDays, -DayLengthRange, DayLengthRange);
-    const int32_t ct = Prog.DrawDayLength ? Gfx.Blue : Gfx.White;
+    // Sunrise and sunset in the true solar day's place leave out its curve.
+    const int32_t ct =
+        Prog.DrawDayLength && !SunTimesReplaceDayLength() ? Gfx.Blue : Gfx.White;
     // The day length at step 0 and 1 rests on a Z from another pass or none.
     if (xNow < DiagramDays && step > 1) {
         if (std::fabs(T - Year.PrevDayLength) < DayLengthJump)
             DrawLine(WorldToScreenX(xPrev), WorldToScreenY(Year.PrevDayLength),
                      WorldToScreenX(xNow), WorldToScreenY(T), ct);
-        if (Prog.DiagramPoints && Prog.DrawDayLength) {
+        if (Prog.DiagramPoints && Prog.DrawDayLength && !SunTimesReplaceDayLength()) {
             SetFillColour(255, ct, ct);
             DrawEllipse(WorldToScreenX(xNow), WorldToScreenY(T), CurvePointRadius,
                         CurvePointRadius);
         }
     }
     clip.End();
+    // Over the curves of the step: the year's sunrise and sunset whole, as
+    // a redraw's last step leaves them.
+    if (Prog.ShowSunTimes && skyPicture) {
+        DrawSunTimesDiagram();
+        // The text block stands where the true solar day's window puts it.
+        SetDiagram(DayLengthRange);
+    }
 
     StepCommit();
 

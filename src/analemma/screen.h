@@ -16,6 +16,16 @@ struct SkySquare {
     int32_t Side = 0;                                  // pixels
 };
 SkySquare SkyPlace();
+// The sky's tilt for an observer at the latitude (degrees, north positive):
+// the sphere turned about the east-west axis by 90 - latitude, so that
+// the celestial pole stands |latitude| above the horizon and the equator's
+// highest point 90 - |latitude|. On and north of the equator the picture is
+// the noon view looking south (seen from inside, or from the south outside);
+// south of it the view looking north, which is the same turned half round
+// about the vertical: east and west change sides, and the Sun culminates
+// higher in December than in June.
+bool SkyLooksNorth(Real latitude);
+void SkyViewMatrix(bool inside, Real latitude, Matrix& M);
 // Paints the sky's area white from the row top down to the bottom row, as
 // wide as the sky draws: its widest lines (three pixels, with round ends)
 // reach SkyInkReach pixels beyond its square on either side.
@@ -69,9 +79,10 @@ int32_t DiagramBottom();  // MaxY()/2 - 50
 // keeps its whole dot and pen.
 constexpr int32_t CurveInkReach = 5;
 
-// The headline for the shown curves and the orbit, in Windows-1252.
+// The headline for the shown curves and the orbit, in Windows-1252; with
+// sunTimes, for sunrise and sunset shown in the true solar day's place.
 std::string HeadlineText(bool equationOfTime, bool dayLength, bool withEccentricity,
-                         bool withObliquity);
+                         bool withObliquity, bool sunTimes = false);
 // The longest headline: its box is painted white before a new one is drawn.
 std::string LongestHeadline();
 // The headline's size in points, and the least it shrinks to on a narrow
@@ -79,13 +90,31 @@ std::string LongestHeadline();
 constexpr int32_t HeadlinePoints = 16, MinHeadlinePoints = 8;
 
 // The key help: the text of row k (0 at the bottom, 13 at the top; row 2 is
-// left free for the speed hint, its text is empty), Windows-1252.
+// left free for the speed hint, its text is empty), Windows-1252. Where the
+// latitude is not the default, the row of "m" names "u" as well.
 std::string KeyHelpRow(int k);
 constexpr int KeyHelpRows = 14;
 // The top pixel row of the key help's top row, in the current font.
 int32_t KeyHelpTop();
 // The hint for the arrow keys, shown while the run goes on by itself.
 std::string SpeedHintText();
+
+// The Sun's day at the observer's latitude (sunscreen.cpp). Its lines in
+// the text block (the latitude, the noon altitude, sunrise and sunset), in
+// a column right of the declination's from its row on: shown where the
+// latitude is not the default one or "u" is on (the default screen stays as
+// it was).
+bool SunLinesShown();
+void DrawSunLines(int32_t x1, int32_t y0);
+// "u": the year's sunrise and sunset in the year diagram, on a third scale
+// of hours inside its right edge where the diagram is wide enough, or else
+// in the true solar day's place (its curve left out, its scale replaced by
+// the hours', the headline saying so).
+bool SunTimesScaleFits();
+bool SunTimesReplaceDayLength();  // "u" on, and no room for a third scale
+void DrawSunTimesAxis();          // the hours' scale in the seconds' place
+void DrawSunTimesDiagram();       // the curves, their marks, the third scale
+int32_t SunTimesColour();
 
 // The date of the text block in the current language, six characters wide:
 // "29.12.", " 3. 1."; in English "29 Dec", " 3 Jan".

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analemma/observer.h"
 #include "analemma/yeartable.h"
 #include "maths/maths.h"
 #include "platform/platform.h"
@@ -46,7 +47,7 @@ bool ReadNumber(const std::string& text, Real& value, int32_t& errorPos) {
 
 int RunCommandLine(int argc, char** argv) {
     using Platform::OptionSpec;
-    enum Option { Help, Version, Table, Obliquity, Eccentricity, Shift, LanguageOption };
+    enum Option { Help, Version, Table, Obliquity, Eccentricity, Shift, LanguageOption, Latitude };
     const std::vector<OptionSpec> options = {
         {OptionSpec::Help, {"h", "help"}, TextUtf8(TextKey::OptionHelp), ""},
         {OptionSpec::Version, {"v", "version"}, TextUtf8(TextKey::OptionVersion), ""},
@@ -58,6 +59,8 @@ int RunCommandLine(int argc, char** argv) {
         // The language was chosen before (main); here it is only checked.
         {OptionSpec::Value, {"language"}, TextUtf8(TextKey::OptionLanguage),
          TextUtf8(TextKey::ValueNameLanguage)},
+        {OptionSpec::Value, {"latitude"}, TextUtf8(TextKey::OptionLatitude),
+         TextUtf8(TextKey::ValueNameDegrees)},
     };
     const Platform::ParsedOptions parsed =
         Platform::ParseCommandLine(argc, argv, "analemma", ANALEMMA_VERSION,
@@ -88,8 +91,9 @@ int RunCommandLine(int argc, char** argv) {
 
     const bool anyOrbitOption = parsed.Set[Obliquity] || parsed.Set[Eccentricity] || parsed.Set[Shift];
     if (!parsed.Set[Table])
-        return BadCommandLine(TextUtf8(anyOrbitOption ? TextKey::CommandOrbitOnlyWithTable
-                                                      : TextKey::CommandOnlyTable));
+        return BadCommandLine(TextUtf8(anyOrbitOption || parsed.Set[Latitude]
+                                           ? TextKey::CommandOrbitOnlyWithTable
+                                           : TextKey::CommandOnlyTable));
 
     // --table=spreadsheet: the form for a spreadsheet in the language.
     YearTableForm form = YearTableForm::Machine;
@@ -103,13 +107,15 @@ int RunCommandLine(int argc, char** argv) {
     // The answers of a program start: factors 1 and 1, shift 0 when the orbit
     // is kept; any orbit option means the orbit is changed.
     Real obliquityFactor = 1, eccentricityFactor = 1, shiftDays = 0;
+    Real latitude = DefaultLatitude;
     struct NumberOption {
         Option option;
         Real& value;
     };
     for (const NumberOption& o : {NumberOption{Obliquity, obliquityFactor},
                                   NumberOption{Eccentricity, eccentricityFactor},
-                                  NumberOption{Shift, shiftDays}}) {
+                                  NumberOption{Shift, shiftDays},
+                                  NumberOption{Latitude, latitude}}) {
         if (!parsed.Set[o.option]) continue;
         const std::string& text = parsed.Values[o.option];
         int32_t errorPos = 0;
@@ -119,10 +125,14 @@ int RunCommandLine(int argc, char** argv) {
                                           std::to_string(errorPos)}));
     }
 
+    if (!(latitude >= MinLatitude && latitude <= MaxLatitude))
+        return BadCommandLine(FillIn(TextUtf8(TextKey::CommandLatitudeOutOfRange),
+                                     {Quoted(parsed.Values[Latitude])}));
+
     std::string text;
     try {
         text = ComputeYearTable(anyOrbitOption, obliquityFactor, eccentricityFactor, shiftDays,
-                                form);
+                                form, latitude);
     } catch (const FloatError& error) {
         std::fprintf(stderr, "analemma: %s\n", error.what());
         return 1;

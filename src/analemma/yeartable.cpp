@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "analemma/suntimes.h"
 #include "analemma/sunmodel.h"
 #include "analemma/units.h"
 #include "texts/texts.h"
@@ -16,13 +17,15 @@ namespace {
 
 constexpr const char* MachineHeader =
     "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
-    "vlambda_deg_per_day,valpha_deg_per_day,eot_eccentricity_min,eot_obliquity_min\n";
+    "vlambda_deg_per_day,valpha_deg_per_day,eot_eccentricity_min,eot_obliquity_min,"
+    "noon_altitude_deg,sunrise_h,sunset_h\n";
 
 constexpr TextKey SpreadsheetTitles[] = {
     TextKey::ColumnStep,           TextKey::ColumnDate,         TextKey::ColumnJulianDay,
     TextKey::ColumnRightAscension, TextKey::ColumnDeclination,  TextKey::ColumnLongitude,
     TextKey::ColumnEquationOfTime, TextKey::ColumnTrueSolarDay, TextKey::ColumnMotionLongitude,
     TextKey::ColumnMotionRightAscension, TextKey::ColumnEotEccentricity, TextKey::ColumnEotObliquity,
+    TextKey::ColumnNoonAltitude,   TextKey::ColumnSunrise,      TextKey::ColumnSunset,
 };
 
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
@@ -94,7 +97,8 @@ Real StepDayLength(Real before, Real now) {
 
 }  // namespace
 
-std::string YearTableText(const YearRow (&rows)[StepsPerPass], YearTableForm form) {
+std::string YearTableText(const YearRow (&rows)[StepsPerPass], YearTableForm form,
+                          Real latitude) {
     const bool spreadsheet = form == YearTableForm::Spreadsheet;
     const char separator = spreadsheet ? TextUtf8(TextKey::SpreadsheetSeparator)[0] : ',';
     const char mark = spreadsheet ? TextUtf8(TextKey::DecimalMark)[0] : '.';
@@ -140,13 +144,23 @@ std::string YearTableText(const YearRow (&rows)[StepsPerPass], YearTableForm for
             text += separator;
             appendReal(value);
         }
+        // The Sun's day at the latitude; no sunrise or sunset where it stays
+        // up or down all day.
+        const SunDay day = SunDayAt(latitude, row.Delta, row.EquationOfTime);
+        text += separator;
+        appendReal(day.NoonAltitude);
+        const bool risesAndSets = day.Times.Kind == DaylightKind::RisesAndSets;
+        for (const Real value : {day.Times.Rise, day.Times.Set}) {
+            text += separator;
+            if (risesAndSets) appendReal(value);
+        }
         text += '\n';
     }
     return text;
 }
 
 std::string ComputeYearTable(bool changeOrbit, Real obliquityFactor, Real eccentricityFactor,
-                             Real perihelionShiftDays, YearTableForm form) {
+                             Real perihelionShiftDays, YearTableForm form, Real latitude) {
     static YearRow rows[StepsPerPass];
     ResetSunModel();
     ResetYear();
@@ -154,5 +168,5 @@ std::string ComputeYearTable(bool changeOrbit, Real obliquityFactor, Real eccent
     ApplyOrbitAnswers(changeOrbit, obliquityFactor, eccentricityFactor, perihelionShiftDays);
     ComputeYear(rows);
     AddYearParts(rows);
-    return YearTableText(rows, form);
+    return YearTableText(rows, form, latitude);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "analemma/observer.h"
 #include "analemma/year.h"
 #include "maths/maths.h"
 
@@ -16,16 +17,20 @@
 //   byte-order mark, the language's separator and decimal mark (German: ";"
 //   and ","; English: "," and "."), the column titles in the language.
 // Cells without a value stay empty: in step 0 the daily motions and the
-// true solar day's deviation, which need the step before.
+// true solar day's deviation, which need the step before; sunrise and sunset
+// on a day of polar day or polar night.
 enum class YearTableForm { Machine, Spreadsheet };
 
 
 // The table's text, a header line and one line per step. The daily motions
 // are taken from the rows' longitudes and right ascensions, across 0°/360°
 // the short way round, the true solar day's deviation from the rows'
-// equations of time, across a whole day's jump.
+// equations of time, across a whole day's jump. The last three columns are
+// the Sun's noon altitude, sunrise and sunset (hours of local mean time) at
+// the latitude (degrees).
 std::string YearTableText(const YearRow (&rows)[StepsPerPass],
-                          YearTableForm form = YearTableForm::Machine);
+                          YearTableForm form = YearTableForm::Machine,
+                          Real latitude = DefaultLatitude);
 
 // The table of a start with these answers (changeOrbit false: the orbit as
 // it is, the factors and the shift unused). Leaves the Sun model and the
@@ -33,4 +38,5 @@ std::string YearTableText(const YearRow (&rows)[StepsPerPass],
 // model fails.
 std::string ComputeYearTable(bool changeOrbit, Real obliquityFactor, Real eccentricityFactor,
                              Real perihelionShiftDays,
-                             YearTableForm form = YearTableForm::Machine);
+                             YearTableForm form = YearTableForm::Machine,
+                             Real latitude = DefaultLatitude);

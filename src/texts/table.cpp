@@ -247,10 +247,13 @@ const TextEntry TextTable[TextCount] = {
       "daylength_dev_s (wahrer Sonnentag minus 24 Stunden, in Sekunden), "
       "vlambda_deg_per_day und valpha_deg_per_day (tägliche Bewegung in Länge und "
       "in Rektaszension, Grad pro Tag), eot_eccentricity_min und eot_obliquity_min (die "
-      "Anteile der Exzentrizität und der Achsneigung an der Zeitgleichung, Minuten). "
-      "Eine leere Zelle hat keinen Wert: im Schritt 0 "
+      "Anteile der Exzentrizität und der Achsneigung an der Zeitgleichung, Minuten), "
+      "noon_altitude_deg (Mittagshöhe der Sonne in Grad), sunrise_h und sunset_h "
+      "(Sonnenaufgang und -untergang in Stunden mittlerer Ortszeit, für die Breite von "
+      "--latitude). Eine leere Zelle hat keinen Wert: im Schritt 0 "
       "fehlt der vorige Schritt, daher bleiben dort daylength_dev_s, vlambda_deg_per_day "
-      "und valpha_deg_per_day leer.",
+      "und valpha_deg_per_day leer; an einem Tag mit Polartag oder Polarnacht bleiben "
+      "sunrise_h und sunset_h leer.",
       "The equation of time and the analemma. Without options the program starts in "
       "its window; with --table it prints the numbers of one year (31 December 2001 to "
       "1 January 2003 in steps of 3 days) as a CSV table, without a window.\n"
@@ -260,8 +263,12 @@ const TextEntry TextTable[TextCount] = {
       "(true solar day minus 24 hours, in seconds), vlambda_deg_per_day and "
       "valpha_deg_per_day (daily motion in longitude and in right ascension, degrees "
       "per day), eot_eccentricity_min and eot_obliquity_min (the eccentricity's and the "
-      "axial tilt's parts of the equation of time, minutes). An empty cell has no value: step 0 has no step before it, so its "
-      "daylength_dev_s, vlambda_deg_per_day and valpha_deg_per_day are empty."}},
+      "axial tilt's parts of the equation of time, minutes), noon_altitude_deg (the Sun's "
+      "noon altitude in degrees), sunrise_h and sunset_h (sunrise and sunset in hours of "
+      "local mean time, at the latitude of --latitude). An empty cell has no value: step 0 "
+      "has no step before it, so its daylength_dev_s, vlambda_deg_per_day and "
+      "valpha_deg_per_day are empty; on a day of midnight Sun or polar night sunrise_h and "
+      "sunset_h are empty."}},
     {K::OptionHelp, {"Diese Hilfe anzeigen.", "Show this help."}},
     {K::OptionVersion, {"Die Versionsnummer anzeigen.", "Show the version number."}},
     {K::OptionTable,
@@ -289,9 +296,9 @@ const TextEntry TextTable[TextCount] = {
     {K::ValueNameLanguage, {"SPRACHE", "LANGUAGE"}},
     {K::CommandUsage,
      {"Aufruf: analemma --table[=spreadsheet] [--obliquity-factor F] [--eccentricity-factor F] "
-      "[--perihelion-shift TAGE]   (mehr mit --help)",
+      "[--perihelion-shift TAGE] [--latitude GRAD]   (mehr mit --help)",
       "Usage: analemma --table[=spreadsheet] [--obliquity-factor F] [--eccentricity-factor F] "
-      "[--perihelion-shift DAYS]   (more with --help)"}},
+      "[--perihelion-shift DAYS] [--latitude DEG]   (more with --help)"}},
     {K::CommandUnknownOption, {"unbekannte Option %1", "unknown option %1"}},
     {K::CommandMissingValue, {"zur Option %1 fehlt der Wert", "the option %1 needs a value"}},
     {K::CommandUnexpectedArgument, {"unerwartetes Argument %1", "unexpected argument %1"}},
@@ -414,4 +421,39 @@ const TextEntry TextTable[TextCount] = {
     {K::TouchMonths, {"Monate", "Months"}},
     {K::TouchSave, {"Speichern", "Save"}},
     {K::TouchNewAnswers, {"Neue Eingabe", "New answers"}},
+
+    // The observer's latitude. South of the equator the noon sky is seen
+    // looking north. The text block's labels line up their " = " by blanks.
+    {K::ViewInsideNorth, {"(Mittagsblick nach Norden)", "(noon view looking north)"}},
+    {K::ViewOutsideNorth, {"(Mittagsblick von Norden)", "(noon view from the north)"}},
+    {K::LabelLatitude, {"         Breite = ", "     Latitude = "}},
+    {K::LatitudeNorth, {" N", " N"}},
+    {K::LatitudeSouth, {" S", " S"}},
+    {K::LabelNoonAltitude, {"    Mittagshöhe = ", "Noon altitude = "}},
+    {K::LabelSunrise, {"  Sonnenaufgang = ", "      Sunrise = "}},
+    {K::LabelSunset, {"Sonnenuntergang = ", "       Sunset = "}},
+    {K::UnitLocalMeanTime, {" MOZ", " LMT"}},
+    {K::MidnightSun, {"Polartag", "midnight Sun"}},
+    {K::PolarNight, {"Polarnacht", "polar night"}},
+    // After the row of "m", where the latitude is not the default.
+    {K::KeyHelpSunTimes, {", \"u\": Auf-/Untergang an/aus", ", \"u\": sunrise/sunset on/off"}},
+    {K::HeadlineSunTimes, {"Auf-/Untergang", "Sunrise/sunset"}},
+    {K::HeadlineSunTimesBoth,
+     {"Auf-/Untergang und Zeitgleichung", "Sunrise/sunset and equation of time"}},
+    {K::SunTimesScale, {"Auf-/Untergang in h", "Sunrise/sunset in h"}},
+    {K::OptionLatitude,
+     {"Geographische Breite des Beobachters in Grad, -90 bis 90, Süden negativ (Vorgabe 35): "
+      "für die Spalten noon_altitude_deg, sunrise_h und sunset_h.",
+      "The observer's latitude in degrees, -90 to 90, south negative (default 35): for the "
+      "columns noon_altitude_deg, sunrise_h and sunset_h."}},
+    {K::ValueNameDegrees, {"GRAD", "DEG"}},
+    {K::CommandLatitudeOutOfRange,
+     {"--latitude: %1 liegt nicht zwischen -90 und 90 Grad",
+      "--latitude: %1 is not between -90 and 90 degrees"}},
+    {K::ColumnNoonAltitude,
+     {"Mittagshöhe der Sonne (Grad)", "The Sun's noon altitude (degrees)"}},
+    {K::ColumnSunrise,
+     {"Sonnenaufgang (Stunden, mittlere Ortszeit)", "Sunrise (hours, local mean time)"}},
+    {K::ColumnSunset,
+     {"Sonnenuntergang (Stunden, mittlere Ortszeit)", "Sunset (hours, local mean time)"}},
 };

@@ -243,6 +243,30 @@ enum class TextKey : int {
     TouchMonths,
     TouchSave,
     TouchNewAnswers,
+    // The observer's latitude: the sky looking north, the text block's lines
+    // of the Sun's day, sunrise and sunset in the year diagram ("u"), the
+    // table's option and columns.
+    ViewInsideNorth,
+    ViewOutsideNorth,
+    LabelLatitude,
+    LatitudeNorth,
+    LatitudeSouth,
+    LabelNoonAltitude,
+    LabelSunrise,
+    LabelSunset,
+    UnitLocalMeanTime,
+    MidnightSun,
+    PolarNight,
+    KeyHelpSunTimes,
+    HeadlineSunTimes,
+    HeadlineSunTimesBoth,
+    SunTimesScale,
+    OptionLatitude,
+    ValueNameDegrees,
+    CommandLatitudeOutOfRange,
+    ColumnNoonAltitude,
+    ColumnSunrise,
+    ColumnSunset,
     Count
 };
 constexpr int TextCount = int(TextKey::Count);

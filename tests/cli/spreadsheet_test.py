@@ -22,20 +22,25 @@ TITLES = {
            "Tägliche Bewegung in Länge (Grad pro Tag)",
            "Tägliche Bewegung in Rektaszension (Grad pro Tag)",
            "Zeitgleichung, Anteil der Exzentrizität (Minuten)",
-           "Zeitgleichung, Anteil der Achsneigung (Minuten)"],
+           "Zeitgleichung, Anteil der Achsneigung (Minuten)",
+           "Mittagshöhe der Sonne (Grad)", "Sonnenaufgang (Stunden, mittlere Ortszeit)",
+           "Sonnenuntergang (Stunden, mittlere Ortszeit)"],
     "en": ["Step", "Date", "Julian day", "Right ascension (degrees)", "Declination (degrees)",
            "Ecliptic longitude (degrees)", "Equation of time (minutes)",
            "True solar day minus 24 hours (seconds)",
            "Daily motion in longitude (degrees per day)",
            "Daily motion in right ascension (degrees per day)",
            "Equation of time, eccentricity part (minutes)",
-           "Equation of time, axial tilt part (minutes)"],
+           "Equation of time, axial tilt part (minutes)",
+           "The Sun's noon altitude (degrees)", "Sunrise (hours, local mean time)",
+           "Sunset (hours, local mean time)"],
 }
 # The separator and the decimal mark a spreadsheet of the language expects.
 FORMAT = {"de": (";", ","), "en": (",", ".")}
 MACHINE_HEADER = ["step", "date", "jd", "alpha_deg", "delta_deg", "lambda_deg", "eot_min",
                   "daylength_dev_s", "vlambda_deg_per_day", "valpha_deg_per_day",
-                  "eot_eccentricity_min", "eot_obliquity_min"]
+                  "eot_eccentricity_min", "eot_obliquity_min", "noon_altitude_deg", "sunrise_h",
+                  "sunset_h"]
 BOM = b"\xef\xbb\xbf"
 
 failures = 0
@@ -73,7 +78,9 @@ def numbers(rows, mark):
 
 def main():
     binary = sys.argv[1]
-    for orbit in ([], ["--obliquity-factor", "0,5", "--eccentricity-factor", "3"]):
+    # The last with polar day and night: empty sunrise and sunset cells.
+    for orbit in ([], ["--obliquity-factor", "0,5", "--eccentricity-factor", "3"],
+                  ["--latitude", "-70"]):
         machine = run(binary, ["--table", *orbit], {"LC_ALL": "C"})
         check(not machine.startswith(BOM), "the machine form has no byte-order mark")
         machine_rows = list(csv.reader(io.StringIO(machine.decode("ascii"), newline="")))

@@ -128,7 +128,8 @@ int SignificantDigits(const std::string& field) {
 
 const char* const Header =
     "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
-    "vlambda_deg_per_day,valpha_deg_per_day,eot_eccentricity_min,eot_obliquity_min";
+    "vlambda_deg_per_day,valpha_deg_per_day,eot_eccentricity_min,eot_obliquity_min,"
+    "noon_altitude_deg,sunrise_h,sunset_h";
 
 TEST(TableCommand, PrintsTheYearAsCsv) {
     const Outcome r = RunProgram({"--table"});
@@ -140,7 +141,7 @@ TEST(TableCommand, PrintsTheYearAsCsv) {
 
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> f = Split(lines[i], ',');
-        ASSERT_EQ(f.size(), 12u) << lines[i];
+        ASSERT_EQ(f.size(), 15u) << lines[i];
         EXPECT_EQ(f[0], std::to_string(i - 1));
         EXPECT_EQ(f[1].size(), 10u) << f[1];
         for (size_t k = 2; k < f.size(); ++k) {
@@ -195,6 +196,55 @@ TEST(TableCommand, OptionsChangeTheOrbit) {
     // The orbit options given with their neutral values change nothing.
     EXPECT_EQ(RunProgram({"--table", "--obliquity-factor", "1", "--perihelion-shift", "0"}).out,
               RunProgram({"--table"}).out);
+}
+
+// The Sun's day at the latitude: the noon altitude from the row's own
+// declination, sunrise and sunset placed about true noon (12 h less the
+// row's equation of time); empty cells on the days of polar day and night.
+TEST(TableCommand, LatitudeGivesNoonAltitudeSunriseAndSunset) {
+    EXPECT_EQ(RunProgram({"--table", "--latitude", "35"}).out, RunProgram({"--table"}).out);
+    struct Case {
+        const char* latitude;
+        long double phi;
+        // Rows of June and of December (31 December 2001 one of them) with
+        // empty cells.
+        int emptyInJune, emptyInDecember;
+    };
+    for (const Case& c : {Case{"50", 50, 0, 0}, Case{"70", 70, 10, 11}, Case{"-70", -70, 10, 11},
+                          Case{"0", 0, 0, 0}, Case{"-35,5", -35.5L, 0, 0}}) {
+        SCOPED_TRACE(c.latitude);
+        const Outcome r = RunProgram({"--table", "--latitude", c.latitude});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = Split(r.out, '\n');
+        ASSERT_EQ(lines.size(), 124u);
+        int emptyJune = 0, emptyDecember = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const std::vector<std::string> f = Split(lines[i], ',');
+            ASSERT_EQ(f.size(), 15u);
+            const long double delta = Number(f[4]), eot = Number(f[6]);
+            EXPECT_NEAR(Number(f[12]), 90 - std::fabs(c.phi - delta), 1e-12L) << lines[i];
+            const bool empty = f[13].empty();
+            EXPECT_EQ(empty, f[14].empty()) << lines[i];
+            const std::string month = f[1].substr(5, 2);
+            if (empty && month == "06") ++emptyJune;
+            if (empty && month == "12") ++emptyDecember;
+            if (empty) {
+                // Polar day in the hemisphere's summer, night in its winter.
+                EXPECT_GT(std::fabs(c.phi), 60) << lines[i];
+                continue;
+            }
+            const long double rise = Number(f[13]), set = Number(f[14]);
+            EXPECT_NEAR((rise + set) / 2, 12 - eot / 60, 1e-9L) << lines[i];
+            EXPECT_LT(rise, set) << lines[i];
+        }
+        EXPECT_EQ(emptyJune, c.emptyInJune);
+        EXPECT_EQ(emptyDecember, c.emptyInDecember);
+    }
+    for (const char* bad : {"90.5", "-91", "x"}) {
+        const Outcome r = RunProgram({"--table", "--latitude", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_EQ(r.out, "") << bad;
+    }
 }
 
 TEST(TableCommand, BadCommandLinesExitWithStatus2AndPrintNothing) {
@@ -297,7 +347,7 @@ TEST(TableCommand, SameBytesInEveryLocaleAndLanguage) {
     const Outcome reference = RunProgram({"--table"}, {"LC_ALL=C"});
     ASSERT_EQ(reference.status, 0) << reference.err;
     for (const std::string& line : Split(reference.out, '\n'))
-        ASSERT_EQ(Split(line, ',').size(), 12u) << line;
+        ASSERT_EQ(Split(line, ',').size(), 15u) << line;
     const std::vector<std::vector<std::string>> locales = {
         {},
         {"LC_ALL=C"},
@@ -327,7 +377,7 @@ TEST(TableCommand, DailyMotionsAcrossTheEquinoxAndNoNegativeZero) {
     bool passedZero = false;
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::vector<std::string> now = Split(lines[i], ','), before = Split(lines[i - 1], ',');
-        ASSERT_EQ(now.size(), 12u) << lines[i];
+        ASSERT_EQ(now.size(), 15u) << lines[i];
         SCOPED_TRACE(now[1]);
         // The Sun moves a little under or over a degree a day in longitude,
         // between 0.89 and 1.11 in right ascension.
@@ -389,7 +439,7 @@ TEST(TableCommand, TrueSolarDayAgreesWithTheMotionInRightAscension) {
         ASSERT_EQ(lines.size(), 124u);
         for (size_t i = 2; i < lines.size(); ++i) {
             const std::vector<std::string> f = Split(lines[i], ',');
-            ASSERT_EQ(f.size(), 12u);
+            ASSERT_EQ(f.size(), 15u);
             EXPECT_NEAR(Number(f[7]), (Number(f[9]) - meanMotion) * 240, 1e-6L)
                 << (orbit.empty() ? "" : orbit.back()) << " " << lines[i];
         }

@@ -39,6 +39,16 @@ with tempfile.TemporaryDirectory() as folder:
     done = run("--eccentricity", "50", "--steps", "3", "--out", picture)
     check(done.returncode == 0 and os.path.exists(picture), f"eccentricity 50: {done.stderr!r}")
 
+# A latitude beyond the poles is refused before anything is drawn.
+with tempfile.TemporaryDirectory() as folder:
+    picture = os.path.join(folder, "latitude.png")
+    for latitude in ("90.5", "-91", "north"):
+        done = run("--latitude", latitude, "--out", picture)
+        check(done.returncode == 2 and not os.path.exists(picture),
+              f"--latitude {latitude}: status {done.returncode}")
+    done = run("--latitude", "-90", "--sun-times", "--steps", "3", "--out", picture)
+    check(done.returncode == 0 and os.path.exists(picture), f"--latitude -90: {done.stderr!r}")
+
 # The help.
 done = run("--help")
 check(done.returncode == 0, f"--help: status {done.returncode}")
@@ -55,8 +65,8 @@ for line in synopsis:
     check(not re.search(r"\]\s{2,}\[", line), f"options run together: {line!r}")
 options = ["--size", "--ratio", "--steps", "--all", "--eot", "--analemma", "--points", "--no-sky",
            "--no-daylength", "--before", "--running", "--inside", "--obliquity", "--eccentricity",
-           "--shift", "--components", "--months", "--page", "--keys", "--language", "--title",
-           "--setup", "--out"]
+           "--shift", "--latitude", "--components", "--months", "--sun-times", "--page", "--keys",
+           "--language", "--title", "--setup", "--out"]
 named = re.findall(r"\[(--[a-z-]+)", " ".join(synopsis))
 for option in options:
     check(named.count(option) == 1, f"{option} stands {named.count(option)} times in the usage")

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analemma/observer.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -196,6 +197,43 @@ TEST_P(TextPlaces, YearWithEveryDrawingOn) {
         EXPECT_TRUE(paused);
         EXPECT_TRUE(hint);
     });
+}
+
+// What the latitude and "u" add: the text block's lines of the Sun's day,
+// and in the year diagram the dates of the earliest and latest sunrise and
+// sunset and the hours' scale.
+bool OfTheSunsDay(const TextCell& c) {
+    for (const TextKey label : {TextKey::LabelLatitude, TextKey::LabelNoonAltitude,
+                                TextKey::LabelSunrise, TextKey::LabelSunset})
+        if (c.Text.rfind(Text(label), 0) == 0) return true;
+    return c.Colour == SunTimesColour();
+}
+
+// Away from the default latitude, north and south, with "u" on: those texts
+// stand whole, off the sky and off every other text.
+TEST_P(TextPlaces, YearWithSunriseAndSunsetAwayFromTheDefaultLatitude) {
+    for (const Real latitude : {50.0L, -70.0L}) {
+        for (int l = 0; l < LanguageCount; ++l) {
+            SCOPED_TRACE(std::string(LanguageCodes[l]) + " " + std::to_string(double(latitude)));
+            Texts.Current = Language(l);
+            ::SetUp(false);
+            Observer.Latitude = latitude;
+            Prog.ShowSunTimes = true;
+            RedrawYear();  // as "u" draws it, from a cleared screen
+            Seen = {};
+            RunYearWithEverything();
+            ExpectAllPlaced();
+            int ours = 0;
+            for (const TextCell& c : Seen.shown) ours += OfTheSunsDay(c);
+            EXPECT_GE(ours, 4 + 4);  // four lines, four dates
+            for (const Overlap& o : Seen.overlaps) {
+                // A text of the Sun's day drawn anew over itself is no overlap.
+                if (o.Later.Text == o.Earlier.Text && o.Later.Left == o.Earlier.Left) continue;
+                EXPECT_FALSE(OfTheSunsDay(o.Later) || OfTheSunsDay(o.Earlier))
+                    << Named(o.Later) << " covers part of " << Named(o.Earlier);
+            }
+        }
+    }
 }
 
 std::string Name(const ::testing::TestParamInfo<TextPlaces::ParamType>& info) {

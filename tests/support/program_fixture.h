@@ -2,6 +2,7 @@
 // for the tests that draw the program's screens.
 #pragma once
 
+#include "analemma/observer.h"
 #include "analemma/program.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
@@ -17,6 +18,7 @@ inline void FreshProgram() {
     InitSphere();
     ResetSunModel();
     ResetYear();
+    ResetObserver();
     ResetProgram();
     SetDefaults();
 }

@@ -78,7 +78,7 @@ function spreadsheetAsMachine(text, language) {
   assert.equal(lines[0], desktopTitles);
   const rows = lines.slice(1).map((line) => {
     const cells = line.split(separator);
-    assert.equal(cells.length, 12, `twelve cells: ${line}`);
+    assert.equal(cells.length, 15, `fifteen cells: ${line}`);
     return cells.map((cell) => cell.replace(mark, ".")).join(",");
   });
   return [desktopTable([]).split("\n")[0], ...rows].join("\n");
