@@ -121,8 +121,12 @@ int RunCommandLine(int argc, char** argv) {
 
     std::string text;
     try {
-        text = ComputeYearTable(anyOrbitOption, obliquityFactor, eccentricityFactor, shiftDays,
-                                form);
+        YearInputs inputs;
+        inputs.ChangeOrbit = anyOrbitOption;
+        inputs.ObliquityFactor = obliquityFactor;
+        inputs.EccentricityFactor = eccentricityFactor;
+        inputs.PerihelionShiftDays = shiftDays;
+        text = ComputeYearTable(inputs, form);
     } catch (const FloatError& error) {
         std::fprintf(stderr, "analemma: %s\n", error.what());
         return 1;

@@ -27,10 +27,7 @@ enum class YearTableForm { Machine, Spreadsheet };
 std::string YearTableText(const YearRow (&rows)[StepsPerPass],
                           YearTableForm form = YearTableForm::Machine);
 
-// The table of a start with these answers (changeOrbit false: the orbit as
-// it is, the factors and the shift unused). Leaves the Sun model and the
-// year in the state such a start leaves them. Raises FloatError where the
-// model fails.
-std::string ComputeYearTable(bool changeOrbit, Real obliquityFactor, Real eccentricityFactor,
-                             Real perihelionShiftDays,
+// The table of a start with these inputs (ComputeYearRows). Reads and
+// changes no module state. Raises FloatError where the model fails.
+std::string ComputeYearTable(const YearInputs& inputs,
                              YearTableForm form = YearTableForm::Machine);
