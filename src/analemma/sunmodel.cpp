@@ -109,7 +109,10 @@ Real PerihelionShiftRadians(Real days) {
     return shift;
 }
 
-Real EccentricityFactorLimit() { return 1 / ElementsEccentricity; }
+bool EccentricityFactorUsable(Real factor) {
+    // As the core tests the eccentricity it is given.
+    return std::fabs(factor * ElementsEccentricity) < 1;
+}
 
 SunOrbit OrbitOfAnswers(const TOrbitElements& elements, bool changeOrbit, Real obliquityFactor,
                         Real eccentricityFactor, Real perihelionShiftDays) {

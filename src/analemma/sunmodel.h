@@ -63,9 +63,9 @@ const TOrbitElements& ProgramOrbitElements();
 // turn). Raises FloatError when the shift is too large to be turned into
 // radians.
 Real PerihelionShiftRadians(Real days);
-// The most an eccentricity factor may be in magnitude: the model's orbit
-// stays an ellipse (eccentricity below 1) for every factor below it.
-Real EccentricityFactorLimit();
+// Whether the model can use an eccentricity factor: the orbit stays an
+// ellipse (the eccentricity used below 1 in magnitude).
+bool EccentricityFactorUsable(Real factor);
 
 // The start procedure's handling of the answers: with the orbit changed, the
 // factors and the shift in days (turned into radians here); otherwise the

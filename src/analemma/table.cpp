@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analemma/lesson.h"
+#include "analemma/observer.h"
+#include "analemma/program.h"
 #include "analemma/yeartable.h"
 #include "maths/maths.h"
 #include "platform/platform.h"
@@ -46,7 +49,9 @@ bool ReadNumber(const std::string& text, Real& value, int32_t& errorPos) {
 
 int RunCommandLine(int argc, char** argv) {
     using Platform::OptionSpec;
-    enum Option { Help, Version, Table, Obliquity, Eccentricity, Shift, LanguageOption };
+    enum Option {
+        Help, Version, Table, Obliquity, Eccentricity, Shift, Latitude, Inside, Keys, LanguageOption
+    };
     const std::vector<OptionSpec> options = {
         {OptionSpec::Help, {"h", "help"}, TextUtf8(TextKey::OptionHelp), ""},
         {OptionSpec::Version, {"v", "version"}, TextUtf8(TextKey::OptionVersion), ""},
@@ -55,6 +60,12 @@ int RunCommandLine(int argc, char** argv) {
         {OptionSpec::Value, {"eccentricity-factor"}, TextUtf8(TextKey::OptionEccentricity), "F"},
         {OptionSpec::Value, {"perihelion-shift"}, TextUtf8(TextKey::OptionShift),
          TextUtf8(TextKey::ValueNameDays)},
+        {OptionSpec::Value, {"latitude"}, TextUtf8(TextKey::OptionLatitude),
+         TextUtf8(TextKey::ValueNameDegrees)},
+        {OptionSpec::Flag, {"inside"}, TextUtf8(TextKey::OptionInside), ""},
+        {OptionSpec::Value, {"keys"},
+         FillIn(TextUtf8(TextKey::OptionKeys), {PreparedKeyCharacters()}),
+         TextUtf8(TextKey::ValueNameKeys)},
         // The language was chosen before (main); here it is only checked.
         {OptionSpec::Value, {"language"}, TextUtf8(TextKey::OptionLanguage),
          TextUtf8(TextKey::ValueNameLanguage)},
@@ -86,10 +97,37 @@ int RunCommandLine(int argc, char** argv) {
         return BadCommandLine(FillIn(TextUtf8(TextKey::CommandUnexpectedArgument),
                                      {Quoted(parsed.Positional.front())}));
 
+    const auto valueOf = [&](Option option) {
+        return LessonValue{"--" + options[option].Names.front(), bool(parsed.Set[option]),
+                           parsed.Values[option]};
+    };
     const bool anyOrbitOption = parsed.Set[Obliquity] || parsed.Set[Eccentricity] || parsed.Set[Shift];
-    if (!parsed.Set[Table])
-        return BadCommandLine(TextUtf8(anyOrbitOption ? TextKey::CommandOrbitOnlyWithTable
-                                                      : TextKey::CommandOnlyTable));
+    const bool windowOption = parsed.Set[Inside] || parsed.Set[Keys];
+    if (!parsed.Set[Table]) {
+        if (!anyOrbitOption && !parsed.Set[Latitude] && !windowOption)
+            return BadCommandLine(TextUtf8(TextKey::CommandOnlyTable));
+        // A prepared lesson: the window program, its questions showing these
+        // answers; the view from inside only with --inside.
+        LessonRequest request;
+        request.Obliquity = valueOf(Obliquity);
+        request.Eccentricity = valueOf(Eccentricity);
+        request.Shift = valueOf(Shift);
+        request.Latitude = valueOf(Latitude);
+        request.Keys = valueOf(Keys);
+        request.ViewGiven = true;
+        request.Inside = parsed.Set[Inside];
+        const std::string refusal = PrepareLesson(request);
+        if (!refusal.empty()) return BadCommandLine(refusal);
+        // The window's platform is given the program's name alone: the
+        // options are this program's.
+        return ProgramStart(1, argv);
+    }
+    if (windowOption) return BadCommandLine(TextUtf8(TextKey::CommandLessonWithTable));
+    Real latitude = DefaultLatitude;
+    if (parsed.Set[Latitude]) {
+        const std::string refusal = ReadLatitude(valueOf(Latitude), latitude);
+        if (!refusal.empty()) return BadCommandLine(refusal);
+    }
 
     // --table=spreadsheet: the form for a spreadsheet in the language.
     YearTableForm form = YearTableForm::Machine;
@@ -126,6 +164,7 @@ int RunCommandLine(int argc, char** argv) {
         inputs.ObliquityFactor = obliquityFactor;
         inputs.EccentricityFactor = eccentricityFactor;
         inputs.PerihelionShiftDays = shiftDays;
+        inputs.Latitude = latitude;
         text = ComputeYearTable(inputs, form);
     } catch (const FloatError& error) {
         std::fprintf(stderr, "analemma: %s\n", error.what());
