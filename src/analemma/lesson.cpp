@@ -4,6 +4,7 @@
 #include "analemma/lesson.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "analemma/observer.h"
 #include "analemma/program.h"
@@ -197,8 +198,15 @@ std::vector<LessonSetting> CurrentLessonSettings() {
         settings.push_back({"eccentricity", Utf8From1252(Sun.EccentricityFactorText)});
         settings.push_back({"shift", Utf8From1252(Sun.PerihelionShiftText)});
     }
-    if (Observer.Latitude != DefaultLatitude)
-        settings.push_back({"lat", FormatForMessage(Observer.Latitude)});
+    if (Observer.Latitude != DefaultLatitude) {
+        // With a decimal point, as an address is read in every language.
+        char digits[40];
+        std::snprintf(digits, sizeof digits, "%.10Lg", Observer.Latitude);
+        std::string text = digits;
+        for (char& c : text)
+            if (c == ',') c = '.';
+        settings.push_back({"lat", text});
+    }
     settings.push_back({"view", isYes(Prog.ViewAnswer) ? "inside" : "outside"});
     return settings;
 }
