@@ -170,7 +170,6 @@ enum class TextKey : int {
     CommandUnknownOption,
     CommandMissingValue,
     CommandUnexpectedArgument,
-    CommandOrbitOnlyWithTable,
     CommandOnlyTable,
     CommandNotANumber,
     CommandUnknownLanguage,
