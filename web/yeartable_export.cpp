@@ -5,7 +5,6 @@
 #include <string>
 
 #include "analemma/observer.h"
-#include "analemma/sunmodel.h"
 #include "analemma/year.h"
 #include "analemma/yeartable.h"
 #include "text/parsereal.h"
@@ -34,8 +33,8 @@ extern "C" {
 // [--obliquity-factor F] ... [--latitude DEG]` prints it, or with
 // spreadsheet not 0 as `analemma --table=spreadsheet ...` in the program's
 // language. The text is the caller's to free; it begins with "Fehler: " when
-// the answers give none. The running program's Sun model and year are left
-// as they were.
+// the answers give none. The running program's state is not touched: the
+// table is computed from the answers alone.
 char* AnalemmaYearTable(const char* obliquity, const char* eccentricity, const char* shift,
                         int spreadsheet) {
     const bool changeOrbit = obliquity || eccentricity || shift;
@@ -45,18 +44,19 @@ char* AnalemmaYearTable(const char* obliquity, const char* eccentricity, const c
         if (texts[i] && !ReadAnswer(texts[i], factors[i]))
             return CopyOut(std::string("Fehler: keine Zahl: ") + texts[i]);
 
-    const SunModelState savedSun = Sun;
-    const YearState savedYear = Year;
+    YearInputs inputs;
+    inputs.ChangeOrbit = changeOrbit;
+    inputs.ObliquityFactor = factors[0];
+    inputs.EccentricityFactor = factors[1];
+    inputs.PerihelionShiftDays = factors[2];
+    inputs.Latitude = Observer.Latitude;
     std::string text;
     try {
-        text = ComputeYearTable(changeOrbit, factors[0], factors[1], factors[2],
-                                spreadsheet ? YearTableForm::Spreadsheet : YearTableForm::Machine,
-                                Observer.Latitude);
+        text = ComputeYearTable(inputs,
+                                spreadsheet ? YearTableForm::Spreadsheet : YearTableForm::Machine);
     } catch (const FloatError& error) {
         text = std::string("Fehler: ") + error.what();
     }
-    Sun = savedSun;
-    Year = savedYear;
     return CopyOut(text);
 }
 

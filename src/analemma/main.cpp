@@ -1,6 +1,7 @@
 // The program's entry: the language from the command line or the locale;
 // without further arguments the window program, with them the command line
-// (the year as a table, help, version).
+// (the year as a table, help, version, or the window program with a prepared
+// lesson).
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analemma/lesson.h"
 #include "analemma/observer.h"
 #include "analemma/program.h"
 #include "analemma/sunmodel.h"
@@ -86,6 +87,7 @@ void SetDefaults() {
     Prog.PictureCount = 0;
     Prog.ViewAnswer = Text(TextKey::YesLetters)[0];
     SetOrbitElements();
+    ApplyLessonDefaults();
 }
 
 void ShowTitlePage() {
@@ -127,6 +129,7 @@ void StartProcedure() {
     Win.Started = true;
     Prog.Aborted = false;
     Prog.Paused = false;
+    QueueLessonKeys();
 }
 
 void InitModules(const std::string& executablePath) {

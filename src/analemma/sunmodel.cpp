@@ -81,17 +81,52 @@ void ResetSunModel() {
     Cache = AngleCache{};
 }
 
-void SetOrbitElements() {
-    TOrbitElements& o = Sun.OrbitElements;
-    o.Epoch = ElementsEpoch;
-    o.Inclination = 0;
-    o.NodeLongitude = 0;
-    o.PerihelionLongitude = ElementsPerihelionLongitude;
-    o.MeanAnomalyAtEpoch = ElementsMeanAnomalyAtEpoch;
-    o.Eccentricity = ElementsEccentricity;
-    o.MeanMotion = ElementsMeanMotion;
-    o.SemiMajorAxis = ElementsSemiMajorAxis;
-    o.SemiLatusRectum = (1 - o.Eccentricity * o.Eccentricity) * o.SemiMajorAxis;
+const TOrbitElements& ProgramOrbitElements() {
+    static const TOrbitElements elements = [] {
+        TOrbitElements o;
+        o.Epoch = ElementsEpoch;
+        o.Inclination = 0;
+        o.NodeLongitude = 0;
+        o.PerihelionLongitude = ElementsPerihelionLongitude;
+        o.MeanAnomalyAtEpoch = ElementsMeanAnomalyAtEpoch;
+        o.Eccentricity = ElementsEccentricity;
+        o.MeanMotion = ElementsMeanMotion;
+        o.SemiMajorAxis = ElementsSemiMajorAxis;
+        o.SemiLatusRectum = (1 - o.Eccentricity * o.Eccentricity) * o.SemiMajorAxis;
+        return o;
+    }();
+    return elements;
+}
+
+void SetOrbitElements() { Sun.OrbitElements = ProgramOrbitElements(); }
+
+Real PerihelionShiftRadians(Real days) {
+    // Days of shift to radians of mean anomaly: 365.25 days are one turn.
+    const Real shift = days * TwoPi / ShiftDaysPerTurn;
+    if (!std::isfinite(shift))
+        throw FloatError(
+            FillIn(TextUtf8(TextKey::PerihelionShiftTooLarge), {FormatForMessage(days)}));
+    return shift;
+}
+
+bool EccentricityFactorUsable(Real factor) {
+    // As the core tests the eccentricity it is given.
+    return std::fabs(factor * ElementsEccentricity) < 1;
+}
+
+SunOrbit OrbitOfAnswers(const TOrbitElements& elements, bool changeOrbit, Real obliquityFactor,
+                        Real eccentricityFactor, Real perihelionShiftDays) {
+    // As ApplyOrbitAnswers and ModelOrbit: an effect whose factor is 0 is
+    // switched off (a factor of -0 too).
+    if (!changeOrbit) {
+        obliquityFactor = 1;
+        eccentricityFactor = 1;
+        perihelionShiftDays = 0;
+    }
+    const Real shift = changeOrbit ? PerihelionShiftRadians(perihelionShiftDays) : 0;
+    return SunOrbit{elements,
+                    eccentricityFactor != 0 ? eccentricityFactor * elements.Eccentricity : 0,
+                    obliquityFactor != 0 ? obliquityFactor * BaseObliquity : 0, shift};
 }
 
 void ApplyOrbitAnswers(bool changeOrbit, Real obliquityFactor,
@@ -104,11 +139,7 @@ void ApplyOrbitAnswers(bool changeOrbit, Real obliquityFactor,
         Sun.WithEccentricity = true;
         return;
     }
-    // Days of shift to radians of mean anomaly: 365.25 days are one turn.
-    const Real shift = perihelionShiftDays * TwoPi / ShiftDaysPerTurn;
-    if (!std::isfinite(shift))
-        throw FloatError(FillIn(TextUtf8(TextKey::PerihelionShiftTooLarge),
-                                {FormatForMessage(perihelionShiftDays)}));
+    const Real shift = PerihelionShiftRadians(perihelionShiftDays);
     Sun.ObliquityFactor = obliquityFactor;
     Sun.WithObliquity = obliquityFactor != 0;
     Sun.EccentricityFactor = eccentricityFactor;

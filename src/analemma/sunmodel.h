@@ -56,6 +56,16 @@ void ResetSunModel();
 
 // The orbit elements of the program's defaults.
 void SetOrbitElements();
+// The same elements, apart from the model's state.
+const TOrbitElements& ProgramOrbitElements();
+
+// A perihelion shift in days as radians of mean anomaly (365.25 days are one
+// turn). Raises FloatError when the shift is too large to be turned into
+// radians.
+Real PerihelionShiftRadians(Real days);
+// Whether the model can use an eccentricity factor: the orbit stays an
+// ellipse (the eccentricity used below 1 in magnitude).
+bool EccentricityFactorUsable(Real factor);
 
 // The start procedure's handling of the answers: with the orbit changed, the
 // factors and the shift in days (turned into radians here); otherwise the
@@ -97,6 +107,12 @@ struct SunPlace {
 // computation raised a floating-point fault (the status flags are cleared on
 // entry and checked on return).
 SunPlace ComputeSunPlace(Real JD, const SunOrbit& orbit, const SunPlace& previous);
+
+// The orbit of a start with these answers (as ApplyOrbitAnswers sets them
+// and ModelOrbit gives them), without the model's state. Raises FloatError
+// as PerihelionShiftRadians does.
+SunOrbit OrbitOfAnswers(const TOrbitElements& elements, bool changeOrbit, Real obliquityFactor,
+                        Real eccentricityFactor, Real perihelionShiftDays);
 
 // --- The model's interface, over the core ---------------------------------
 

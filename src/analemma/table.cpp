@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analemma/lesson.h"
 #include "analemma/observer.h"
+#include "analemma/program.h"
 #include "analemma/yeartable.h"
 #include "maths/maths.h"
 #include "platform/platform.h"
@@ -47,7 +49,9 @@ bool ReadNumber(const std::string& text, Real& value, int32_t& errorPos) {
 
 int RunCommandLine(int argc, char** argv) {
     using Platform::OptionSpec;
-    enum Option { Help, Version, Table, Obliquity, Eccentricity, Shift, LanguageOption, Latitude };
+    enum Option {
+        Help, Version, Table, Obliquity, Eccentricity, Shift, Latitude, Inside, Keys, LanguageOption
+    };
     const std::vector<OptionSpec> options = {
         {OptionSpec::Help, {"h", "help"}, TextUtf8(TextKey::OptionHelp), ""},
         {OptionSpec::Version, {"v", "version"}, TextUtf8(TextKey::OptionVersion), ""},
@@ -56,11 +60,15 @@ int RunCommandLine(int argc, char** argv) {
         {OptionSpec::Value, {"eccentricity-factor"}, TextUtf8(TextKey::OptionEccentricity), "F"},
         {OptionSpec::Value, {"perihelion-shift"}, TextUtf8(TextKey::OptionShift),
          TextUtf8(TextKey::ValueNameDays)},
+        {OptionSpec::Value, {"latitude"}, TextUtf8(TextKey::OptionLatitude),
+         TextUtf8(TextKey::ValueNameDegrees)},
+        {OptionSpec::Flag, {"inside"}, TextUtf8(TextKey::OptionInside), ""},
+        {OptionSpec::Value, {"keys"},
+         FillIn(TextUtf8(TextKey::OptionKeys), {PreparedKeyCharacters()}),
+         TextUtf8(TextKey::ValueNameKeys)},
         // The language was chosen before (main); here it is only checked.
         {OptionSpec::Value, {"language"}, TextUtf8(TextKey::OptionLanguage),
          TextUtf8(TextKey::ValueNameLanguage)},
-        {OptionSpec::Value, {"latitude"}, TextUtf8(TextKey::OptionLatitude),
-         TextUtf8(TextKey::ValueNameDegrees)},
     };
     const Platform::ParsedOptions parsed =
         Platform::ParseCommandLine(argc, argv, "analemma", ANALEMMA_VERSION,
@@ -89,11 +97,37 @@ int RunCommandLine(int argc, char** argv) {
         return BadCommandLine(FillIn(TextUtf8(TextKey::CommandUnexpectedArgument),
                                      {Quoted(parsed.Positional.front())}));
 
+    const auto valueOf = [&](Option option) {
+        return LessonValue{"--" + options[option].Names.front(), bool(parsed.Set[option]),
+                           parsed.Values[option]};
+    };
     const bool anyOrbitOption = parsed.Set[Obliquity] || parsed.Set[Eccentricity] || parsed.Set[Shift];
-    if (!parsed.Set[Table])
-        return BadCommandLine(TextUtf8(anyOrbitOption || parsed.Set[Latitude]
-                                           ? TextKey::CommandOrbitOnlyWithTable
-                                           : TextKey::CommandOnlyTable));
+    const bool windowOption = parsed.Set[Inside] || parsed.Set[Keys];
+    if (!parsed.Set[Table]) {
+        if (!anyOrbitOption && !parsed.Set[Latitude] && !windowOption)
+            return BadCommandLine(TextUtf8(TextKey::CommandOnlyTable));
+        // A prepared lesson: the window program, its questions showing these
+        // answers; the view from inside only with --inside.
+        LessonRequest request;
+        request.Obliquity = valueOf(Obliquity);
+        request.Eccentricity = valueOf(Eccentricity);
+        request.Shift = valueOf(Shift);
+        request.Latitude = valueOf(Latitude);
+        request.Keys = valueOf(Keys);
+        request.ViewGiven = true;
+        request.Inside = parsed.Set[Inside];
+        const std::string refusal = PrepareLesson(request);
+        if (!refusal.empty()) return BadCommandLine(refusal);
+        // The window's platform is given the program's name alone: the
+        // options are this program's.
+        return ProgramStart(1, argv);
+    }
+    if (windowOption) return BadCommandLine(TextUtf8(TextKey::CommandLessonWithTable));
+    Real latitude = DefaultLatitude;
+    if (parsed.Set[Latitude]) {
+        const std::string refusal = ReadLatitude(valueOf(Latitude), latitude);
+        if (!refusal.empty()) return BadCommandLine(refusal);
+    }
 
     // --table=spreadsheet: the form for a spreadsheet in the language.
     YearTableForm form = YearTableForm::Machine;
@@ -107,15 +141,13 @@ int RunCommandLine(int argc, char** argv) {
     // The answers of a program start: factors 1 and 1, shift 0 when the orbit
     // is kept; any orbit option means the orbit is changed.
     Real obliquityFactor = 1, eccentricityFactor = 1, shiftDays = 0;
-    Real latitude = DefaultLatitude;
     struct NumberOption {
         Option option;
         Real& value;
     };
     for (const NumberOption& o : {NumberOption{Obliquity, obliquityFactor},
                                   NumberOption{Eccentricity, eccentricityFactor},
-                                  NumberOption{Shift, shiftDays},
-                                  NumberOption{Latitude, latitude}}) {
+                                  NumberOption{Shift, shiftDays}}) {
         if (!parsed.Set[o.option]) continue;
         const std::string& text = parsed.Values[o.option];
         int32_t errorPos = 0;
@@ -125,14 +157,15 @@ int RunCommandLine(int argc, char** argv) {
                                           std::to_string(errorPos)}));
     }
 
-    if (!(latitude >= MinLatitude && latitude <= MaxLatitude))
-        return BadCommandLine(FillIn(TextUtf8(TextKey::CommandLatitudeOutOfRange),
-                                     {Quoted(parsed.Values[Latitude])}));
-
     std::string text;
     try {
-        text = ComputeYearTable(anyOrbitOption, obliquityFactor, eccentricityFactor, shiftDays,
-                                form, latitude);
+        YearInputs inputs;
+        inputs.ChangeOrbit = anyOrbitOption;
+        inputs.ObliquityFactor = obliquityFactor;
+        inputs.EccentricityFactor = eccentricityFactor;
+        inputs.PerihelionShiftDays = shiftDays;
+        inputs.Latitude = latitude;
+        text = ComputeYearTable(inputs, form);
     } catch (const FloatError& error) {
         std::fprintf(stderr, "analemma: %s\n", error.what());
         return 1;

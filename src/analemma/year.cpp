@@ -129,6 +129,60 @@ bool SamePlace(const SunPlace& a, const SunPlace& b) {
 
 }  // namespace
 
+void ComputeYearRows(const YearInputs& in, YearRow (&rows)[StepsPerPass]) {
+    const TOrbitElements& elements = ProgramOrbitElements();
+    const SunOrbit orbit = OrbitOfAnswers(elements, in.ChangeOrbit, in.ObliquityFactor,
+                                          in.EccentricityFactor, in.PerihelionShiftDays);
+    const Real n = elements.MeanMotion;
+    const Real startJD = JulianDay(in.StartDate, in.TimeOfDay);
+
+    // The set-up (YearStart, YearStartOffset): the Sun at the start, and the
+    // pass of the mean offset, each place solved from the one before.
+    SunPlace place = ComputeSunPlace(startJD, orbit, in.Seed);
+    const Real alpha0 = place.RightAscension;
+    Real sum = 0;
+    int count = 0;
+    Real J = startJD;
+    while (J < startJD + DaysPerPass) {
+        J = J + DaysPerStep;
+        count = count + 1;
+        place = ComputeSunPlace(J, orbit, place);
+        sum = sum + TimeDifference(place.RightAscension, ReduceTurns(alpha0 + (J - startJD) * n));
+    }
+    const Real offset = sum / count;
+
+    // The steps (StepCompute, StepCommit), going on from the end of that pass.
+    Real previousZ = 0;  // 0: not yet set
+    for (int32_t i = 0; i < StepsPerPass; ++i) {
+        YearRow& row = rows[i];
+        row.StepIndex = i;
+        row.JD = i * DaysPerStep + startJD;
+        Real clockTime;
+        CalendarDate(row.JD, row.Date, clockTime);
+        place = ComputeSunPlace(row.JD, orbit, place);
+        const Real meanAlpha = ReduceTurns((row.JD - startJD) * n + alpha0);
+        Real Z = -(place.RightAscension - meanAlpha) / DegToRad * MinutesPerDegree - offset;
+        if (Z > MinuteLimit) Z = Z - MinutesPerDay;
+        if (Z < -MinuteLimit) Z = Z + MinutesPerDay;
+        if (previousZ == 0) previousZ = Z;
+        row.Alpha = place.RightAscension;
+        row.Delta = place.Declination;
+        row.Lambda = place.Longitude;
+        row.EquationOfTime = Z;
+        row.DayLength = (previousZ - Z) * SecondsPerMinute / DaysPerStep;
+        row.VLambda = place.VLambda;
+        row.VAlpha = place.VAlpha;
+        previousZ = Z;
+    }
+
+    YearParts parts;
+    ComputeYearParts(orbit, startJD, in.Seed, parts);
+    for (int i = 0; i < StepsPerPass; ++i) {
+        rows[i].EotEccentricity = parts.Eccentricity.Z[i];
+        rows[i].EotObliquity = parts.Obliquity.Z[i];
+    }
+}
+
 void ComputeYearCurve(const SunOrbit& orbit, Real startJD, const SunPlace& seed, YearCurve& out) {
     const Real n = orbit.Elements.MeanMotion;
     // The Sun at the start, and the pass of the mean offset: the days of the

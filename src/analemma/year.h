@@ -7,6 +7,7 @@
 //              ...text block, sky, analemma point...
 #pragma once
 
+#include "analemma/observer.h"
 #include "analemma/sunmodel.h"
 #include "astro/astro.h"
 #include "maths/maths.h"
@@ -80,6 +81,27 @@ struct YearRow {
 // the time step computes it (the earlier Sun not shown). The orbit
 // parameters must be set before. Raises FloatError where the model fails.
 void ComputeYear(YearRow (&rows)[StepsPerPass]);
+
+// --- The year of given answers, from them alone ---------------------------
+
+// What a year's numbers depend on: the start's answers, the start's day and
+// time, where the model's Sun stood before the start (the seed: all zeros at
+// a program's first start), and the observer's place.
+struct YearInputs {
+    bool ChangeOrbit = false;  // false: the orbit as it is, the three below unused
+    Real ObliquityFactor = 1;
+    Real EccentricityFactor = 1;
+    Real PerihelionShiftDays = 0;
+    DateRec StartDate{0, 1, 2002};  // 31 December 2001
+    Real TimeOfDay = 12.0L;         // h.mm
+    SunPlace Seed;
+    Real Latitude = DefaultLatitude;  // degrees, north positive
+};
+// The rows ComputeYear and AddYearParts give for a start with these inputs,
+// to the last bit, computed from the inputs alone: no module state is read
+// or changed. Raises FloatError where the model fails (the shift too large
+// to turn into radians, an eccentricity of 1 or more).
+void ComputeYearRows(const YearInputs& in, YearRow (&rows)[StepsPerPass]);
 
 // --- The equation of time's two parts -----------------------------------
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -14,19 +15,6 @@
 #include "texts/texts.h"
 
 namespace {
-
-constexpr const char* MachineHeader =
-    "step,date,jd,alpha_deg,delta_deg,lambda_deg,eot_min,daylength_dev_s,"
-    "vlambda_deg_per_day,valpha_deg_per_day,eot_eccentricity_min,eot_obliquity_min,"
-    "noon_altitude_deg,sunrise_h,sunset_h\n";
-
-constexpr TextKey SpreadsheetTitles[] = {
-    TextKey::ColumnStep,           TextKey::ColumnDate,         TextKey::ColumnJulianDay,
-    TextKey::ColumnRightAscension, TextKey::ColumnDeclination,  TextKey::ColumnLongitude,
-    TextKey::ColumnEquationOfTime, TextKey::ColumnTrueSolarDay, TextKey::ColumnMotionLongitude,
-    TextKey::ColumnMotionRightAscension, TextKey::ColumnEotEccentricity, TextKey::ColumnEotObliquity,
-    TextKey::ColumnNoonAltitude,   TextKey::ColumnSunrise,      TextKey::ColumnSunset,
-};
 
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -95,6 +83,67 @@ Real StepDayLength(Real before, Real now) {
     return difference * SecondsPerMinute / DaysPerStep;
 }
 
+// The table's columns after the step and the date, in their order: the
+// machine form's name, the spreadsheet's title, and the cell of row i (none:
+// the cell stays empty). A further column is one more entry.
+using Rows = YearRow[StepsPerPass];
+struct YearColumn {
+    const char* Name;
+    TextKey Title;
+    std::optional<Real> (*Cell)(const Rows& rows, int i, Real latitude);
+};
+
+using CellValue = std::optional<Real>;
+constexpr YearColumn Columns[] = {
+    {"jd", TextKey::ColumnJulianDay, [](const Rows& rows, int i, Real) -> CellValue { return rows[i].JD; }},
+    {"alpha_deg", TextKey::ColumnRightAscension,
+     [](const Rows& rows, int i, Real) -> CellValue { return rows[i].Alpha / DegToRad; }},
+    {"delta_deg", TextKey::ColumnDeclination,
+     [](const Rows& rows, int i, Real) -> CellValue { return rows[i].Delta / DegToRad; }},
+    {"lambda_deg", TextKey::ColumnLongitude,
+     [](const Rows& rows, int i, Real) -> CellValue { return rows[i].Lambda / DegToRad; }},
+    {"eot_min", TextKey::ColumnEquationOfTime,
+     [](const Rows& rows, int i, Real) -> CellValue { return rows[i].EquationOfTime; }},
+    // What needs the step before stays empty in the first step.
+    {"daylength_dev_s", TextKey::ColumnTrueSolarDay,
+     [](const Rows& rows, int i, Real) -> CellValue {
+         if (i == 0) return std::nullopt;
+         return StepDayLength(rows[i - 1].EquationOfTime, rows[i].EquationOfTime);
+     }},
+    {"vlambda_deg_per_day", TextKey::ColumnMotionLongitude,
+     [](const Rows& rows, int i, Real) -> CellValue {
+         if (i == 0) return std::nullopt;
+         return StepMotion(rows[i - 1].Lambda, rows[i].Lambda);
+     }},
+    {"valpha_deg_per_day", TextKey::ColumnMotionRightAscension,
+     [](const Rows& rows, int i, Real) -> CellValue {
+         if (i == 0) return std::nullopt;
+         return StepMotion(rows[i - 1].Alpha, rows[i].Alpha);
+     }},
+    {"eot_eccentricity_min", TextKey::ColumnEotEccentricity,
+     [](const Rows& rows, int i, Real) -> CellValue { return rows[i].EotEccentricity; }},
+    {"eot_obliquity_min", TextKey::ColumnEotObliquity,
+     [](const Rows& rows, int i, Real) -> CellValue { return rows[i].EotObliquity; }},
+    // The Sun's day at the latitude (degrees); no sunrise or sunset where it
+    // stays up or down all day.
+    {"noon_altitude_deg", TextKey::ColumnNoonAltitude,
+     [](const Rows& rows, int i, Real latitude) -> CellValue {
+         return SunDayAt(latitude, rows[i].Delta, rows[i].EquationOfTime).NoonAltitude;
+     }},
+    {"sunrise_h", TextKey::ColumnSunrise,
+     [](const Rows& rows, int i, Real latitude) -> CellValue {
+         const SunDay day = SunDayAt(latitude, rows[i].Delta, rows[i].EquationOfTime);
+         if (day.Times.Kind != DaylightKind::RisesAndSets) return std::nullopt;
+         return day.Times.Rise;
+     }},
+    {"sunset_h", TextKey::ColumnSunset,
+     [](const Rows& rows, int i, Real latitude) -> CellValue {
+         const SunDay day = SunDayAt(latitude, rows[i].Delta, rows[i].EquationOfTime);
+         if (day.Times.Kind != DaylightKind::RisesAndSets) return std::nullopt;
+         return day.Times.Set;
+     }},
+};
+
 }  // namespace
 
 std::string YearTableText(const YearRow (&rows)[StepsPerPass], YearTableForm form,
@@ -106,67 +155,41 @@ std::string YearTableText(const YearRow (&rows)[StepsPerPass], YearTableForm for
     std::string text;
     if (spreadsheet) {
         text = ByteOrderMark;
-        for (const TextKey title : SpreadsheetTitles) {
-            if (title != SpreadsheetTitles[0]) text += separator;
-            text += SpreadsheetField(TextUtf8(title), separator);
-        }
-        text += '\n';
+        text += SpreadsheetField(TextUtf8(TextKey::ColumnStep), separator);
+        text += separator;
+        text += SpreadsheetField(TextUtf8(TextKey::ColumnDate), separator);
     } else {
-        text = MachineHeader;
+        text = "step,date";
     }
+    for (const YearColumn& column : Columns) {
+        text += separator;
+        text += spreadsheet ? SpreadsheetField(TextUtf8(column.Title), separator) : column.Name;
+    }
+    text += '\n';
 
-    const auto appendReal = [&](Real value) {
-        std::string digits = RealDigits(value);
-        for (char& c : digits)
-            if (c == '.') c = mark;
-        text += digits;
-    };
     for (int i = 0; i < StepsPerPass; ++i) {
         const YearRow& row = rows[i];
         char start[48];
         std::snprintf(start, sizeof start, "%d%c%04d-%02d-%02d", int(row.StepIndex), separator,
                       int(row.Date.Year), int(row.Date.Month), int(row.Date.Day));
         text += start;
-        for (const Real value : {row.JD, row.Alpha / DegToRad, row.Delta / DegToRad,
-                                 row.Lambda / DegToRad, row.EquationOfTime}) {
+        for (const YearColumn& column : Columns) {
             text += separator;
-            appendReal(value);
-        }
-        // What needs the step before stays empty in the first step.
-        const bool previous = i > 0;
-        text += separator;
-        if (previous) appendReal(StepDayLength(rows[i - 1].EquationOfTime, row.EquationOfTime));
-        text += separator;
-        if (previous) appendReal(StepMotion(rows[i - 1].Lambda, row.Lambda));
-        text += separator;
-        if (previous) appendReal(StepMotion(rows[i - 1].Alpha, row.Alpha));
-        for (const Real value : {row.EotEccentricity, row.EotObliquity}) {
-            text += separator;
-            appendReal(value);
-        }
-        // The Sun's day at the latitude; no sunrise or sunset where it stays
-        // up or down all day.
-        const SunDay day = SunDayAt(latitude, row.Delta, row.EquationOfTime);
-        text += separator;
-        appendReal(day.NoonAltitude);
-        const bool risesAndSets = day.Times.Kind == DaylightKind::RisesAndSets;
-        for (const Real value : {day.Times.Rise, day.Times.Set}) {
-            text += separator;
-            if (risesAndSets) appendReal(value);
+            const CellValue value = column.Cell(rows, i, latitude);
+            if (!value) continue;
+            std::string digits = RealDigits(*value);
+            for (char& c : digits)
+                if (c == '.') c = mark;
+            text += digits;
         }
         text += '\n';
     }
     return text;
 }
 
-std::string ComputeYearTable(bool changeOrbit, Real obliquityFactor, Real eccentricityFactor,
-                             Real perihelionShiftDays, YearTableForm form, Real latitude) {
+std::string ComputeYearTable(const YearInputs& inputs, YearTableForm form) {
+    // Kept out of the stack, which is small in the page.
     static YearRow rows[StepsPerPass];
-    ResetSunModel();
-    ResetYear();
-    SetOrbitElements();
-    ApplyOrbitAnswers(changeOrbit, obliquityFactor, eccentricityFactor, perihelionShiftDays);
-    ComputeYear(rows);
-    AddYearParts(rows);
-    return YearTableText(rows, form, latitude);
+    ComputeYearRows(inputs, rows);
+    return YearTableText(rows, form, inputs.Latitude);
 }

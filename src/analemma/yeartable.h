@@ -17,8 +17,7 @@
 //   byte-order mark, the language's separator and decimal mark (German: ";"
 //   and ","; English: "," and "."), the column titles in the language.
 // Cells without a value stay empty: in step 0 the daily motions and the
-// true solar day's deviation, which need the step before; sunrise and sunset
-// on a day of polar day or polar night.
+// true solar day's deviation, which need the step before.
 enum class YearTableForm { Machine, Spreadsheet };
 
 
@@ -32,11 +31,7 @@ std::string YearTableText(const YearRow (&rows)[StepsPerPass],
                           YearTableForm form = YearTableForm::Machine,
                           Real latitude = DefaultLatitude);
 
-// The table of a start with these answers (changeOrbit false: the orbit as
-// it is, the factors and the shift unused). Leaves the Sun model and the
-// year in the state such a start leaves them. Raises FloatError where the
-// model fails.
-std::string ComputeYearTable(bool changeOrbit, Real obliquityFactor, Real eccentricityFactor,
-                             Real perihelionShiftDays,
-                             YearTableForm form = YearTableForm::Machine,
-                             Real latitude = DefaultLatitude);
+// The table of a start with these inputs (ComputeYearRows). Reads and
+// changes no module state. Raises FloatError where the model fails.
+std::string ComputeYearTable(const YearInputs& inputs,
+                             YearTableForm form = YearTableForm::Machine);

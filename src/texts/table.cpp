@@ -240,7 +240,10 @@ const TextEntry TextTable[TextCount] = {
     {K::CommandDescription,
      {"Zeitgleichung und Analemma. Ohne Optionen startet das Programm im Fenster; "
       "mit --table gibt es die Zahlen eines Jahres (31.12.2001 bis 1.1.2003 in "
-      "Schritten von 3 Tagen) als CSV-Tabelle aus, ohne Fenster.\n"
+      "Schritten von 3 Tagen) als CSV-Tabelle aus, ohne Fenster. Mit den Optionen einer "
+      "vorbereiteten Stunde (--obliquity-factor, --eccentricity-factor, --perihelion-shift, "
+      "--latitude, --inside, --keys) ohne --table startet es im Fenster, und seine Fragen "
+      "zeigen diese Werte als Vorgabe: Enter übernimmt sie.\n"
       "Spalten der Tabelle: step (Schritt), date (Datum), jd (julianischer Tag), "
       "alpha_deg und delta_deg (Rektaszension und Deklination der Sonne in Grad), "
       "lambda_deg (ekliptikale Länge in Grad), eot_min (Zeitgleichung in Minuten), "
@@ -256,7 +259,11 @@ const TextEntry TextTable[TextCount] = {
       "sunrise_h und sunset_h leer.",
       "The equation of time and the analemma. Without options the program starts in "
       "its window; with --table it prints the numbers of one year (31 December 2001 to "
-      "1 January 2003 in steps of 3 days) as a CSV table, without a window.\n"
+      "1 January 2003 in steps of 3 days) as a CSV table, without a window. With the "
+      "options of a prepared lesson (--obliquity-factor, --eccentricity-factor, "
+      "--perihelion-shift, --latitude, --inside, --keys) and without --table it starts in "
+      "its window, and its questions show these values as their defaults: Enter takes "
+      "them.\n"
       "Columns of the table: step, date, jd (Julian day), alpha_deg and delta_deg "
       "(the Sun's right ascension and declination in degrees), lambda_deg (ecliptic "
       "longitude in degrees), eot_min (equation of time in minutes), daylength_dev_s "
@@ -296,15 +303,16 @@ const TextEntry TextTable[TextCount] = {
     {K::ValueNameLanguage, {"SPRACHE", "LANGUAGE"}},
     {K::CommandUsage,
      {"Aufruf: analemma --table[=spreadsheet] [--obliquity-factor F] [--eccentricity-factor F] "
-      "[--perihelion-shift TAGE] [--latitude GRAD]   (mehr mit --help)",
+      "[--perihelion-shift TAGE] [--latitude GRAD]   oder im Fenster: analemma [--obliquity-factor F] "
+      "[--eccentricity-factor F] [--perihelion-shift TAGE] [--latitude GRAD] [--inside] "
+      "[--keys TASTEN]   (mehr mit --help)",
       "Usage: analemma --table[=spreadsheet] [--obliquity-factor F] [--eccentricity-factor F] "
-      "[--perihelion-shift DAYS] [--latitude DEG]   (more with --help)"}},
+      "[--perihelion-shift DAYS] [--latitude DEG]   or in the window: analemma [--obliquity-factor F] "
+      "[--eccentricity-factor F] [--perihelion-shift DAYS] [--latitude DEG] [--inside] "
+      "[--keys KEYS]   (more with --help)"}},
     {K::CommandUnknownOption, {"unbekannte Option %1", "unknown option %1"}},
     {K::CommandMissingValue, {"zur Option %1 fehlt der Wert", "the option %1 needs a value"}},
     {K::CommandUnexpectedArgument, {"unerwartetes Argument %1", "unexpected argument %1"}},
-    {K::CommandOrbitOnlyWithTable,
-     {"die Optionen zur Erdbahn gelten nur zusammen mit --table",
-      "the options for the Earth's orbit work only together with --table"}},
     {K::CommandOnlyTable,
      {"ohne Fenster gibt es nur --table, --help und --version",
       "without a window there are only --table, --help and --version"}},
@@ -318,6 +326,41 @@ const TextEntry TextTable[TextCount] = {
     {K::CommandUnknownTableForm,
      {"unbekannte Form %1 für --table (bekannt: spreadsheet)",
       "unknown form %1 for --table (known: spreadsheet)"}},
+    {K::OptionLatitude,
+     {"Die geographische Breite des Beobachters in Grad, -90 bis 90, Süden negativ "
+      "(Vorgabe 35): im Fenster für den Himmel, mit --table für die Spalten "
+      "noon_altitude_deg, sunrise_h und sunset_h.",
+      "The observer's latitude in degrees, -90 to 90, south negative (default 35): in "
+      "the window for the sky, with --table for the columns noon_altitude_deg, sunrise_h "
+      "and sunset_h."}},
+    {K::OptionInside,
+     {"Im Fenster: die Himmelskugel von innen als Vorgabe der Frage; ohne die Option, "
+      "wenn eine andere Option einer vorbereiteten Stunde gegeben ist, von außen.",
+      "In the window: the celestial sphere from inside as the question's default; "
+      "without this option, when another option of a prepared lesson is given, from "
+      "outside."}},
+    {K::OptionKeys,
+     {"Im Fenster: diese Tasten nach dem Aufbau des Bildschirms ausführen, als wären sie "
+      "getippt (möglich: %1; < und > sind die Pfeiltasten links und rechts, das "
+      "Leerzeichen ist ein Schritt; s, Esc und Strg+C nicht).",
+      "In the window: carry out these keys after the screen is set up, as if typed "
+      "(possible: %1; < and > are the Left and Right arrows, the blank is a step; not s, "
+      "Esc or Ctrl+C)."}},
+    {K::ValueNameDegrees, {"GRAD", "DEG"}},
+    {K::ValueNameKeys, {"TASTEN", "KEYS"}},
+    {K::CommandLessonWithTable,
+     {"--inside und --keys gelten nur ohne --table", "--inside and --keys work only without --table"}},
+    {K::LessonValueRefused, {"%1: %2", "%1: %2"}},
+    {K::LessonLatitudeOutside,
+     {"%1: %2 liegt nicht zwischen %3 und %4 Grad", "%1: %2 is not between %3 and %4 degrees"}},
+    {K::LessonKeyRefused,
+     {"%1: das Zeichen %2 an Stelle %3 ist keine Taste, die vorbereitet werden kann "
+      "(möglich: %4)",
+      "%1: the character %2 at position %3 is no key that can be prepared (possible: %4)"}},
+    {K::LessonTooManyKeys,
+     {"%1: höchstens %2 Tasten", "%1: at most %2 keys"}},
+    {K::LessonViewUnknown,
+     {"%1: %2 ist weder %3 noch %4", "%1: %2 is neither %3 nor %4"}},
     {K::HelpUsage, {"Aufruf: %1", "Usage: %1"}},
     {K::HelpOptionsPlaceholder, {"[Optionen]", "[options]"}},
     {K::HelpOptions, {"Optionen:", "Options:"}},
@@ -356,6 +399,16 @@ const TextEntry TextTable[TextCount] = {
     {K::PageTableDataHint,
      {"Dieselben Zahlen mit Kommas und Dezimalpunkten, wie analemma --table sie ausgibt",
       "The same numbers with commas and decimal points, as analemma --table prints them"}},
+    {K::PageLessonLink, {"Link zu diesen Einstellungen", "Link to these settings"}},
+    {K::PageLessonLinkHint,
+     {"Die Adresse dieser Seite mit den Antworten und der Breite kopieren: wer sie öffnet, "
+      "beginnt mit diesen Vorgaben.",
+      "Copy the address of this page with the answers and the latitude: whoever opens it "
+      "starts with these defaults."}},
+    {K::PageLessonLinkCopied, {"Die Adresse ist kopiert.", "The address is copied."}},
+    {K::PageLessonLinkShown,
+     {"Die Adresse zum Kopieren:", "The address to copy:"}},
+    {K::PageLessonRefusedCaption, {"Link nicht verwendbar", "Link not usable"}},
     {K::PageEndedCaption, {"Analemma", "Analemma"}},
     {K::PageEnded, {"Das Programm ist beendet.", "The program has ended."}},
     {K::PageRestart, {"Neu starten", "Start again"}},
@@ -441,15 +494,6 @@ const TextEntry TextTable[TextCount] = {
     {K::HeadlineSunTimesBoth,
      {"Auf-/Untergang und Zeitgleichung", "Sunrise/sunset and equation of time"}},
     {K::SunTimesScale, {"Auf-/Untergang in h", "Sunrise/sunset in h"}},
-    {K::OptionLatitude,
-     {"Geographische Breite des Beobachters in Grad, -90 bis 90, Süden negativ (Vorgabe 35): "
-      "für die Spalten noon_altitude_deg, sunrise_h und sunset_h.",
-      "The observer's latitude in degrees, -90 to 90, south negative (default 35): for the "
-      "columns noon_altitude_deg, sunrise_h and sunset_h."}},
-    {K::ValueNameDegrees, {"GRAD", "DEG"}},
-    {K::CommandLatitudeOutOfRange,
-     {"--latitude: %1 liegt nicht zwischen -90 und 90 Grad",
-      "--latitude: %1 is not between -90 and 90 degrees"}},
     {K::ColumnNoonAltitude,
      {"Mittagshöhe der Sonne (Grad)", "The Sun's noon altitude (degrees)"}},
     {K::ColumnSunrise,

@@ -264,7 +264,8 @@ TEST(TableCommand, BadCommandLinesExitWithStatus2AndPrintNothing) {
         {{"--table", "--perihelion-shift", ""}, "--perihelion-shift"},
         {{"--table", "--obliquity-factor"}, "--obliquity-factor"},
         {{"--table", "extra"}, "extra"},
-        {{"--obliquity-factor", "2"}, "--table"},
+        {{"--inside", "--table"}, "--table"},
+        {{"--table", "--keys", "a"}, "--keys"},
         {{"--table", "--language", "fr"}, "fr"},
         {{"--language", "xx"}, "xx"},
         {{"--language", "xx"}, "de, en"},
@@ -476,3 +477,92 @@ TEST(TableCommand, HelpInTheLanguage) {
 }
 
 }  // namespace
+
+// The options of a prepared lesson without --table: checked as the start's
+// questions and the model check their answers, before any window. A value
+// refused ends the program with status 2 and says why; one taken goes on to
+// the window, which the tests' platform without a screen refuses with
+// status 1 and its own message.
+TEST(PreparedLesson, ValuesAreCheckedBeforeTheWindow) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string said;  // part of the message (German: the program's own)
+    };
+    const std::string possible = "(möglich: < > a d e h k m p t v z \" \")";
+    const std::vector<Case> cases = {
+        // Taken: at the limits, with a comma, the keys a lesson may press.
+        {{"--latitude", "-90"}, 1, "keinen Bildschirm"},
+        {{"--latitude", "90"}, 1, "keinen Bildschirm"},
+        {{"--latitude", "-33,9", "--inside"}, 1, "keinen Bildschirm"},
+        {{"--eccentricity-factor", "59.8"}, 1, "keinen Bildschirm"},
+        {{"--eccentricity-factor", "-59,84"}, 1, "keinen Bildschirm"},
+        {{"--obliquity-factor", "0", "--perihelion-shift", "-400"}, 1, "keinen Bildschirm"},
+        {{"--keys", "adehkmptvz<> "}, 1, "keinen Bildschirm"},
+        {{"--keys", ""}, 1, "keinen Bildschirm"},
+        {{"--keys", std::string(255, 'e')}, 1, "keinen Bildschirm"},
+        // Refused.
+        {{"--latitude", "90.001"}, 2, "--latitude: \"90.001\" liegt nicht zwischen -90 und 90 Grad"},
+        {{"--latitude", "-91"}, 2, "--latitude: \"-91\" liegt nicht zwischen -90 und 90 Grad"},
+        {{"--latitude", "Nord"}, 2, "--latitude: \"Nord\" ist keine Zahl (Fehler an Stelle 1)"},
+        {{"--eccentricity-factor", "60"}, 2, "--eccentricity-factor: Die Exzentrizität der Erdbahn"},
+        {{"--eccentricity-factor", "-59.85"}, 2, "verwendet wurde -1,0000935"},
+        {{"--obliquity-factor", "1,5,3"}, 2, "--obliquity-factor: \"1,5,3\" ist keine Zahl"},
+        {{"--perihelion-shift", "1e5000"}, 2, "--perihelion-shift: \"1e5000\" ist keine Zahl"},
+        {{"--keys", "as"}, 2, "--keys: das Zeichen \"s\" an Stelle 2 ist keine Taste"},
+        {{"--keys", "s"}, 2, possible},
+        {{"--keys", "a\x1b"}, 2, "an Stelle 2"},
+        {{"--keys", "\x03"}, 2, "an Stelle 1"},
+        {{"--keys", "aA"}, 2, "das Zeichen \"A\" an Stelle 2"},
+        {{"--keys", "zxa"}, 2, "das Zeichen \"x\" an Stelle 2"},
+        {{"--keys", "a\xc3\xa4z"}, 2, "das Zeichen \"\xc3\xa4\" an Stelle 2"},
+        {{"--keys", "\n"}, 2, "an Stelle 1"},
+        {{"--keys", std::string(256, 'e')}, 2, "--keys: höchstens 255 Tasten"},
+        {{"--keys"}, 2, "--keys"},
+        {{"--inside", "extra"}, 2, "extra"},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += a.substr(0, 20) + " ";
+        SCOPED_TRACE(trace);
+        const Outcome r = RunProgram(c.args, {"QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        // A refusal names the usage; a value taken does not.
+        EXPECT_EQ(r.err.find("--help") != std::string::npos, c.status == 2) << r.err;
+    }
+}
+
+TEST(PreparedLesson, RefusalsInEnglish) {
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"--latitude", "-95"}, "--latitude: \"-95\" is not between -90 and 90 degrees"},
+        {{"--keys", "e s"}, "--keys: the character \"s\" at position 3 is no key that can be "
+                            "prepared (possible: < > a d e h k m p t v z \" \")"},
+        {{"--keys", std::string(300, 'a')}, "--keys: at most 255 keys"},
+        {{"--eccentricity-factor", "70"}, "--eccentricity-factor: The eccentricity of the "
+                                          "Earth's orbit must stay below 1"},
+        {{"--table", "--inside"}, "--inside and --keys work only without --table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::vector<std::string> args = {"--language", "en"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = RunProgram(args, {"QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+}
+
+TEST(PreparedLesson, TheTableTakesTheLatitudeAndChecksIt) {
+    // The latitude is checked as for the window.
+    const Outcome south = RunProgram({"--table", "--latitude", "-35"});
+    EXPECT_EQ(south.status, 0) << south.err;
+    EXPECT_EQ(Split(south.out, '\n').size(), 124u);
+    const Outcome bad = RunProgram({"--table", "--latitude", "100"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--latitude: \"100\" liegt nicht zwischen"), std::string::npos) << bad.err;
+}

@@ -22,6 +22,7 @@ if(TARGET analemma)
   reliability_test(pictures 300 load_test.py pictures)
   reliability_test(type_ahead 300 load_test.py type-ahead)
   reliability_test(slow_keys 300 slow_keys_test.py)
+  reliability_test(lesson 300 lesson_test.py)
   # Continuous running: 5,000 steps in a test run. The whole long run of
   # 20,000 steps (measured: 4 minutes in the normal build, 6 in the
   # sanitizer build) runs with ANALEMMA_LONG_RUN_STEPS=20000 ./dev test.

@@ -945,6 +945,156 @@ async function partsCase(page) {
                  "after the parts button");
 }
 
+// A prepared lesson in the address: Enter alone takes its answers, and the
+// screen after its keys is the desktop's with those answers and keys; the
+// link in the question dialog gives back the address of the settings as
+// they are, through the clipboard or, where that is refused, in a field.
+const LessonQuery = "?obliquity=0.5&eccentricity=3&shift=20&view=inside&keys=z";
+
+// The desktop's screen after the set-up and then the keys, each with its step.
+function desktopScreenAfterKeys(options, keys) {
+  const file = path.join(tempDir("analemma-desktop-"), "screen.png");
+  execFileSync(renderScreen, ["--size", `${Width}x${Height}`, "--page", ...options,
+                              "--steps", "0", "--keys", keys, "--out", file], {
+    env: { ...process.env, QT_QPA_PLATFORM: "offscreen", XDG_RUNTIME_DIR: RendererRuntime,
+           QT_QPA_FONTDIR: "/usr/share/fonts/truetype/liberation" },
+  });
+  return filePixels(file);
+}
+
+// Enter on each question, which must show the given default; the prompts.
+async function enterEach(page, defaults) {
+  const prompts = [];
+  for (const expected of defaults) {
+    const shown = await firstQuestion(page);
+    assert.equal(shown.answer, expected, `the question "${shown.prompt}" shows its default`);
+    prompts.push(shown.prompt);
+    await answer(page);
+  }
+  return prompts;
+}
+
+// The lesson link's address: clicked, then read from the clipboard, or
+// from the field when the clipboard was refused (null: neither).
+async function lessonLinkAddress(page, { refuseClipboard = false } = {}) {
+  if (refuseClipboard) {
+    await page.evaluate(() => {
+      navigator.clipboard.writeText = () => Promise.reject(new Error("refused by the test"));
+    });
+  } else {
+    await page.evaluate(() => navigator.clipboard.writeText("(nothing copied)"));
+  }
+  await page.click("#lesson-link");
+  await page.waitForSelector("#lesson-note:not([hidden])", { timeout: 5000 });
+  const shown = await page.evaluate(() => ({
+    note: document.getElementById("lesson-note").textContent,
+    field: document.getElementById("lesson-address").hidden ? null
+      : document.getElementById("lesson-address").value,
+    selected: document.activeElement === document.getElementById("lesson-address") &&
+      document.getElementById("lesson-address").selectionEnd -
+        document.getElementById("lesson-address").selectionStart,
+  }));
+  if (refuseClipboard) {
+    assert.equal(shown.note, "Die Adresse zum Kopieren:");
+    assert.ok(shown.field, "the address stands in the field when the clipboard is refused");
+    assert.equal(shown.selected, shown.field.length, "the address in the field is selected");
+    return shown.field;
+  }
+  assert.equal(shown.note, "Die Adresse ist kopiert.");
+  assert.equal(shown.field, null, "no field when the address was copied");
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+function queryOf(address) {
+  const params = new URL(address).searchParams;
+  const out = {};
+  params.forEach((value, name) => { out[name] = value; });
+  return out;
+}
+
+async function lessonCase(page) {
+  const origin = new URL(page.url()).origin;
+  await page.browser().defaultBrowserContext().overridePermissions(origin,
+                                                                   ["clipboard-read", "clipboard-write",
+                                                                    "clipboard-sanitized-write"]);
+  // The link's address before any answer: the lesson as the address gave it.
+  await firstQuestion(page);
+  const before = queryOf(await lessonLinkAddress(page));
+  assert.deepEqual(before, { obliquity: "0.5", eccentricity: "3", shift: "20", view: "inside", keys: "z" },
+                   "the link gives back the prepared lesson");
+  const prompts = await enterEach(page, ["j", "0.5", "3", "20", "j"]);
+  assert.match(prompts[1], /Ekliptikschiefe/);
+  assert.match(prompts[4], /Innenseite/);
+  const screen = await settle(page);
+  compareScreens(screen, desktopScreenAfterKeys(["--inside", "--obliquity", "0.5", "--eccentricity", "3",
+                                                 "--shift", "20"], "z"),
+                 "the prepared lesson after its key z",
+                 // A grid line's end on the ground rounds to the next pixel
+                 // in the page's wider long double.
+                 { strayCells: 2 });
+  assert.throws(() => compareScreens(screen, desktopScreenAfterKeys(["--inside", "--obliquity", "0.5",
+                                                                     "--eccentricity", "3", "--shift", "20"], " "),
+                                     "without the key z"), undefined, "the key z was not carried out");
+
+  // Esc: the questions with the last answers; answered otherwise, the link
+  // gives the settings as they now are, the keys of the address kept.
+  await page.keyboard.press("Escape");
+  await firstQuestion(page);
+  await answer(page, "n");
+  await question(page);
+  const kept = queryOf(await lessonLinkAddress(page, { refuseClipboard: true }));
+  assert.deepEqual(kept, { view: "inside", keys: "z" }, "the orbit kept: no factors in the link");
+  await answer(page, "n");
+  await settle(page);
+
+  // A latitude and the view from outside, in English: the link keeps the
+  // language and gives the latitude; the orbit question stays at no.
+  await page.goto(`${origin}/?lang=en&lat=-33.9&view=outside`, { waitUntil: "load" });
+  await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+  const first = await firstQuestion(page);
+  assert.equal(first.answer, "n");
+  await answer(page);
+  const view = await firstQuestion(page);
+  assert.equal(view.answer, "n", "view=outside: the view question's default is no");
+  await page.evaluate(() => navigator.clipboard.writeText(""));
+  await page.click("#lesson-link");
+  await page.waitForSelector("#lesson-note:not([hidden])", { timeout: 5000 });
+  assert.equal(await page.evaluate(() => document.getElementById("lesson-note").textContent),
+               "The address is copied.");
+  assert.deepEqual(queryOf(await page.evaluate(() => navigator.clipboard.readText())),
+                   { lang: "en", lat: "-33.9", view: "outside" });
+}
+
+// Values the desktop refuses: the page names them in a box and starts
+// without the lesson.
+async function lessonRefusedCase(page) {
+  const origin = new URL(page.url()).origin;
+  const cases = [
+    ["?lat=100&obliquity=2", 'lat: "100" liegt nicht zwischen -90 und 90 Grad'],
+    ["?keys=zs", 'keys: das Zeichen "s" an Stelle 2 ist keine Taste, die vorbereitet werden kann'],
+    ["?keys=a%1B", "keys: das Zeichen"],
+    ["?eccentricity=60", "eccentricity: Die Exzentrizität der Erdbahn muss"],
+    ["?shift=zwei", 'shift: "zwei" ist keine Zahl (Fehler an Stelle 1)'],
+    ["?view=oben&obliquity=2", 'view: "oben" ist weder inside noch outside'],
+    ["?lang=en&lat=-91", 'lat: "-91" is not between -90 and 90 degrees'],
+  ];
+  for (const [query, said] of cases) {
+    await page.goto(`${origin}/${query}`, { waitUntil: "load" });
+    await page.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+    await page.waitForSelector("#error:not([hidden])", { timeout: 10000 });
+    const box = await page.evaluate(() => ({
+      title: document.getElementById("error-title").textContent,
+      message: document.getElementById("error-message").textContent,
+    }));
+    assert.equal(box.title, query.includes("lang=en") ? "Link not usable" : "Link nicht verwendbar", query);
+    assert.ok(box.message.startsWith(said), `${query}: the box says "${box.message}"`);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.getElementById("error").hidden);
+    // Nothing of the lesson taken: the orbit question at no.
+    assert.equal((await firstQuestion(page)).answer, "n", `${query}: the plain defaults`);
+  }
+}
+
 // A bigger window: the screen is laid out and drawn anew for it at once,
 // and after Esc the set-up screen too, as the desktop lays out a screen of
 // that size.
@@ -1496,7 +1646,7 @@ const Cases = {
   "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
   focus: focusCase, "browser-keys": browserKeysCase, "picture-numbers": pictureNumbersCase,
   accessibility: accessibilityCase, idle: idleCase,
-  start: startCase,
+  start: startCase, lesson: lessonCase, "lesson-refused": lessonRefusedCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
@@ -1504,7 +1654,7 @@ const PageSizes = {
   parts: { width: Width, height: Height, touch: true },
   density: { width: 1440, height: 900, scale: 2 },
 };
-const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1" };
+const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1", lesson: LessonQuery };
 // Cases that serve a site of their own.
 const SiteCases = { "load-failure": loadFailureCase, loading: loadingCase, "one-file": oneFileCase,
                     offline: offlineCase };

@@ -299,7 +299,8 @@ def case_cli(o):
     cases = [
         ["--version"], ["-v"], ["-hv"], ["--bogus"], ["-x"], ["--help=3"], ["--table=x"],
         ["--table", "--obliquity-factor"], ["--table", "--eccentricity-factor", "abc"],
-        ["--obliquity-factor=2"], ["--table", "extra"], ["--", "--table"],
+        ["--latitude=91"], ["--keys", "as"], ["--table", "--inside"], ["--table", "extra"],
+        ["--", "--table"],
         ["--language=xx", "--table"], ["--language", "en", "--bogus"], ["-"],
     ]
     for args in cases:

@@ -541,6 +541,7 @@ var AnalemmaPage = (function () {
     askNote.hidden = !note;
     askBox.title = hint;
     askInput.value = answer;
+    hideLessonLink();
     // As wide as the prompt and the answer need, as far as the window allows.
     askInput.size = Math.max(12, Math.min(answer.length + 2, 60));
     ask.state = 0;
@@ -669,6 +670,80 @@ var AnalemmaPage = (function () {
                     new TextEncoder().encode(page.yearTable(null, null, null, link.dataset.form)));
       if (askShown) askInput.focus();  // Enter answers the question again
     });
+  });
+
+  // ---- a prepared lesson: ?obliquity=F&eccentricity=F&shift=DAYS&lat=DEG
+  // &view=inside|outside&keys=KEYS gives the first start's questions their
+  // defaults and the keys carried out after its set-up, checked as the
+  // desktop checks its options; a value refused is named in the error box,
+  // and the program starts without the lesson.
+  var LessonNames = ["obliquity", "eccentricity", "shift", "lat", "view", "keys"];
+  page.prepareLesson = function (params) {
+    if (!LessonNames.some(function (name) { return params.has(name); })) return "";
+    var texts = LessonNames.map(function (name) {
+      var text = params.get(name);
+      if (text === null) return 0;
+      var size = lengthBytesUTF8(text) + 1;
+      var pointer = Module._malloc(size);
+      stringToUTF8(text, pointer, size);
+      return pointer;
+    });
+    var result = Module._AnalemmaPrepareLesson(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]);
+    texts.forEach(function (pointer) { if (pointer) Module._free(pointer); });
+    var refusal = UTF8ToString(result);
+    Module._free(result);
+    if (refusal) page.errorOpen(PageTexts.lessonRefusedCaption, refusal);
+    return refusal;
+  };
+
+  // The address of the settings the next start would begin with: this
+  // page's, its other values kept (the language, ?parts=1, ...), the
+  // lesson's keys as the address gave them. Called straight, as the table.
+  page.lessonAddress = function () {
+    var result = Module._AnalemmaLessonSettings();
+    var settings = new URLSearchParams(UTF8ToString(result));
+    Module._free(result);
+    var params = new URLSearchParams(location.search);
+    var keys = params.get("keys");
+    LessonNames.forEach(function (name) { params.delete(name); });
+    settings.forEach(function (value, name) { params.append(name, value); });
+    if (keys !== null) params.append("keys", keys);
+    return location.href.replace(/[?#].*$/, "") + "?" + params.toString();
+  };
+  // "Link zu diesen Einstellungen": the address to the clipboard; where the
+  // browser refuses it, the address selected in a field for copying by hand.
+  var lessonLink = document.getElementById("lesson-link");
+  var lessonNote = document.getElementById("lesson-note");
+  var lessonAddress = document.getElementById("lesson-address");
+  function hideLessonLink() {
+    lessonNote.hidden = true;
+    lessonAddress.hidden = true;
+  }
+  lessonLink.addEventListener("click", function (event) {
+    event.preventDefault();
+    if (!document.body.dataset.ready) return;
+    var address = page.lessonAddress();
+    page.lessonLinkGiven = address;
+    function note(text) {
+      lessonNote.textContent = text;
+      lessonNote.hidden = false;
+    }
+    function byHand() {
+      note(PageTexts.lessonLinkShown);
+      lessonAddress.value = address;
+      lessonAddress.hidden = false;
+      placeAsk();
+      lessonAddress.focus();
+      lessonAddress.select();
+    }
+    var clipboard = navigator.clipboard;
+    if (!clipboard || !clipboard.writeText) { byHand(); return; }
+    clipboard.writeText(address).then(function () {
+      lessonAddress.hidden = true;
+      note(PageTexts.lessonLinkCopied);
+      placeAsk();
+      if (askShown) askInput.focus();  // Enter answers the question again
+    }, byHand);
   });
 
   // ---- the end of the program
@@ -829,6 +904,9 @@ var Module = {
     if (new URLSearchParams(location.search).get("parts") === "1") Module._AnalemmaStartWithParts(1);
     // The key help names Esc in a question as the way to end.
     Module._AnalemmaStartInPage(1);
+    // ?obliquity=...&keys=...: a prepared lesson (after the texts: a value
+    // refused is named in the page's language).
+    AnalemmaPage.prepareLesson(new URLSearchParams(location.search));
     document.body.dataset.ready = "1";
     AnalemmaLoad.finish();
   },
