@@ -33,6 +33,7 @@ PLATFORM_FOLDERS = {
     "qt": {"soft"},
     "web": {"soft"},
     "win32": {"soft"},
+    "memory": {"soft"},
 }
 WINDOWS_HEADER = re.compile(r"^(windows|winuser|wingdi|winbase|mmsystem|shellapi|commctrl|"
                             r"shlobj|objbase|timeapi|shellscalingapi|dwmapi)\.h$", re.I)
