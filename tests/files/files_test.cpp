@@ -19,6 +19,7 @@
 
 #include "graphics/canvas.h"
 #include "platform/qt/qtplatform.h"
+#include "platform/qt/grundfenster.h"
 #include "support/screen_fixture.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,9 @@
 // The drawing primitives, pixel by pixel on the framebuffer.
 
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +13,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "platform/qt/grundfenster.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // World coordinates, number labels and the axes, read back from the
 // framebuffer.
 
+#include <QRect>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "support/locale_scope.h"
+#include "platform/qt/grundfenster.h"
 #include "support/screen_fixture.h"
 
 namespace {

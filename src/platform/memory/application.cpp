@@ -176,6 +176,10 @@ void SetScreenSize(int32_t width, int32_t height) {
 
 void Resize(int32_t width, int32_t height) { TakeResize(width, height); }
 
+void CreatedAgain() {
+    if (Mem.Exists && Mem.Handlers.Created) Mem.Handlers.Created();
+}
+
 void QueueKeyDown(uint16_t virtualKey, uint32_t shift, bool repeats) {
     Event e;
     e.Type = Event::KeyDown;

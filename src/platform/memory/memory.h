@@ -26,6 +26,10 @@ void SetScreenSize(int32_t width, int32_t height);
 // SleepTakingInput the change waits until the wait ends.
 void Resize(int32_t width, int32_t height);
 
+// Calls the Created handler once more, the framebuffer as it is, as a
+// platform that recreates its window does.
+void CreatedAgain();
+
 // The events of the script, handed to the program's handlers in the order
 // queued: by the message loop before each tick, by SleepTakingInput during
 // its wait, and by the loop that runs inside a question or an error box.
