@@ -49,6 +49,7 @@ PLATFORM_FOLDERS = {
 OUTSIDE_FOLDERS = ("tests", "tools", "bench", "web", "fuzz")
 PLATFORM_TESTS = {
     "tests/soft/": {"soft"},
+    "tests/memory/": {"memory"},
     "tests/support/screen_memory.cpp": {"memory"},
     "tests/support/screen_qt.cpp": {"qt"},
     # The desktop's platform: its window, events, dialog, painter, files.

@@ -189,7 +189,8 @@ void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour
     const double r = Mem.Ratio;
     const uint32_t solid = Soft::PixelOf(colour);
     const Soft::DrawArea area = Soft::AreaOf(Mem.Canvas);
-    const int32_t py = int32_t(std::floor((baseline + 0.5) * r));
+    // The baseline where the desktop's painter puts it at the ratio.
+    const int32_t py = int32_t(std::lround(baseline * r));
     // Each character at its own advance (where the ratio is not 1, the
     // pen's place rounded from drawing coordinates).
     int64_t pen = 0;
