@@ -57,7 +57,6 @@ PLATFORM_TESTS = {
     "tests/dialog/": {"qt"},
     "tests/run/": {"qt"},
     "tests/files/": {"qt"},
-    "tests/graphics/": {"qt"},
     "tests/xdialog/": {"qt"},
     "tests/xscreens/": {"qt"},
     "tests/xwindow/": {"qt"},
