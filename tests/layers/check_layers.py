@@ -56,7 +56,6 @@ PLATFORM_TESTS = {
     "tests/window/": {"qt"},
     "tests/dialog/": {"qt"},
     "tests/run/": {"qt"},
-    "tests/files/": {"qt"},
     "tests/xdialog/": {"qt"},
     "tests/xscreens/": {"qt"},
     "tests/xwindow/": {"qt"},
