@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,12 @@ namespace {
 // One font file at one pixel size: its measures, advances and glyphs, each
 // taken at first use.
 struct SizedFace {
+    SizedFace() = default;
+    SizedFace(const SizedFace&) = delete;
+    SizedFace& operator=(const SizedFace&) = delete;
+    ~SizedFace() {
+        if (Face) FT_Done_Face(Face);
+    }
     FT_Face Face = nullptr;
     int32_t Ascent = 0, Descent = 0;
     int32_t Advances[256];
@@ -43,9 +50,18 @@ struct SizedFace {
     Glyph Glyphs[256];
 };
 
-FT_Library Library = nullptr;
-bool LibraryFailed = false;
-std::map<std::pair<std::string, int32_t>, SizedFace*> Faces;
+// FreeType and the faces made so far, kept for the process's life and
+// given back at its end (faces before the library).
+struct FaceStore {
+    FT_Library Library = nullptr;
+    bool LibraryFailed = false;
+    std::map<std::pair<std::string, int32_t>, std::unique_ptr<SizedFace>> Faces;
+    ~FaceStore() {
+        Faces.clear();
+        if (Library) FT_Done_FreeType(Library);
+    }
+};
+FaceStore Store;
 
 // The folder of the font files: ANALEMMA_FONTDIR, or Debian's.
 std::string FontFolder() {
@@ -64,23 +80,25 @@ std::string FileOf(const std::string& name, bool bold) {
 
 SizedFace* FaceFor(const std::string& file, int32_t pixels) {
     const auto key = std::make_pair(file, pixels);
-    if (auto it = Faces.find(key); it != Faces.end()) return it->second;
-    if (!Library && !LibraryFailed && FT_Init_FreeType(&Library) != 0) LibraryFailed = true;
-    if (!Library) return nullptr;
+    if (auto it = Store.Faces.find(key); it != Store.Faces.end()) return it->second.get();
+    if (!Store.Library && !Store.LibraryFailed && FT_Init_FreeType(&Store.Library) != 0)
+        Store.LibraryFailed = true;
+    if (!Store.Library) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(Library, file.c_str(), 0, &face) != 0) return nullptr;
+    if (FT_New_Face(Store.Library, file.c_str(), 0, &face) != 0) return nullptr;
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels)) != 0) {
         FT_Done_Face(face);
         return nullptr;
     }
-    auto* sized = new SizedFace;
+    auto sized = std::make_unique<SizedFace>();
     sized->Face = face;
     const double scale = double(pixels) / face->units_per_EM;
     sized->Ascent = int32_t(std::lround(face->ascender * scale));
     sized->Descent = int32_t(std::lround(-face->descender * scale));
     for (int32_t& a : sized->Advances) a = -1;
-    Faces[key] = sized;
-    return sized;
+    SizedFace* made = sized.get();
+    Store.Faces[key] = std::move(sized);
+    return made;
 }
 
 FT_UInt GlyphIndex(SizedFace& f, unsigned char code) {
@@ -130,7 +148,7 @@ struct Platform::Font {
 };
 
 namespace {
-std::vector<Platform::Font*> Fonts;  // every font made so far
+std::vector<std::unique_ptr<Platform::Font>> Fonts;  // every font made so far
 Platform::Font* Current = nullptr;
 Platform::Font* Saved = nullptr;
 }  // namespace
@@ -140,16 +158,16 @@ namespace Platform {
 bool SetFont(const std::string& name, int32_t pixels, bool bold) {
     if (pixels < 1) pixels = 1;
     const double ratio = Mem.Ratio;
-    for (Font* f : Fonts)
+    for (const std::unique_ptr<Font>& f : Fonts)
         if (f->Name == name && f->Pixels == pixels && f->Bold == bold && f->Ratio == ratio) {
-            Current = f;
+            Current = f.get();
             return true;
         }
     const std::string file = FileOf(name, bold);
     SizedFace* measured = FaceFor(file, pixels);
     SizedFace* drawn = ratio == 1 ? measured : FaceFor(file, int32_t(std::lround(pixels * ratio)));
     if (!measured || !drawn) return false;
-    auto* font = new Font;
+    auto font = std::make_unique<Font>();
     font->Name = name;
     font->Pixels = pixels;
     font->Bold = bold;
@@ -159,8 +177,8 @@ bool SetFont(const std::string& name, int32_t pixels, bool bold) {
     font->Metrics.Ascent = measured->Ascent;
     font->Metrics.Height = measured->Ascent + measured->Descent;
     font->Metrics.CharWidth = AdvanceOf(*measured, 'T');
-    Fonts.push_back(font);
-    Current = font;
+    Current = font.get();
+    Fonts.push_back(std::move(font));
     return true;
 }
 
