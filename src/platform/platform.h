@@ -362,34 +362,12 @@ bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t&
 
 // ---------------------------------------------------------------- command line
 
-// The desktop program's options, parsed the platform's way (a platform
-// without a command line reports no option set). Help and version options
-// print their text and end the process with status 0.
-struct OptionSpec {
-    // OptionalValue: a flag that may carry a value after "=" ("--table" or
-    // "--table=FORM"; "--table FORM" is the flag and an argument).
-    enum Kind { Flag, Value, OptionalValue, Help, Version } Type = Flag;
-    std::vector<std::string> Names;  // UTF-8, without dashes: {"h", "help"}
-    std::string Description;         // UTF-8
-    std::string ValueName;           // for Value options, UTF-8
-};
-struct ParsedOptions {
-    enum Outcome { Parsed, UnknownOption, MissingValue, OtherError } Result = Parsed;
-    std::string Problem;             // the unknown option's or the valueless option's
-                                     // name as the platform reports it, or the error text
-    std::vector<bool> Set;           // per OptionSpec
-    std::vector<std::string> Values; // per OptionSpec (Value options), UTF-8
-    std::vector<bool> ValueGiven;    // per OptionSpec: an OptionalValue with its "="
-    std::vector<std::string> Positional;
-};
-// The help's own words, in the reader's language (UTF-8): "Usage: %1" (%1:
-// the program and the options placeholder), "[options]", "Options:".
-struct HelpHeadings {
-    std::string Usage, OptionsPlaceholder, Options;
-};
-ParsedOptions ParseCommandLine(int argc, char** argv, const std::string& programName,
-                               const std::string& version, const std::string& description,
-                               const HelpHeadings& headings,
-                               const std::vector<OptionSpec>& options);
+// The program's arguments as the system has them, UTF-8, the program's own
+// name first (argv's where the system has nothing better). A program
+// without a console of its own (Windows' GUI programs) is connected to the
+// console it was started from, so that what its command line prints is
+// seen there. The options are parsed above the platform
+// (text/commandline.h).
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 }  // namespace Platform

@@ -1,7 +1,7 @@
 // The memory platform's files: the desktop's file system (POSIX), the
 // atomic write through a new file beside the old one, the reasons a file
 // cannot be created, and the picture codecs (BMP by soft/, PNG through
-// zlib). There is no command line of its own.
+// zlib); the command line's arguments.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -285,16 +285,11 @@ bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t&
     return Soft::DecodeBmp(bytes, pixels, width, height);
 }
 
-// The tools that run on this platform read their own command lines: the
-// program's options are reported as none set.
-ParsedOptions ParseCommandLine(int, char**, const std::string&, const std::string&,
-                               const std::string&, const HelpHeadings&,
-                               const std::vector<OptionSpec>& options) {
-    ParsedOptions parsed;
-    parsed.Set.assign(options.size(), false);
-    parsed.Values.assign(options.size(), std::string());
-    parsed.ValueGiven.assign(options.size(), false);
-    return parsed;
+// The arguments as the process got them.
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i] ? argv[i] : "");
+    return args;
 }
 
 }  // namespace Platform

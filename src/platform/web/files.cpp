@@ -139,14 +139,11 @@ bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t&
     return Soft::DecodeBmp(bytes, pixels, width, height);
 }
 
-ParsedOptions ParseCommandLine(int, char**, const std::string&, const std::string&,
-                               const std::string&, const HelpHeadings&,
-                               const std::vector<OptionSpec>& options) {
-    ParsedOptions parsed;
-    parsed.Set.assign(options.size(), false);
-    parsed.Values.assign(options.size(), std::string());
-    parsed.ValueGiven.assign(options.size(), false);
-    return parsed;
+// The page's program has no command line: only its name.
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i] ? argv[i] : "");
+    return args;
 }
 
 }  // namespace Platform
