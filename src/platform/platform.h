@@ -308,22 +308,39 @@ void KeepDialogsClearOf(int32_t left, int32_t top, int32_t right, int32_t bottom
 void ShowError(const std::string& title, const std::string& messageUtf8);
 
 // ---------------------------------------------------------------- files
-// error values are errno codes (0: not known).
+
+// Why a file could not be opened, read or written, as the program tells the
+// causes apart: each platform maps its own error codes onto these (the
+// program words its messages from the kind alone, out of its table of
+// texts).
+enum class FileFault {
+    None,            // not known
+    NoPermission,
+    NotFound,
+    PathNotFolder,   // a part of the path is no folder
+    IsFolder,
+    ReadOnlyMedium,
+    MediumFull,      // the disk or the user's quota
+    FileTooLarge,
+    NameTooLong,
+    InputOutput,
+    Other,
+};
 
 // A plain file (not a folder, pipe or device) that opens for reading.
 bool IsReadableFile(const std::string& path);
 
-// A file open for reading; null when it does not open (error set).
+// A file open for reading; null when it does not open (fault set).
 struct ReadFile;
-ReadFile* OpenForReading(const std::string& path, int& error);
+ReadFile* OpenForReading(const std::string& path, FileFault& fault);
 // Reads up to size bytes into buffer; the number read, 0 at the end of the
-// file, -1 on a failure (error set).
-int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, int& error);
+// file, -1 on a failure (fault set).
+int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, FileFault& fault);
 void Close(ReadFile* file);
 
 // Why a file could not be created.
 enum class CreateFailure {
-    Other,              // see error
+    Other,              // see Fault
     IsFolder,           // a folder of that name is there
     ReadOnlyFile,       // the file is there and cannot be written
     NotAFolder,         // Path (absolute) is a file where a folder should be
@@ -332,7 +349,7 @@ enum class CreateFailure {
 };
 struct WriteResult {
     enum Stage { Written, NotCreated, WriteFailed, CommitFailed } Outcome = Written;
-    int Error = 0;  // errno of the failure
+    FileFault Fault = FileFault::None;  // why it failed
     CreateFailure Cause = CreateFailure::Other;  // when NotCreated
     std::string Path;  // the path Cause names
 };

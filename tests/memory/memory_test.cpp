@@ -320,9 +320,11 @@ TEST(MemoryFiles, AtomicWritesAndWhyAFileCannotBeMade) {
         EXPECT_EQ(r.Cause, c.cause);
         EXPECT_EQ(r.Path, c.causePath);
     }
-    int error = 0;
-    EXPECT_EQ(Platform::OpenForReading(dir + "/none", error), nullptr);
-    EXPECT_EQ(error, ENOENT);
+    Platform::FileFault fault = Platform::FileFault::None;
+    EXPECT_EQ(Platform::OpenForReading(dir + "/none", fault), nullptr);
+    EXPECT_EQ(fault, Platform::FileFault::NotFound);
+    EXPECT_EQ(Platform::OpenForReading(file + "/x", fault), nullptr);
+    EXPECT_EQ(fault, Platform::FileFault::PathNotFolder);
     EXPECT_FALSE(Platform::IsReadableFile(dir));
     EXPECT_TRUE(Platform::IsReadableFile(file));
     EXPECT_EQ(Platform::PathText("ok/\xff.txt"), "ok/\xEF\xBF\xBD.txt");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/soft/faults.h"
 #include "platform/soft/bmp.h"
 #include "texts/encoding.h"
 
@@ -176,10 +177,10 @@ bool IsReadableFile(const std::string& path) {
     return true;
 }
 
-ReadFile* OpenForReading(const std::string& path, int& error) {
+ReadFile* OpenForReading(const std::string& path, FileFault& fault) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = errno;
+        fault = Soft::FaultOfErrno(errno);
         return nullptr;
     }
     auto* file = new ReadFile;
@@ -187,11 +188,11 @@ ReadFile* OpenForReading(const std::string& path, int& error) {
     return file;
 }
 
-int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, int& error) {
+int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, FileFault& fault) {
     ssize_t n;
     do n = read(file->fd, buffer, std::size_t(size));
     while (n < 0 && errno == EINTR);
-    if (n < 0) error = errno;
+    if (n < 0) fault = Soft::FaultOfErrno(errno);
     return int64_t(n);
 }
 
@@ -205,7 +206,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     WriteResult result;
     if (IsFolder(path)) {
         result.Outcome = WriteResult::NotCreated;
-        result.Error = EISDIR;
+        result.Fault = Soft::FaultOfErrno(EISDIR);
         result.Cause = CreateFailure::IsFolder;
         return result;
     }
@@ -214,7 +215,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     const bool existed = stat(path.c_str(), &old) == 0;
     if (existed && access(path.c_str(), W_OK) != 0) {
         result.Outcome = WriteResult::NotCreated;
-        result.Error = EACCES;
+        result.Fault = Soft::FaultOfErrno(EACCES);
         result.Cause = CreateFailure::ReadOnlyFile;
         return result;
     }
@@ -222,7 +223,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     const int fd = mkostemp(part.data(), O_CLOEXEC);
     if (fd < 0) {
         result.Outcome = WriteResult::NotCreated;
-        result.Error = errno;
+        result.Fault = Soft::FaultOfErrno(errno);
         DiagnoseCreateFailure(path, result);
         return result;
     }
@@ -233,7 +234,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             result.Outcome = WriteResult::WriteFailed;
-            result.Error = n < 0 ? errno : ENOSPC;
+            result.Fault = Soft::FaultOfErrno(n < 0 ? errno : ENOSPC);
             close(fd);
             unlink(part.c_str());
             return result;
@@ -242,13 +243,13 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     }
     if (fsync(fd) != 0 || close(fd) != 0) {
         result.Outcome = WriteResult::WriteFailed;
-        result.Error = errno;
+        result.Fault = Soft::FaultOfErrno(errno);
         unlink(part.c_str());
         return result;
     }
     if (rename(part.c_str(), path.c_str()) != 0) {
         result.Outcome = WriteResult::CommitFailed;
-        result.Error = errno;
+        result.Fault = Soft::FaultOfErrno(errno);
         unlink(part.c_str());
     }
     return result;
