@@ -1,13 +1,13 @@
 // One time step of the year's run on a 1920 x 1080 screen, without its wait:
 // every drawing switched on, the same with the parts ("k") on too, the
 // same with the months ("m"), and the same with the sky switched off.
+// bench_timestep draws on the desktop's platform (Qt's painter, its text),
+// bench_timestep_memory on the memory platform (soft/'s rasteriser and
+// FreeType's text, as the page and the Windows program draw).
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
-
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "analemma/program.h"
@@ -15,6 +15,7 @@
 #include "analemma/year.h"
 #include "graphics/graphics.h"
 #include "maths/maths.h"
+#include "platform/platform.h"
 #include "sphere/sphere.h"
 #include "window/window.h"
 #include "yearstart.h"
@@ -24,13 +25,12 @@ namespace {
 void OpenScreen() {
     static bool open = false;
     if (open) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "bench_timestep";
     static char* argv[] = {name, nullptr};
     InitApplication(argc, argv);
-    std::error_code error;
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    const std::string exe = Platform::ExecutablePath(argv[0]);
     InitWindowModule(exe);
     InitKernel(exe);
     InitMaths();

@@ -1,5 +1,4 @@
-// Draws the program's screen without a display (Qt's offscreen platform) and
-// saves it as PNG pictures: the set-up screen and the screen after a number
+// Draws the program's screen without a display and saves it as PNG pictures: the set-up screen and the screen after a number
 // of time steps, with the drawings chosen on the command line. Prints the
 // peak memory of the run.
 //
@@ -8,8 +7,6 @@
 //                 [--running] [--inside] [--components] [--months] [--obliquity F] [--eccentricity F]
 //                 [--shift DAYS] [--latitude DEG] [--sun-times] [--keys KEYS] [--language de|en] [--title FILE.png]
 //                 [--setup FILE.png] [--out FILE.png]
-
-#include <QByteArray>
 
 #include <sys/resource.h>
 
@@ -25,7 +22,7 @@
 #include "graphics/graphics.h"
 #include "maths/maths.h"
 #include "sphere/sphere.h"
-#include "platform/qt/grundfenster.h"
+#include "platform/platform.h"
 #include "texts/language.h"
 #include "texts/texts.h"
 #include "window/window.h"
@@ -172,13 +169,12 @@ void Save(const std::string& file) {
 
 int main(int argc, char** argv) {
     const Options o = ParseOptions(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!o.ratio.empty()) qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(o.ratio));
+    // On the desktop's platform: Qt's offscreen one, at the desktop's scale.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!o.ratio.empty()) setenv("QT_SCALE_FACTOR", o.ratio.c_str(), 1);
 
     InitApplication(argc, argv);
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::string exePath = error ? std::string(argv[0]) : exe.string();
+    const std::string exePath = Platform::ExecutablePath(argv[0]);
     InitWindowModule(exePath);
     InitKernel(exePath);
     InitMaths();
@@ -194,7 +190,6 @@ int main(int argc, char** argv) {
     Texts.Current = o.language;
     Gfx.Language = KernelLanguageCode(o.language);
     CreateMainWindowSized(o.width, o.height);
-    Grundfenster->show();
 
     // As the start procedure leaves it: defaults, the answers, the screen.
     InitScreen(false, false, "Courier", 10, 0);

@@ -13,6 +13,7 @@
 #include "analemma/yeartable.h"
 #include "maths/maths.h"
 #include "platform/platform.h"
+#include "text/commandline.h"
 #include "text/parsereal.h"
 #include "texts/language.h"
 #include "texts/texts.h"
@@ -48,7 +49,8 @@ bool ReadNumber(const std::string& text, Real& value, int32_t& errorPos) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-    using Platform::OptionSpec;
+    using CommandLine::OptionSpec;
+    using CommandLine::ParsedOptions;
     enum Option {
         Help, Version, Table, Obliquity, Eccentricity, Shift, Latitude, Inside, Keys, LanguageOption
     };
@@ -70,24 +72,28 @@ int RunCommandLine(int argc, char** argv) {
         {OptionSpec::Value, {"language"}, TextUtf8(TextKey::OptionLanguage),
          TextUtf8(TextKey::ValueNameLanguage)},
     };
-    const Platform::ParsedOptions parsed =
-        Platform::ParseCommandLine(argc, argv, "analemma", ANALEMMA_VERSION,
-                                   TextUtf8(TextKey::CommandDescription),
-                                   {TextUtf8(TextKey::HelpUsage),
-                                    TextUtf8(TextKey::HelpOptionsPlaceholder),
-                                    TextUtf8(TextKey::HelpOptions)},
-                                   options);
+    const ParsedOptions parsed =
+        CommandLine::Parse(Platform::CommandLineArguments(argc, argv), "analemma", ANALEMMA_VERSION,
+                           TextUtf8(TextKey::CommandDescription),
+                           {TextUtf8(TextKey::HelpUsage), TextUtf8(TextKey::HelpOptionsPlaceholder),
+                            TextUtf8(TextKey::HelpOptions)},
+                           options);
 
     switch (parsed.Result) {
-    case Platform::ParsedOptions::UnknownOption:
+    case ParsedOptions::HelpAsked:
+    case ParsedOptions::VersionAsked:
+        std::fwrite(parsed.Output.data(), 1, parsed.Output.size(), stdout);
+        std::fflush(stdout);
+        return 0;
+    case ParsedOptions::UnknownOption:
         return BadCommandLine(
             FillIn(TextUtf8(TextKey::CommandUnknownOption),
                    {std::string(parsed.Problem.size() == 1 ? "-" : "--") + parsed.Problem}));
-    case Platform::ParsedOptions::MissingValue:
+    case ParsedOptions::MissingValue:
         return BadCommandLine(FillIn(TextUtf8(TextKey::CommandMissingValue), {parsed.Problem}));
-    case Platform::ParsedOptions::OtherError:
+    case ParsedOptions::OtherError:
         return BadCommandLine(parsed.Problem);
-    case Platform::ParsedOptions::Parsed:
+    case ParsedOptions::Parsed:
         break;
     }
     if (parsed.Set[LanguageOption] && !LanguageOfCode(parsed.Values[LanguageOption]))

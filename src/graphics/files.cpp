@@ -4,14 +4,13 @@
 // start.
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <new>
-#include <system_error>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "graphics/canvas.h"
@@ -28,30 +27,49 @@ std::string Quoted(const std::string& name) {
     return Text(TextKey::QuoteOpen) + Win1252(Platform::PathText(name)) + Text(TextKey::QuoteClose);
 }
 
-// Why a system call failed, in the words of the program's messages.
-std::string ReasonForErrno(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM: return Text(TextKey::ReasonNoPermission);
-    case ENOENT: return Text(TextKey::ReasonNotFound);
-    case ENOTDIR: return Text(TextKey::ReasonPathNotFolder);
-    case EISDIR: return Text(TextKey::ReasonIsFolder);
-    case EROFS: return Text(TextKey::ReasonReadOnlyMedium);
-#ifdef EDQUOT  // no quotas on Windows
-    case EDQUOT:
-#endif
-    case ENOSPC: return Text(TextKey::ReasonMediumFull);
-    case EFBIG: return Text(TextKey::ReasonFileTooLarge);
-    case ENAMETOOLONG: return Text(TextKey::ReasonNameTooLong);
-    case EIO: return Text(TextKey::ReasonInputOutput);
-    default: return {};
+// Why a file operation failed, in the words of the program's messages;
+// empty for a fault the messages have no words of their own for.
+std::string ReasonForFault(Platform::FileFault fault) {
+    using Platform::FileFault;
+    switch (fault) {
+    case FileFault::NoPermission: return Text(TextKey::ReasonNoPermission);
+    case FileFault::NotFound: return Text(TextKey::ReasonNotFound);
+    case FileFault::PathNotFolder: return Text(TextKey::ReasonPathNotFolder);
+    case FileFault::IsFolder: return Text(TextKey::ReasonIsFolder);
+    case FileFault::ReadOnlyMedium: return Text(TextKey::ReasonReadOnlyMedium);
+    case FileFault::MediumFull: return Text(TextKey::ReasonMediumFull);
+    case FileFault::FileTooLarge: return Text(TextKey::ReasonFileTooLarge);
+    case FileFault::NameTooLong: return Text(TextKey::ReasonNameTooLong);
+    case FileFault::InputOutput: return Text(TextKey::ReasonInputOutput);
+    case FileFault::None:
+    case FileFault::Other: break;
     }
+    return {};
 }
 
-// The reason of a failure: the one the system call left in errno when it
-// names one, otherwise the given words.
-std::string Reason(int error, TextKey fallback) {
-    std::string reason = ReasonForErrno(error);
+// The kind of fault of a standard library's error (std::filesystem's), by
+// its portable condition: on Windows its value is no errno.
+Platform::FileFault FaultOf(const std::error_code& error) {
+    using Platform::FileFault;
+    const std::error_condition c = error.default_error_condition();
+    if (!error) return FileFault::None;
+    if (c == std::errc::permission_denied || c == std::errc::operation_not_permitted)
+        return FileFault::NoPermission;
+    if (c == std::errc::no_such_file_or_directory) return FileFault::NotFound;
+    if (c == std::errc::not_a_directory) return FileFault::PathNotFolder;
+    if (c == std::errc::is_a_directory) return FileFault::IsFolder;
+    if (c == std::errc::read_only_file_system) return FileFault::ReadOnlyMedium;
+    if (c == std::errc::no_space_on_device) return FileFault::MediumFull;
+    if (c == std::errc::file_too_large) return FileFault::FileTooLarge;
+    if (c == std::errc::filename_too_long) return FileFault::NameTooLong;
+    if (c == std::errc::io_error) return FileFault::InputOutput;
+    return FileFault::Other;
+}
+
+// The reason of a failure: the platform's kind of fault when the messages
+// name it, otherwise the given words.
+std::string Reason(Platform::FileFault fault, TextKey fallback) {
+    std::string reason = ReasonForFault(fault);
     return reason.empty() ? Text(fallback) : reason;
 }
 
@@ -66,7 +84,7 @@ constexpr int64_t ReadChunkBytes = 65536;  // bytes read from the file at a time
 class TextFileReader {
 public:
     explicit TextFileReader(const std::string& name) : name_(name) {
-        int error = 0;
+        Platform::FileFault error = Platform::FileFault::None;
         file_ = Platform::OpenForReading(name, error);
         if (!file_) {
             throw FileError(FillIn(Text(TextKey::FileCannotOpen),
@@ -102,7 +120,7 @@ private:
     bool Fill() {
         if (ended_) return false;
         buffer_.resize(ReadChunkBytes);
-        int error = 0;
+        Platform::FileFault error = Platform::FileFault::None;
         const int64_t got = Platform::ReadSome(file_, buffer_.data(), ReadChunkBytes, error);
         if (got < 0) {
             throw FileError(FillIn(Text(TextKey::FileCannotRead),
@@ -143,7 +161,7 @@ std::string CreateFailureReason(const Platform::WriteResult& result) {
         return FillIn(Text(TextKey::ReasonNoWritePermission), {Quoted(result.Path)});
     case CreateFailure::Other: break;
     }
-    return Reason(result.Error, TextKey::ReasonCannotCreate);
+    return Reason(result.Fault, TextKey::ReasonCannotCreate);
 }
 
 // The framebuffer's rectangle x, y, width x height as 32-bit pixels; pixels
@@ -287,7 +305,7 @@ bool PictureNameFree(const std::string& fileName) {
     const std::filesystem::file_type type =
         std::filesystem::symlink_status(fileName, error).type();
     if (type == std::filesystem::file_type::not_found) return true;
-    if (error) SaveFailed(fileName, Reason(error.value(), TextKey::ReasonCannotLookUp));
+    if (error) SaveFailed(fileName, Reason(FaultOf(error), TextKey::ReasonCannotLookUp));
     return false;
 }
 
@@ -333,13 +351,13 @@ void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t 
     case Platform::WriteResult::NotCreated: SaveFailed(fileName, CreateFailureReason(written));
     case Platform::WriteResult::WriteFailed:
     case Platform::WriteResult::CommitFailed:
-        SaveFailed(fileName, Reason(written.Error, TextKey::ReasonWriteError));
+        SaveFailed(fileName, Reason(written.Fault, TextKey::ReasonWriteError));
     }
 }
 
 void DrawPicture(const std::string& fileName, int32_t x, int32_t y) {
     if (!FileExists(fileName)) return;
-    int error = 0;
+    Platform::FileFault error = Platform::FileFault::None;
     Platform::ReadFile* file = Platform::OpenForReading(fileName, error);
     if (!file)
         throw FileError(FillIn(Text(TextKey::FileCannotOpen),

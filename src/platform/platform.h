@@ -308,22 +308,39 @@ void KeepDialogsClearOf(int32_t left, int32_t top, int32_t right, int32_t bottom
 void ShowError(const std::string& title, const std::string& messageUtf8);
 
 // ---------------------------------------------------------------- files
-// error values are errno codes (0: not known).
+
+// Why a file could not be opened, read or written, as the program tells the
+// causes apart: each platform maps its own error codes onto these (the
+// program words its messages from the kind alone, out of its table of
+// texts).
+enum class FileFault {
+    None,            // not known
+    NoPermission,
+    NotFound,
+    PathNotFolder,   // a part of the path is no folder
+    IsFolder,
+    ReadOnlyMedium,
+    MediumFull,      // the disk or the user's quota
+    FileTooLarge,
+    NameTooLong,
+    InputOutput,
+    Other,
+};
 
 // A plain file (not a folder, pipe or device) that opens for reading.
 bool IsReadableFile(const std::string& path);
 
-// A file open for reading; null when it does not open (error set).
+// A file open for reading; null when it does not open (fault set).
 struct ReadFile;
-ReadFile* OpenForReading(const std::string& path, int& error);
+ReadFile* OpenForReading(const std::string& path, FileFault& fault);
 // Reads up to size bytes into buffer; the number read, 0 at the end of the
-// file, -1 on a failure (error set).
-int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, int& error);
+// file, -1 on a failure (fault set).
+int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, FileFault& fault);
 void Close(ReadFile* file);
 
 // Why a file could not be created.
 enum class CreateFailure {
-    Other,              // see error
+    Other,              // see Fault
     IsFolder,           // a folder of that name is there
     ReadOnlyFile,       // the file is there and cannot be written
     NotAFolder,         // Path (absolute) is a file where a folder should be
@@ -332,7 +349,7 @@ enum class CreateFailure {
 };
 struct WriteResult {
     enum Stage { Written, NotCreated, WriteFailed, CommitFailed } Outcome = Written;
-    int Error = 0;  // errno of the failure
+    FileFault Fault = FileFault::None;  // why it failed
     CreateFailure Cause = CreateFailure::Other;  // when NotCreated
     std::string Path;  // the path Cause names
 };
@@ -362,34 +379,12 @@ bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t&
 
 // ---------------------------------------------------------------- command line
 
-// The desktop program's options, parsed the platform's way (a platform
-// without a command line reports no option set). Help and version options
-// print their text and end the process with status 0.
-struct OptionSpec {
-    // OptionalValue: a flag that may carry a value after "=" ("--table" or
-    // "--table=FORM"; "--table FORM" is the flag and an argument).
-    enum Kind { Flag, Value, OptionalValue, Help, Version } Type = Flag;
-    std::vector<std::string> Names;  // UTF-8, without dashes: {"h", "help"}
-    std::string Description;         // UTF-8
-    std::string ValueName;           // for Value options, UTF-8
-};
-struct ParsedOptions {
-    enum Outcome { Parsed, UnknownOption, MissingValue, OtherError } Result = Parsed;
-    std::string Problem;             // the unknown option's or the valueless option's
-                                     // name as the platform reports it, or the error text
-    std::vector<bool> Set;           // per OptionSpec
-    std::vector<std::string> Values; // per OptionSpec (Value options), UTF-8
-    std::vector<bool> ValueGiven;    // per OptionSpec: an OptionalValue with its "="
-    std::vector<std::string> Positional;
-};
-// The help's own words, in the reader's language (UTF-8): "Usage: %1" (%1:
-// the program and the options placeholder), "[options]", "Options:".
-struct HelpHeadings {
-    std::string Usage, OptionsPlaceholder, Options;
-};
-ParsedOptions ParseCommandLine(int argc, char** argv, const std::string& programName,
-                               const std::string& version, const std::string& description,
-                               const HelpHeadings& headings,
-                               const std::vector<OptionSpec>& options);
+// The program's arguments as the system has them, UTF-8, the program's own
+// name first (argv's where the system has nothing better). A program
+// without a console of its own (Windows' GUI programs) is connected to the
+// console it was started from, so that what its command line prints is
+// seen there. The options are parsed above the platform
+// (text/commandline.h).
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 }  // namespace Platform

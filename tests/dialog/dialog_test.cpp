@@ -20,6 +20,7 @@
 #include "dialog/responder.h"
 #include "graphics/canvas.h"
 #include "platform/qt/qtplatform.h"
+#include "platform/qt/grundfenster.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "graphics/canvas.h"
-#include "platform/qt/qtplatform.h"
+#include "platform/platform.h"
 #include "support/screen_fixture.h"
 
 namespace fs = std::filesystem;
@@ -98,7 +98,23 @@ CommandResult RunCommand(const std::string& command) {
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-QImage Screen() { return Grundfenster->Framebuffer.copy(); }
+// The whole framebuffer, copied.
+struct Shot {
+    int32_t W = 0, H = 0;
+    std::vector<uint32_t> Pixels;
+    uint32_t pixel(int32_t x, int32_t y) const { return Pixels[std::size_t(y) * W + x]; }
+    friend bool operator==(const Shot&, const Shot&) = default;
+};
+Shot Screen() {
+    const Platform::Surface s = Platform::Framebuffer();
+    Shot shot{s.Width, s.Height, {}};
+    for (int32_t y = 0; y < s.Height; ++y)
+        shot.Pixels.insert(shot.Pixels.end(), s.Pixels + std::size_t(y) * s.Stride,
+                           s.Pixels + std::size_t(y) * s.Stride + s.Width);
+    return shot;
+}
+// The device colour of a framebuffer pixel.
+DeviceColour FromPixel(uint32_t p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); }
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -202,14 +218,14 @@ TEST(FileExistsTest, PermissionsOfAnotherUser) {
 class TextPageTest : public ScreenTest {
 protected:
     // The page drawn from a file of these bytes.
-    QImage PageFromFile(const std::string& bytes, int32_t size = 10) {
+    Shot PageFromFile(const std::string& bytes, int32_t size = 10) {
         screen_fixture::StandardScreen();
         WriteFile(dir / "page.txt", bytes);
         ShowTextPage(dir / "page.txt", size);
         return Screen();
     }
     // The same page drawn line by line, from the lines the file should give.
-    QImage PageOfLines(const std::vector<std::string>& lines, int32_t size = 10) {
+    Shot PageOfLines(const std::vector<std::string>& lines, int32_t size = 10) {
         screen_fixture::StandardScreen();
         SetFillColour(255, Gfx.White, Gfx.White);
         FillRect(0, 0, MaxX(), MaxY());
@@ -243,7 +259,7 @@ TEST_F(TextPageTest, LineEndsCtrlZAndLongLines) {
         {"a line of 100000 characters", longLine + "\nEnde\n", {longLine, "Ende"}},
     };
     for (const auto& c : cases) {
-        const QImage expected = PageOfLines(c.lines);
+        const Shot expected = PageOfLines(c.lines);
         EXPECT_TRUE(PageFromFile(c.bytes) == expected) << c.what;
     }
     // The comparison sees lines: a page with a line less or a line more differs.
@@ -257,7 +273,7 @@ TEST_F(TextPageTest, FontBackButPageMeasuresKept) {
     screen_fixture::StandardScreen();
     SetFont("Courier", 10, 1);
     OutTextAt(100, 100, "Probe", Gfx.Black);
-    const QImage before = Screen();
+    const Shot before = Screen();
     WriteFile(dir / "page.txt", "Seite\n");
     ShowTextPage(dir / "page.txt", 24);
     EXPECT_TRUE(Win.TextPageShown);
@@ -278,7 +294,7 @@ TEST_F(TextPageTest, FontBackButPageMeasuresKept) {
 
 TEST_F(TextPageTest, MissingFileChangesNothing) {
     SetCursor(33, 44);
-    const QImage before = Screen();
+    const Shot before = Screen();
     ShowTextPage(dir / "missing.txt", 10);
     EXPECT_FALSE(Win.TextPageShown);
     EXPECT_TRUE(Screen() == before);
@@ -313,7 +329,7 @@ TEST_F(TitleTest, LayoutFromMeasuredFontHeights) {
 
     SetTextBackground(Gfx.Yellow);  // makes the text cells visible
     ShowTitle(dir / "title.txt", "Courier", version, Gfx.Black);
-    const QImage drawn = Screen();
+    const Shot drawn = Screen();
     EXPECT_EQ(Gfx.CursorX, 0);
     EXPECT_EQ(Gfx.CursorY, body2Y + h12);
     EXPECT_EQ(Canvas.FontSize, 12);
@@ -355,7 +371,7 @@ TEST_F(TitleTest, OneLineFileDrawsTheTitleOnly) {
 
 TEST_F(TitleTest, MissingFileDrawsNothing) {
     SetCursor(12, 34);
-    const QImage before = Screen();
+    const Shot before = Screen();
     ShowTitle(dir / "missing.txt", "Courier", "1", Gfx.Black);
     EXPECT_TRUE(Screen() == before);
     EXPECT_EQ(Gfx.CursorX, 12);
@@ -543,11 +559,11 @@ TEST_F(PictureTest, DrawnAtItsPlaceOrCentred) {
     DrawScene();
     const std::string name = dir / "bild.bmp";
     SavePicture(name, 100, 50, 299, 149);  // 200 x 100
-    const QImage scene = Screen();
+    const Shot scene = Screen();
     const auto matches = [&](int32_t left, int32_t top) {
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 200; ++x)
-                if (GetPixel(left + x, top + y) != FromQRgb(scene.pixel(100 + x, 50 + y)))
+                if (GetPixel(left + x, top + y) != FromPixel(scene.pixel(100 + x, 50 + y)))
                     return false;
         return true;
     };
@@ -601,7 +617,7 @@ TEST_F(PictureTest, InvalidBitmapRaisesNamingTheFile) {
     ASSERT_EQ(RunCommand("python3 " + BmpTool + " stripes " + Quote(cut) + " 100 100").status, 0);
     fs::resize_file(cut, 2000);
     for (const std::string& name : {text, cut}) {
-        const QImage before = Screen();
+        const Shot before = Screen();
         try {
             DrawPicture(name, 0, 0);
             ADD_FAILURE() << "no error for " << name;
@@ -610,7 +626,7 @@ TEST_F(PictureTest, InvalidBitmapRaisesNamingTheFile) {
         }
         EXPECT_TRUE(Screen() == before);
     }
-    const QImage before = Screen();
+    const Shot before = Screen();
     EXPECT_NO_THROW(DrawPicture(dir / "missing.bmp", 0, 0));
     EXPECT_TRUE(Screen() == before);
 }

@@ -1,15 +1,12 @@
 // The colour table, the colour variables, fill and frame settings, fonts and
 // the kernel's start-up defaults.
 
-#include <QFontInfo>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "graphics/canvas.h"
-#include "platform/qt/qtplatform.h"
 #include "graphics/graphics.h"
 #include "support/screen_fixture.h"
 
@@ -148,10 +145,8 @@ TEST_F(PaletteTest, FontsByNameAndPointSize) {
         {"System", 10, 1, "Liberation Sans", true, 0, 0},
     };
     for (const FontCase& c : cases) {
+        // The family and boldness Qt chose: tests/window/qtfonts_test.cpp.
         SetFont(c.name, c.size, c.bold);
-        const QFontInfo info(*Canvas.Font);
-        EXPECT_EQ(info.family().toStdString(), c.family) << c.name << " " << c.size;
-        EXPECT_EQ(info.bold(), c.isBold) << c.name << " " << c.size << " " << c.bold;
         EXPECT_EQ(Gfx.CharWidth, TextWidth("T"));
         if (c.charWidth) {
             EXPECT_EQ(Gfx.CharWidth, c.charWidth) << c.name << " " << c.size;
@@ -166,8 +161,6 @@ TEST_F(PaletteTest, FontsByNameAndPointSize) {
     // SetFontSize keeps name and style.
     SetFont("Courier", 16, 1);
     SetFontSize(10);
-    EXPECT_TRUE(QFontInfo(*Canvas.Font).bold());
-    EXPECT_EQ(QFontInfo(*Canvas.Font).family(), "Liberation Mono");
     EXPECT_EQ(Gfx.CharHeight, 15);
 }
 
@@ -183,16 +176,14 @@ TEST(Text1252, ConversionsBothWays) {
     const std::string text = Win1252("Größe: 23° Änderung – 5 €");
     EXPECT_EQ(text, std::string("Gr\xF6\xDF" "e: 23\xB0 \xC4nderung \x96 5 \x80"));
     EXPECT_EQ(Utf8From1252(text), "Größe: 23° Änderung – 5 €");
-    EXPECT_EQ(QStringFrom1252(text), QString::fromUtf8("Größe: 23° Änderung – 5 €"));
-    EXPECT_EQ(Win1252FromQString(QString::fromUtf8("Größe: 23° Änderung – 5 €")), text);
     // A byte that is not UTF-8 is taken as Windows-1252 already; a character
     // Windows-1252 lacks becomes '?'.
     EXPECT_EQ(Win1252("a\xE4z"), "a\xE4z");
     EXPECT_EQ(Win1252("Ω"), "?");
-    // Every byte survives the round trip through Qt.
+    // Every byte survives the round trip (through Qt's strings:
+    // tests/window/qtfonts_test.cpp).
     std::string all;
     for (int i = 0; i < 256; ++i) all.push_back(char(i));
-    EXPECT_EQ(Win1252FromQString(QStringFrom1252(all)), all);
     EXPECT_EQ(Win1252(Utf8From1252(all)), all);
 }
 

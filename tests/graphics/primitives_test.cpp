@@ -9,9 +9,32 @@
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "platform/platform.h"
+#include "support/rect.h"
 #include "support/screen_fixture.h"
+#include "support/screen_platform.h"
 
 namespace {
+
+// A part of the framebuffer, copied.
+struct Picture {
+    int32_t W = 0, H = 0;
+    std::vector<uint32_t> Pixels;
+    Picture copy(int32_t x, int32_t y, int32_t w, int32_t h) const {
+        Picture p{w, h, {}};
+        for (int32_t r = y; r < y + h; ++r)
+            for (int32_t c = x; c < x + w; ++c) p.Pixels.push_back(Pixels[std::size_t(r) * W + c]);
+        return p;
+    }
+    friend bool operator==(const Picture&, const Picture&) = default;
+};
+Picture Snapshot(int32_t x, int32_t y, int32_t w, int32_t h) {
+    const Platform::Surface s = Platform::Framebuffer();
+    Picture p{w, h, {}};
+    for (int32_t r = y; r < y + h; ++r)
+        for (int32_t c = x; c < x + w; ++c) p.Pixels.push_back(s.Pixels[std::size_t(r) * s.Stride + c]);
+    return p;
+}
 
 constexpr DeviceColour WhitePixel = 0xFFFFFF;
 
@@ -20,14 +43,14 @@ protected:
     static DeviceColour C(int32_t index) { return Gfx.ColourTable[index]; }
 
     // The smallest rectangle holding every pixel of the colour in the area.
-    static QRect BoundsOf(DeviceColour colour, QRect area = QRect(0, 0, Width, Height)) {
-        QRect bounds;
+    static Rect BoundsOf(DeviceColour colour, Rect area = Rect(0, 0, Width, Height)) {
+        Rect bounds;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                if (GetPixel(x, y) == colour) bounds |= QRect(x, y, 1, 1);
+                if (GetPixel(x, y) == colour) bounds |= Rect(x, y, 1, 1);
         return bounds;
     }
-    static int Count(DeviceColour colour, QRect area = QRect(0, 0, Width, Height)) {
+    static int Count(DeviceColour colour, Rect area = Rect(0, 0, Width, Height)) {
         int n = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) n += GetPixel(x, y) == colour;
@@ -53,7 +76,7 @@ TEST_F(PrimitivesTest, ClearScreenWhitensAllAndKeepsCursor) {
 // ClearScreen still clears everything, and after EndClipArea the whole
 // screen is drawn on again.
 TEST_F(PrimitivesTest, ClipAreaConfinesEveryDrawing) {
-    const QRect area(QPoint(100, 100), QPoint(199, 179));
+    const Rect area(Point(100, 100), Point(199, 179));
     const struct {
         const char* what;
         std::function<void()> draw;
@@ -98,7 +121,7 @@ TEST_F(PrimitivesTest, LinePaintsStartNotEndAndKeepsPenColour) {
     EXPECT_EQ(GetPixel(10, 10), C(Gfx.Green));
     EXPECT_EQ(GetPixel(19, 10), C(Gfx.Green));
     EXPECT_EQ(GetPixel(20, 10), WhitePixel);
-    EXPECT_EQ(BoundsOf(C(Gfx.Green)), QRect(10, 10, 10, 1));
+    EXPECT_EQ(BoundsOf(C(Gfx.Green)), Rect(10, 10, 10, 1));
     EXPECT_EQ(Canvas.PenColour, C(Gfx.Green));
     // Drawn in the colour the table holds at the moment of the call.
     SetPaletteEntry(Gfx.Green, 1, 1, 2, 3);
@@ -146,12 +169,12 @@ TEST_F(PrimitivesTest, RedrawingInWhiteLeavesNoTrace) {
 
 TEST_F(PrimitivesTest, LinesFarOutsideAreClipped) {
     DrawLine(-2000000000, 240, 2147483647, 240, Gfx.Blue);
-    EXPECT_EQ(BoundsOf(C(Gfx.Blue)), QRect(0, 240, Width, 1));
+    EXPECT_EQ(BoundsOf(C(Gfx.Blue)), Rect(0, 240, Width, 1));
     DrawLine(2147483647, 2147483647, 2147483647, -2147483647, Gfx.Red);
     EXPECT_EQ(Count(C(Gfx.Red)), 0);
     SetPenWidth(3);
     DrawLine(320, -100000, 320, 100000, Gfx.Green);
-    EXPECT_EQ(BoundsOf(C(Gfx.Green)), QRect(319, 0, 3, Height));
+    EXPECT_EQ(BoundsOf(C(Gfx.Green)), Rect(319, 0, 3, Height));
     SetPenWidth(1);
 }
 
@@ -177,7 +200,7 @@ TEST_F(PrimitivesTest, FillRectWithoutFrameAndEmpty) {
     SetFillColour(255, Gfx.White, Gfx.White);
     SetFillColour(255, Gfx.Yellow, Gfx.Yellow);
     FillRect(10, 10, 5, 5);
-    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), QRect(10, 10, 5, 5));
+    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), Rect(10, 10, 5, 5));
     EXPECT_EQ(Count(C(Gfx.Yellow)), 25);
     FillRect(100, 100, 0, 5);
     FillRect(100, 100, -5, 5);
@@ -188,16 +211,16 @@ TEST_F(PrimitivesTest, EllipseNegativeRadiusFillAndPen) {
     DrawLine(0, 0, 1, 0, Gfx.Blue);  // the pen colour to keep
     SetFillColour(255, Gfx.Yellow, Gfx.Red);
     DrawEllipse(100, 100, 5, -5);
-    const QImage negative = Grundfenster->Framebuffer.copy(80, 80, 40, 40);
+    const Picture negative = Snapshot(80, 80, 40, 40);
     ClearScreen();
     DrawEllipse(100, 100, 5, 5);
-    EXPECT_EQ(Grundfenster->Framebuffer.copy(80, 80, 40, 40), negative);
+    EXPECT_EQ(Snapshot(80, 80, 40, 40), negative);
     ClearScreen();
     DrawEllipse(100, 100, -5, 5);
-    EXPECT_EQ(Grundfenster->Framebuffer.copy(80, 80, 40, 40), negative);
+    EXPECT_EQ(Snapshot(80, 80, 40, 40), negative);
     // Outline in the frame colour through the four extreme points, filled
     // inside with the fill colour; the pen colour is restored.
-    EXPECT_EQ(BoundsOf(C(Gfx.Red), QRect(80, 80, 40, 40)), QRect(95, 95, 11, 11));
+    EXPECT_EQ(BoundsOf(C(Gfx.Red), Rect(80, 80, 40, 40)), Rect(95, 95, 11, 11));
     EXPECT_EQ(GetPixel(100, 100), C(Gfx.Yellow));
     EXPECT_EQ(GetPixel(95, 100), C(Gfx.Red));
     EXPECT_EQ(GetPixel(105, 100), C(Gfx.Red));
@@ -228,10 +251,10 @@ TEST_F(PrimitivesTest, OutTextAtPlacesTheCellByAlignment) {
         SetTextAlign(c.h, c.v);
         OutTextAt(100, 100, text, Gfx.Blue);
         // The cell is painted in the background colour, the glyphs inside it.
-        EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), QRect(c.x, c.y, w, h)) << c.h << c.v;
-        const QRect ink = BoundsOf(C(Gfx.Blue));
+        EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), Rect(c.x, c.y, w, h)) << c.h << c.v;
+        const Rect ink = BoundsOf(C(Gfx.Blue));
         EXPECT_FALSE(ink.isEmpty());
-        EXPECT_TRUE(QRect(c.x, c.y, w, h).contains(ink)) << c.h << c.v;
+        EXPECT_TRUE(Rect(c.x, c.y, w, h).contains(ink)) << c.h << c.v;
     }
     EXPECT_EQ(Canvas.FontColour, C(Gfx.Blue));
 }
@@ -245,7 +268,7 @@ TEST_F(PrimitivesTest, OddWidthCentredRoundsDown) {
     SetTextBackground(Gfx.Yellow);
     SetTextAlign(1, 1);
     OutTextAt(100, 100, text, Gfx.Black);
-    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)).topLeft(), QPoint(100 - w / 2, 100 - h / 2));
+    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)).topLeft(), Point(100 - w / 2, 100 - h / 2));
     EXPECT_EQ(w % 2, 1);
 }
 
@@ -287,7 +310,7 @@ TEST_F(PrimitivesTest, TransparentTextLeavesBackground) {
     SetTextAlign(0, 2);
     OutTextAt(10, 10, "T T", Gfx.Black);
     // Between and around the glyphs the green stays.
-    const QRect cell(10, 10, TextWidth("T T"), Gfx.CharHeight);
+    const Rect cell(10, 10, TextWidth("T T"), Gfx.CharHeight);
     EXPECT_EQ(GetPixel(cell.left(), cell.top()), C(Gfx.LightGreen));
     EXPECT_EQ(GetPixel(cell.right(), cell.bottom()), C(Gfx.LightGreen));
     EXPECT_GT(Count(C(Gfx.LightGreen), cell), cell.width() * cell.height() / 2);
@@ -303,10 +326,10 @@ TEST_F(PrimitivesTest, UmlautsAreDrawnAsTheirOwnGlyphs) {
     auto glyph = [](const std::string& text) {
         ClearScreen();
         OutTextAt(10, 10, text, Gfx.Black);
-        return Grundfenster->Framebuffer.copy(10, 10, 8, 15);
+        return Snapshot(10, 10, 8, 15);
     };
-    const QImage a = glyph("a"), ae = glyph(Win1252("ä")), q = glyph("?");
-    const QImage sz = glyph(Win1252("ß")), deg = glyph(std::string(1, char(176)));
+    const Picture a = glyph("a"), ae = glyph(Win1252("ä")), q = glyph("?");
+    const Picture sz = glyph(Win1252("ß")), deg = glyph(std::string(1, char(176)));
     EXPECT_NE(ae, a);
     EXPECT_NE(ae, q);
     EXPECT_NE(sz, q);
@@ -332,13 +355,13 @@ TEST_F(PrimitivesTest, WriteTextAndWriteLinePlacement) {
     SetTextBackground(Gfx.Yellow);
     SetCursor(50, 100);
     WriteLine("abc");  // lower edge at CursorY
-    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), QRect(50, 100 - 15, 24, 15));
+    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), Rect(50, 100 - 15, 24, 15));
     EXPECT_EQ(Gfx.CursorX, Gfx.CharWidth);
     EXPECT_EQ(Gfx.CursorY, 115);
     ClearScreen();
     SetCursor(50, 100);
     WriteText("abc");  // one line lower
-    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), QRect(50, 100, 24, 15));
+    EXPECT_EQ(BoundsOf(C(Gfx.Yellow)), Rect(50, 100, 24, 15));
     EXPECT_EQ(Gfx.CursorX, 74);
     EXPECT_EQ(Gfx.CursorY, 100);
 }

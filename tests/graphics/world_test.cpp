@@ -13,7 +13,9 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "support/locale_scope.h"
+#include "support/rect.h"
 #include "support/screen_fixture.h"
+#include "support/screen_platform.h"
 
 namespace {
 
@@ -141,12 +143,12 @@ protected:
         ScreenTest::SetUp();
         SetTextBackground(-1);
     }
-    void TearDown() override { Grundfenster->resize(Width, Height); }
+    void TearDown() override { screen_platform::ResizeTo(Width, Height); }
 
     static DeviceColour C(int32_t index) { return Gfx.ColourTable[index]; }
     // Text ink: the label colour and its antialiased shades, neither the
     // white ground nor the axis colour.
-    static bool Ink(QRect area) {
+    static bool Ink(Rect area) {
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) {
                 const DeviceColour p = GetPixel(x, y);
@@ -162,7 +164,7 @@ protected:
         return xs;
     }
     static std::size_t RunRowCount(int y) { return RunAlongRow(y, C(Gfx.Blue)).size(); }
-    static int Count(DeviceColour colour, QRect area) {
+    static int Count(DeviceColour colour, Rect area) {
         int n = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) n += GetPixel(x, y) == colour;
@@ -197,13 +199,13 @@ TEST_F(AxisTest, DayAxisTicksAndLabels) {
     const int labelTop = axisY + 5 + Gfx.CharHeight;
     for (int t = 0; t <= 360; t += 15) {
         const bool labelled = t % 30 == 0 && t != 0;
-        EXPECT_EQ(Ink(QRect(100 + t - 2, labelTop, 5, Gfx.CharHeight)), labelled) << t;
+        EXPECT_EQ(Ink(Rect(100 + t - 2, labelTop, 5, Gfx.CharHeight)), labelled) << t;
     }
-    EXPECT_FALSE(Ink(QRect(0, axisY - 20, Width, 20 + 5 + Gfx.CharHeight)));
+    EXPECT_FALSE(Ink(Rect(0, axisY - 20, Width, 20 + 5 + Gfx.CharHeight)));
     // The title: right edge at the axis end, below the labels.
     const int titleTop = axisY + 10 + 2 * Gfx.CharHeight;
-    EXPECT_TRUE(Ink(QRect(466 - 9 * 8, titleTop, 9 * 8, Gfx.CharHeight)));
-    EXPECT_FALSE(Ink(QRect(466, titleTop, Width - 466, Gfx.CharHeight)));
+    EXPECT_TRUE(Ink(Rect(466 - 9 * 8, titleTop, 9 * 8, Gfx.CharHeight)));
+    EXPECT_FALSE(Ink(Rect(466, titleTop, Width - 466, Gfx.CharHeight)));
 }
 
 // Within one viewport a label that would overlap one written before is left
@@ -212,7 +214,7 @@ TEST_F(AxisTest, DayAxisTicksAndLabels) {
 TEST_F(AxisTest, LabelsOfOneViewportDoNotOverlap) {
     SetViewport(100, 466, 100, 400);
     SetWorldWindow(0, 366, -20, 20);
-    const QRect dayLabels(0, 250, Width, 5 + 2 * Gfx.CharHeight);
+    const Rect dayLabels(0, 250, Width, 5 + 2 * Gfx.CharHeight);
     const auto drawDays = [] { DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, 0, 366, 15, 3.0L); };
     drawDays();
     ASSERT_TRUE(Ink(dayLabels));
@@ -220,12 +222,12 @@ TEST_F(AxisTest, LabelsOfOneViewportDoNotOverlap) {
     FillRect(0, 0, Width, Height);
     drawDays();  // again in its place: all its labels
     for (int t = 30; t <= 360; t += 30)
-        EXPECT_TRUE(Ink(QRect(100 + t - 2, 255 + Gfx.CharHeight, 5, Gfx.CharHeight))) << t;
+        EXPECT_TRUE(Ink(Rect(100 + t - 2, 255 + Gfx.CharHeight, 5, Gfx.CharHeight))) << t;
     // A y axis at x 480 whose label "-2", 2.5 units down, would run into
     // "360"; its labels in green.
     const auto drawRight = [] { DrawYAxis("", Gfx.Blue, Gfx.Green, 380, 0, -20, 20, 1.25L, 1.0L); };
-    const QRect label(QPoint(450, WorldToScreenY(-2.5L) - 4), QPoint(470, WorldToScreenY(-2.5L) + 4));
-    const QRect other(QPoint(450, WorldToScreenY(10) - 4), QPoint(470, WorldToScreenY(10) + 4));
+    const Rect label(Point(450, WorldToScreenY(-2.5L) - 4), Point(470, WorldToScreenY(-2.5L) + 4));
+    const Rect other(Point(450, WorldToScreenY(10) - 4), Point(470, WorldToScreenY(10) + 4));
     drawRight();
     EXPECT_EQ(Count(C(Gfx.Green), label), 0) << "left out";
     EXPECT_GT(Count(C(Gfx.Green), other), 0) << "the label 10 is clear of the day axis";
@@ -249,9 +251,9 @@ TEST_F(AxisTest, YAxisFromBelowTheOrigin) {
     std::sort(ticks.begin(), ticks.end());
     EXPECT_EQ(RunAlongColumn(axisX - 5, C(Gfx.Blue)), ticks);  // 15 ticks, none at +-20
     for (int y : ticks) {
-        EXPECT_EQ(Ink(QRect(axisX - 10 - 3 * 8, y - 2, 3 * 8, 5)), labelled.count(y) > 0)
+        EXPECT_EQ(Ink(Rect(axisX - 10 - 3 * 8, y - 2, 3 * 8, 5)), labelled.count(y) > 0)
             << y;
-        EXPECT_FALSE(Ink(QRect(axisX - 9, y - 7, 9, 15)));  // right of the labels
+        EXPECT_FALSE(Ink(Rect(axisX - 9, y - 7, 9, 15)));  // right of the labels
     }
 }
 
@@ -264,7 +266,7 @@ TEST_F(AxisTest, OriginInsideLabelsOnlyEverySecond) {
     EXPECT_EQ(RunAlongRow(axisY + 4, C(Gfx.Blue)), ticks);
     const int labelTop = axisY + 5 + Gfx.CharHeight;
     for (int x : ticks)
-        EXPECT_EQ(Ink(QRect(x - 2, labelTop, 5, Gfx.CharHeight)), x == 200 || x == 400)
+        EXPECT_EQ(Ink(Rect(x - 2, labelTop, 5, Gfx.CharHeight)), x == 200 || x == 400)
             << x;
 
     // From the end back to the start: the same ticks and labels.
@@ -272,7 +274,7 @@ TEST_F(AxisTest, OriginInsideLabelsOnlyEverySecond) {
     DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, 20, -20, 5, 2.0L);
     EXPECT_EQ(RunAlongRow(axisY + 4, C(Gfx.Blue)), ticks);
     for (int x : ticks)
-        EXPECT_EQ(Ink(QRect(x - 2, labelTop, 5, Gfx.CharHeight)), x == 200 || x == 400)
+        EXPECT_EQ(Ink(Rect(x - 2, labelTop, 5, Gfx.CharHeight)), x == 200 || x == 400)
             << x;
 }
 
@@ -283,22 +285,22 @@ TEST_F(AxisTest, FormatZeroDrawsNoLabelsAndPlacesTitle) {
     DrawYAxis("Sek", Gfx.Blue, Gfx.Red, 0, 0, -20, 20, 5, 0);
     // Only the title is written: right edge 2 * CharWidth plus the tick
     // left of the axis, upper edge at the axis end.
-    QRect title;
+    Rect title;
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
-            if (GetPixel(x, y) == C(Gfx.Yellow)) title |= QRect(x, y, 1, 1);
-    EXPECT_EQ(title, QRect(300 - 5 - 2 * 8 - TextWidth("Sek"), 100, TextWidth("Sek"), Gfx.CharHeight));
+            if (GetPixel(x, y) == C(Gfx.Yellow)) title |= Rect(x, y, 1, 1);
+    EXPECT_EQ(title, Rect(300 - 5 - 2 * 8 - TextWidth("Sek"), 100, TextWidth("Sek"), Gfx.CharHeight));
 }
 
 TEST_F(AxisTest, TickLengthFollowsMaxX) {
     SetViewport(100, 500, 100, 400);
     SetWorldWindow(0, 40, -20, 20);
-    Grundfenster->resize(800, Height);  // MaxX 799
+    screen_platform::ResizeTo(800, Height);  // MaxX 799
     DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, 0, 40, 10, 0);
     EXPECT_EQ(RunRowCount(254), 4u);
     EXPECT_EQ(RunRowCount(255), 0u);
     ClearScreen();
-    Grundfenster->resize(801, Height);  // MaxX 800
+    screen_platform::ResizeTo(801, Height);  // MaxX 800
     DrawXAxis("", Gfx.Blue, Gfx.Red, 0, 0, 0, 40, 10, 0);
     EXPECT_EQ(RunRowCount(259), 4u);
     EXPECT_EQ(RunRowCount(260), 0u);

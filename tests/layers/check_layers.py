@@ -5,8 +5,14 @@ helpers below all), and Qt's headers are included only under src/platform/.
 Inside src/platform/ each platform's folder includes only platform.h, the
 plain C++ of soft/ and its own headers; soft/ includes no platform's; the
 Windows headers are included only under src/platform/win32/.
+Beside src/, the tests, tools, benchmarks, the page's and the fuzz targets'
+sources (tests/, tools/, bench/, web/, fuzz/) include of the platforms only
+platform.h, unless they are a platform's own tests (PLATFORM_TESTS): those
+may include that platform's headers (Qt's, the Windows headers, emscripten's
+count as the qt, win32 and web platforms').
 
-    check_layers.py SRC_DIR        check a source tree; exit status 1 on a fault
+    check_layers.py SRC_DIR        check a source tree and the folders beside
+                                   it; exit status 1 on a fault
     check_layers.py --self-test    check the checker on small planted trees
 """
 import os
@@ -33,7 +39,34 @@ PLATFORM_FOLDERS = {
     "qt": {"soft"},
     "web": {"soft"},
     "win32": {"soft"},
+    "memory": {"soft"},
 }
+# Outside src/: the files and folders (a trailing "/") that are a platform's
+# own tests, with the platforms whose headers they may include; the longest
+# entry that a path starts with counts. Everything else there runs on any
+# platform (the memory one for the unit tests, tools/render_screen_memory)
+# and sees only platform.h.
+OUTSIDE_FOLDERS = ("tests", "tools", "bench", "web", "fuzz")
+PLATFORM_TESTS = {
+    "tests/soft/": {"soft"},
+    "tests/memory/": {"memory"},
+    "tests/support/screen_memory.cpp": {"memory"},
+    "tests/support/screen_qt.cpp": {"qt"},
+    # The desktop's platform: its window, events, dialog, painter, files.
+    "tests/window/": {"qt"},
+    "tests/dialog/": {"qt"},
+    "tests/run/": {"qt"},
+    "tests/xdialog/": {"qt"},
+    "tests/xscreens/": {"qt"},
+    "tests/xwindow/": {"qt"},
+    "tests/reliability/": {"qt"},
+    # The fuzz targets' BMP reading against Qt's reader.
+    "fuzz/bmp.cpp": {"qt"},
+    # The desktop's drawing and run measured (the figures compared with
+    # older revisions are the Qt platform's).
+    "bench/": {"qt"},
+}
+EMSCRIPTEN_HEADER = re.compile(r"^emscripten(\.h|/.*)$")
 WINDOWS_HEADER = re.compile(r"^(windows|winuser|wingdi|winbase|mmsystem|shellapi|commctrl|"
                             r"shlobj|objbase|timeapi|shellscalingapi|dwmapi)\.h$", re.I)
 
@@ -92,6 +125,49 @@ def scan(src):
         if module not in LAYER_OF:
             faults.append(f"src/{module}/: a module in no layer (add it to LAYERS)")
     return edges, faults
+
+
+def platforms_allowed(rel):
+    """The platforms whose headers the file outside src/ may include."""
+    best = ""
+    for entry in PLATFORM_TESTS:
+        if (rel == entry or (entry.endswith("/") and rel.startswith(entry))) and len(entry) > len(best):
+            best = entry
+    return PLATFORM_TESTS.get(best, set())
+
+
+def check_outside(root):
+    """Faults of the sources in the folders beside src/: a platform's headers
+    where that platform's tests are not."""
+    faults = []
+    src = os.path.join(root, "src")
+    for top in OUTSIDE_FOLDERS:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCE_ENDINGS):
+                    continue
+                full = os.path.join(folder, name)
+                rel = os.path.relpath(full, root).replace(os.sep, "/")
+                allowed = platforms_allowed(rel)
+                with open(full, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                for kind, target in INCLUDE.findall(text):
+                    platform = None
+                    if QT_HEADER.match(target):
+                        platform = "qt"
+                    elif WINDOWS_HEADER.match(target):
+                        platform = "win32"
+                    elif EMSCRIPTEN_HEADER.match(target):
+                        platform = "web"
+                    elif kind == '"':
+                        tparts = target.split("/")
+                        if len(tparts) > 2 and tparts[0] == "platform" and \
+                                os.path.isdir(os.path.join(src, "platform", tparts[1])):
+                            platform = tparts[1]
+                    if platform is not None and platform not in allowed:
+                        faults.append(f"{rel}: includes {target}, a header of the {platform} "
+                                      "platform, outside that platform's tests")
+    return faults
 
 
 def circles(edges):
@@ -162,6 +238,38 @@ def self_test():
         if got != kinds or (not expected and faults) or (expected and len(faults) < len(expected)):
             failed += 1
             print(f"self-test {name}: expected {expected}, got {faults}")
+    # The folders beside src/: (files, faults expected), the paths from the
+    # checkout's root.
+    outside = [
+        ("outside clean", {"src/platform/platform.h": "", "src/platform/qt/g.h": "",
+                           "src/platform/memory/m.h": "", "src/platform/soft/r.h": "",
+                           "tests/screen/s.cpp": '#include "platform/platform.h"\n',
+                           "tests/window/w.cpp": '#include "platform/qt/g.h"\n#include <QWidget>\n',
+                           "tests/support/screen_memory.cpp": '#include "platform/memory/m.h"\n',
+                           "tests/soft/t.cpp": '#include "platform/soft/r.h"\n',
+                           "tools/r.cpp": '#include "platform/platform.h"\n#include <cstdio>\n'}, []),
+        ("outside qt", {"src/platform/qt/g.h": "",
+                        "tests/screen/s.cpp": '#include "platform/qt/g.h"\n',
+                        "tools/r.cpp": "#include <QByteArray>\n",
+                        "web/e.cpp": "#include <QString>\n"}, ["qt platform"] * 3),
+        ("outside other platforms", {"src/platform/memory/m.h": "", "src/platform/soft/r.h": "",
+                                     "tests/window/w.cpp": '#include "platform/memory/m.h"\n',
+                                     "tests/support/screen_qt.cpp": '#include "platform/soft/r.h"\n',
+                                     "fuzz/f.cpp": "#include <windows.h>\n",
+                                     "bench/b.cpp": "#include <emscripten.h>\n"},
+         ["memory platform", "soft platform", "win32 platform", "web platform"]),
+    ]
+    for name, files, expected in outside:
+        with tempfile.TemporaryDirectory() as root:
+            for rel, text in files.items():
+                path = os.path.join(root, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as f:
+                    f.write(text)
+            faults = check_outside(root)
+        if len(faults) != len(expected) or not all(any(k in f for f in faults) for k in expected):
+            failed += 1
+            print(f"self-test {name}: expected {expected}, got {faults}")
     print("self-test:", "failed" if failed else "passed")
     return 1 if failed else 0
 
@@ -173,11 +281,13 @@ def main():
         print(__doc__)
         return 2
     faults = check(sys.argv[1])
+    faults += check_outside(os.path.dirname(os.path.abspath(sys.argv[1])))
     for f in faults:
         print(f)
     print(f"{len(faults)} fault(s) in the modules' includes" if faults else
           "the modules' includes form no circle, go down the layers, keep Qt in src/platform/qt/ "
-          "and Windows in src/platform/win32/, and no platform includes another")
+          "and Windows in src/platform/win32/, no platform includes another, and beside "
+          "src/ only a platform's own tests include its headers")
     return 1 if faults else 0
 
 

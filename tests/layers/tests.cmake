@@ -1,6 +1,7 @@
 # The modules' includes: no circle, each down the layers, Qt only under
-# src/platform/ (a script over src/), and the script's own check on planted
-# trees.
+# src/platform/ (a script over src/), a platform's headers beside src/ only
+# in that platform's tests (tests/, tools/, bench/, web/, fuzz/), and the
+# script's own check on planted trees.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_test(NAME layers.includes

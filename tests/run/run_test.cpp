@@ -23,6 +23,7 @@
 #include "dialog/responder.h"
 #include "graphics/graphics.h"
 #include "sphere/sphere.h"
+#include "platform/qt/grundfenster.h"
 #include "support/screen_fixture.h"
 #include "window/window.h"
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <cstdlib>
+
 
 #include <algorithm>
 #include <cmath>
@@ -121,9 +121,12 @@ std::string Name(const ::testing::TestParamInfo<Size>& info) {
            (s.DesktopScale != 1 ? "_desktop_scale_" + std::to_string(int(s.DesktopScale)) : "");
 }
 
+// The desktop's scale factor this process runs under (the memory platform
+// has none: 1).
 double DesktopScale() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
+    const char* scale = std::getenv("QT_SCALE_FACTOR");
+    const double s = scale ? std::strtod(scale, nullptr) : 1.0;
+    return s > 0 ? s : 1.0;
 }
 
 class ScreenSizes : public ::testing::TestWithParam<Size> {

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPoint>
-#include <QRect>
 
 #include <algorithm>
 #include <charconv>
@@ -28,6 +26,17 @@
 #include "support/screen_fixture.h"
 #include "texts/texts.h"
 #include "window/window.h"
+
+// A box of pixels, both corners included.
+struct Box {
+    int32_t Left, Top, Right, Bottom;
+    bool contains(int32_t x, int32_t y) const {
+        return x >= Left && x <= Right && y >= Top && y <= Bottom;
+    }
+    Box adjusted(int32_t dl, int32_t dt, int32_t dr, int32_t db) const {
+        return Box{Left + dl, Top + dt, Right + dr, Bottom + db};
+    }
+};
 
 namespace {
 
@@ -513,17 +522,16 @@ TEST_F(YearScreen, CurvesAndDotsStayInsideTheirDiagrams) {
         }
         ASSERT_GT(highest, 1.2L) << "a curve must leave its window for the test to mean much";
 
-        const QRect year = QRect(QPoint(250, 50), QPoint(DiagramRight(), DiagramBottom()))
+        const Box year = Box{250, 50, DiagramRight(), DiagramBottom()}
                                .adjusted(-CurveInkReach, -CurveInkReach, CurveInkReach,
                                          CurveInkReach);
-        const QRect analemma(QPoint(0, 200), QPoint(200, MaxY() - 200));
+        const Box analemma{0, 200, 200, MaxY() - 200};
         const SkySquare sky = SkyPlace();
-        const QRect skyArea(QPoint(sky.Left - 2, sky.Top - 50), QPoint(sky.Right + 2, MaxY()));
+        const Box skyArea{sky.Left - 2, sky.Top - 50, sky.Right + 2, MaxY()};
         int astray = 0;
         for (int32_t y = 0; y <= MaxY(); ++y)
             for (int32_t x = 0; x <= MaxX(); ++x) {
-                const QPoint p(x, y);
-                if (year.contains(p) || analemma.contains(p) || skyArea.contains(p)) continue;
+                if (year.contains(x, y) || analemma.contains(x, y) || skyArea.contains(x, y)) continue;
                 const DeviceColour now = GetPixel(x, y);
                 const bool curveColour = now == Rgb(Gfx.LightRed) || now == Rgb(Gfx.Blue);
                 astray += curveColour && now != setup[std::size_t(y) * (MaxX() + 1) + x];
@@ -820,22 +828,22 @@ std::vector<AxisText> YearDiagramTexts() {
 }
 
 // The year diagram's axis lines and ticks, which may cross a label.
-std::vector<QRect> YearDiagramTicks() {
+std::vector<Box> YearDiagramTicks() {
     const int32_t tick = MaxX() >= 800 ? 10 : 5;
-    std::vector<QRect> lines;
+    std::vector<Box> lines;
     SetWorldWindow(0, 366, -20, 20);
     const int32_t axisY = WorldToScreenY(0), left = WorldToScreenX(0), right = WorldToScreenX(366);
-    lines.push_back(QRect(QPoint(0, axisY - 1), QPoint(MaxX(), axisY + 1)));
+    lines.push_back(Box{0, axisY - 1, MaxX(), axisY + 1});
     for (int t = 0; t <= 360; t += 15) {
         const int32_t x = WorldToScreenX(t);
-        lines.push_back(QRect(QPoint(x - 1, axisY - 1), QPoint(x + 1, axisY + tick + 1)));
+        lines.push_back(Box{x - 1, axisY - 1, x + 1, axisY + tick + 1});
     }
     for (const auto& [axisX, range] : {std::pair{left, 20}, std::pair{right, 30}}) {
         SetWorldWindow(0, 366, -range, range);
-        lines.push_back(QRect(QPoint(axisX - 1, 0), QPoint(axisX + 1, MaxY())));
+        lines.push_back(Box{axisX - 1, 0, axisX + 1, MaxY()});
         for (Real t = -range; t <= range; t += 2.5L) {
             const int32_t y = WorldToScreenY(t);
-            lines.push_back(QRect(QPoint(axisX - tick - 1, y - 1), QPoint(axisX + 1, y + 1)));
+            lines.push_back(Box{axisX - tick - 1, y - 1, axisX + 1, y + 1});
         }
     }
     return lines;
@@ -852,9 +860,9 @@ TEST_P(DiagramLabels, NoTwoOverlap) {
     const auto [w, h] = GetParam();
     screen_fixture::OpenScreen(w, h);
     StartRun();
-    const std::vector<QRect> ticks = YearDiagramTicks();
+    const std::vector<Box> ticks = YearDiagramTicks();
     const auto onTick = [&](int32_t x, int32_t y) {
-        for (const QRect& r : ticks)
+        for (const Box& r : ticks)
             if (r.contains(x, y)) return true;
         return false;
     };

@@ -1,6 +1,6 @@
-// The screen for tests: once per process, a QApplication on Qt's offscreen
-// platform (unless QT_QPA_PLATFORM names another) and the main window of a
-// given client size, whose framebuffer is that size too, with the window,
+// The screen for tests: once per process, the platform set up (the memory
+// platform, or Qt's offscreen one for the tests of the desktop's platform)
+// and the main window of a given client size, whose framebuffer is that size too, with the window,
 // kernel and maths modules initialised. Tests draw with the kernel and read
 // the framebuffer back with GetPixel.
 //
@@ -11,29 +11,21 @@
 // (InitSphere, ResetProgram, ...); tests that need them call them.
 #pragma once
 
-#include <QApplication>
-#include <QByteArray>
-
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
-#include <system_error>
 
 #include "graphics/graphics.h"
 #include "maths/maths.h"
-#include "platform/qt/grundfenster.h"
+#include "platform/platform.h"
+#include "support/screen_platform.h"
 #include "window/window.h"
 
 namespace screen_fixture {
 
-inline std::string ExecutablePath() {
-    std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("/tmp/analemma-test") : exe.string();
-}
+inline std::string ExecutablePath() { return Platform::ExecutablePath("/tmp/analemma-test"); }
 
 // Creates the application and the main window on the first call; later
 // calls resize the client area, and the framebuffer follows (a fixed-size
@@ -42,15 +34,10 @@ inline std::string ExecutablePath() {
 inline void OpenScreen(int32_t width = 640, int32_t height = 480) {
     static bool open = false;
     if (open) {
-        // The size is the screen's own pixels, the widget's measures are the
-        // desktop's (smaller under a desktop scale factor).
-        if (Grundfenster->DeviceSize() != QSize(width, height)) {
-            const qreal scale = Grundfenster->devicePixelRatioF();
-            Grundfenster->resize(int(std::lround(width / scale)), int(std::lround(height / scale)));
-        }
+        screen_platform::ResizeTo(width, height);
         return;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "analemma-test";
     static char* argv[] = {name, nullptr};
@@ -60,9 +47,7 @@ inline void OpenScreen(int32_t width = 640, int32_t height = 480) {
     InitKernel(exe);
     InitMaths();
     CreateMainWindowSized(width, height);
-    Grundfenster->show();
-    Grundfenster->activateWindow();
-    QApplication::processEvents();
+    screen_platform::Show();
     open = true;
 }
 
@@ -72,12 +57,12 @@ inline void OpenScreen(int32_t width = 640, int32_t height = 480) {
 // measured, cursor at (CharWidth, CharHeight), provisional colours). The
 // framebuffer is cleared to white; no tick runs.
 inline void FreshStart() {
-    Grundfenster->StopTicks();
+    Platform::StopTicks();
     const std::string exe = ExecutablePath();
     InitWindowModule(exe);
     InitKernel(exe);
     InitMaths();
-    Grundfenster->OnCreate();
+    screen_platform::CreatedAgain();
     ClearScreen();
     FlushScreen();
 }

@@ -19,6 +19,7 @@
 #include "dialog/dialog.h"
 #include "platform/qt/eingabedialog.h"
 #include "dialog/responder.h"
+#include "platform/qt/grundfenster.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -144,6 +144,14 @@ std::string ExecutablePath(const char* argv0) {
     return error ? std::string(argv0 ? argv0 : "analemma") : exe.string();
 }
 
+// The arguments as the process got them: the file system's bytes, UTF-8 on
+// the desktops the program runs on.
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i] ? argv[i] : "");
+    return args;
+}
+
 void CreateMainWindow(int32_t width, int32_t height) {
     if (Grundfenster) return;
     if (width > 0 && height > 0) Grundfenster = new TGrundfenster(width, height);

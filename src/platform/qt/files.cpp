@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/soft/faults.h"
 #include "platform/qt/qtplatform.h"
 
 struct Platform::ReadFile {
@@ -89,22 +90,22 @@ bool IsReadableFile(const std::string& path) {
     return true;
 }
 
-ReadFile* OpenForReading(const std::string& path, int& error) {
+ReadFile* OpenForReading(const std::string& path, FileFault& fault) {
     auto* file = new ReadFile;
     file->File.setFileName(SystemName(path));
     errno = 0;
     if (!file->File.open(QIODevice::ReadOnly)) {
-        error = errno;
+        fault = Soft::FaultOfErrno(errno);
         delete file;
         return nullptr;
     }
     return file;
 }
 
-int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, int& error) {
+int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, FileFault& fault) {
     errno = 0;
     const qint64 got = file->File.read(buffer, size);
-    if (got < 0) error = errno;
+    if (got < 0) fault = Soft::FaultOfErrno(errno);
     return got;
 }
 
@@ -117,7 +118,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     errno = 0;
     if (!out.open(QIODevice::WriteOnly)) {
         result.Outcome = WriteResult::NotCreated;
-        result.Error = errno;
+        result.Fault = Soft::FaultOfErrno(errno);
         DiagnoseCreateFailure(name, result);
         return result;
     }
@@ -126,14 +127,14 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     errno = 0;
     if (out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !out.flush()) {
         result.Outcome = WriteResult::WriteFailed;
-        result.Error = errno;
+        result.Fault = Soft::FaultOfErrno(errno);
         out.cancelWriting();
         return result;
     }
     errno = 0;
     if (!out.commit()) {
         result.Outcome = WriteResult::CommitFailed;
-        result.Error = errno;
+        result.Fault = Soft::FaultOfErrno(errno);
     }
     return result;
 }

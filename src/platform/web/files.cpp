@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/soft/faults.h"
 #include "platform/soft/bmp.h"
 #include "platform/web/webpage.h"
 #include "texts/encoding.h"
@@ -50,10 +51,10 @@ bool IsReadableFile(const std::string& path) {
     return true;
 }
 
-ReadFile* OpenForReading(const std::string& path, int& error) {
+ReadFile* OpenForReading(const std::string& path, FileFault& fault) {
     const int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0) {
-        error = errno;
+        fault = Soft::FaultOfErrno(errno);
         return nullptr;
     }
     auto* file = new ReadFile;
@@ -61,9 +62,9 @@ ReadFile* OpenForReading(const std::string& path, int& error) {
     return file;
 }
 
-int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, int& error) {
+int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, FileFault& fault) {
     const ssize_t n = read(file->fd, buffer, std::size_t(size));
-    if (n < 0) error = errno;
+    if (n < 0) fault = Soft::FaultOfErrno(errno);
     return int64_t(n);
 }
 
@@ -78,14 +79,14 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     struct stat info;
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         result.Outcome = WriteResult::NotCreated;
-        result.Error = EISDIR;
+        result.Fault = Soft::FaultOfErrno(EISDIR);
         result.Cause = CreateFailure::IsFolder;
         return result;
     }
     const std::string folder = FolderOf(path);
     if (stat(folder.c_str(), &info) != 0) {
         result.Outcome = WriteResult::NotCreated;
-        result.Error = ENOENT;
+        result.Fault = Soft::FaultOfErrno(ENOENT);
         result.Cause = CreateFailure::MissingFolder;
         result.Path = folder;
         return result;
@@ -94,7 +95,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         result.Outcome = WriteResult::NotCreated;
-        result.Error = errno;
+        result.Fault = Soft::FaultOfErrno(errno);
         return result;
     }
     std::size_t done = 0;
@@ -102,7 +103,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
             result.Outcome = WriteResult::WriteFailed;
-            result.Error = errno;
+            result.Fault = Soft::FaultOfErrno(errno);
             close(fd);
             unlink(part.c_str());
             return result;
@@ -111,7 +112,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     }
     if (close(fd) != 0 || rename(part.c_str(), path.c_str()) != 0) {
         result.Outcome = WriteResult::CommitFailed;
-        result.Error = errno;
+        result.Fault = Soft::FaultOfErrno(errno);
         unlink(part.c_str());
         return result;
     }
@@ -139,14 +140,11 @@ bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t&
     return Soft::DecodeBmp(bytes, pixels, width, height);
 }
 
-ParsedOptions ParseCommandLine(int, char**, const std::string&, const std::string&,
-                               const std::string&, const HelpHeadings&,
-                               const std::vector<OptionSpec>& options) {
-    ParsedOptions parsed;
-    parsed.Set.assign(options.size(), false);
-    parsed.Values.assign(options.size(), std::string());
-    parsed.ValueGiven.assign(options.size(), false);
-    return parsed;
+// The page's program has no command line: only its name.
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i] ? argv[i] : "");
+    return args;
 }
 
 }  // namespace Platform

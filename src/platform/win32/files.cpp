@@ -4,7 +4,6 @@
 // and the BMP pictures of soft/.
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -50,19 +49,20 @@ std::wstring WidePath(const std::string& path) {
 
 namespace {
 
-// The errno of a Windows error, as the program's messages know them.
-int ErrnoOf(DWORD error) {
+// A Windows error as the program's kind of file fault.
+Platform::FileFault FaultOf(DWORD error) {
+    using Platform::FileFault;
     switch (error) {
         case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE:
-            return ENOENT;
+            return FileFault::NotFound;
         case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
         case ERROR_WRITE_PROTECT:
-            return EACCES;
-        case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-        case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return EEXIST;
-        case ERROR_INVALID_NAME: case ERROR_BAD_PATHNAME: return EINVAL;
-        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-        default: return EIO;
+            return FileFault::NoPermission;
+        case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return FileFault::MediumFull;
+        case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS:
+        case ERROR_INVALID_NAME: case ERROR_BAD_PATHNAME: return FileFault::Other;
+        case ERROR_FILENAME_EXCED_RANGE: return FileFault::NameTooLong;
+        default: return FileFault::InputOutput;
     }
 }
 
@@ -90,6 +90,7 @@ std::string ProgramPath(const std::wstring& path) {
 // Why the file could not be created, looked up in the file system.
 void DiagnoseCreateFailure(const std::wstring& name, Platform::WriteResult& result) {
     using Platform::CreateFailure;
+    using Platform::FileFault;
     const DWORD file = GetFileAttributesW(name.c_str());
     if (file != INVALID_FILE_ATTRIBUTES && (file & FILE_ATTRIBUTE_DIRECTORY)) {
         result.Cause = CreateFailure::IsFolder;
@@ -124,7 +125,7 @@ void DiagnoseCreateFailure(const std::wstring& name, Platform::WriteResult& resu
         result.Path = ProgramPath(folder);
         return;
     }
-    if (result.Error == EACCES) {
+    if (result.Fault == FileFault::NoPermission) {
         result.Cause = CreateFailure::FolderNotWritable;
         result.Path = ProgramPath(folder);
         return;
@@ -151,11 +152,11 @@ bool IsReadableFile(const std::string& path) {
     return plain;
 }
 
-ReadFile* OpenForReading(const std::string& path, int& error) {
+ReadFile* OpenForReading(const std::string& path, FileFault& fault) {
     HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        error = ErrnoOf(GetLastError());
+        fault = FaultOf(GetLastError());
         return nullptr;
     }
     auto* file = new ReadFile;
@@ -163,11 +164,11 @@ ReadFile* OpenForReading(const std::string& path, int& error) {
     return file;
 }
 
-int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, int& error) {
+int64_t ReadSome(ReadFile* file, char* buffer, int64_t size, FileFault& fault) {
     DWORD got = 0;
     const DWORD want = DWORD(std::min<int64_t>(size, 1 << 30));
     if (!::ReadFile(file->Handle, buffer, want, &got, nullptr)) {
-        error = ErrnoOf(GetLastError());
+        fault = FaultOf(GetLastError());
         return -1;
     }
     return int64_t(got);
@@ -187,7 +188,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         result.Outcome = WriteResult::NotCreated;
-        result.Error = ErrnoOf(GetLastError());
+        result.Fault = FaultOf(GetLastError());
         DiagnoseCreateFailure(name, result);
         return result;
     }
@@ -197,7 +198,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
         const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - done, 1 << 24));
         if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) {
             result.Outcome = WriteResult::WriteFailed;
-            result.Error = ErrnoOf(GetLastError());
+            result.Fault = FaultOf(GetLastError());
             CloseHandle(h);
             DeleteFileW(part.c_str());
             return result;
@@ -209,7 +210,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
     CloseHandle(h);
     if (!flushed) {
         result.Outcome = WriteResult::WriteFailed;
-        result.Error = ErrnoOf(flushError);
+        result.Fault = FaultOf(flushError);
         DeleteFileW(part.c_str());
         return result;
     }
@@ -219,13 +220,13 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
         DeleteFileW(part.c_str());
         result.Outcome = WriteResult::NotCreated;
-        result.Error = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EACCES;
+        result.Fault = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileFault::IsFolder : FileFault::NoPermission;
         DiagnoseCreateFailure(name, result);
         return result;
     }
     if (!MoveFileExW(part.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         result.Outcome = WriteResult::CommitFailed;
-        result.Error = ErrnoOf(GetLastError());
+        result.Fault = FaultOf(GetLastError());
         DeleteFileW(part.c_str());
     }
     return result;

@@ -1,8 +1,8 @@
 // The Windows platform's text: GDI fonts of the Liberation families shipped
 // beside the exe. Each character's antialiased coverage is taken from GDI
 // once (GetGlyphOutlineW, 65 levels of grey) and blended into the
-// framebuffer at whole-pixel advances, inside the clip, as every other
-// pixel: ExtTextOutW would draw small sizes without antialiasing (the fonts'
+// framebuffer by soft/ at whole-pixel advances, inside the clip, as every
+// other pixel: ExtTextOutW would draw small sizes without antialiasing (the fonts'
 // own table of sizes says so), and it clears the alpha byte of what it
 // draws.
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/soft/coverage.h"
 #include "platform/soft/fontnames.h"
 #include "platform/soft/pixels.h"
 #include "platform/win32/win32platform.h"
@@ -220,18 +221,15 @@ void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour
         pen += AdvanceOf(font, code);
         const Font::Glyph& g = GlyphOf(font, code);
         if (g.Width <= 0 || g.Height <= 0) continue;
-        const int32_t left = px + g.Left, top = py - g.Top;
+        const int32_t left = px + g.Left;
         if (left > area.Right) break;
-        const int32_t col0 = std::max(0, area.Left - left), col1 = std::min(g.Width, area.Right + 1 - left);
-        const int32_t row0 = std::max(0, area.Top - top), row1 = std::min(g.Height, area.Bottom + 1 - top);
-        for (int32_t row = row0; row < row1; ++row) {
-            uint32_t* line = W.Canvas.Row(top + row) + left;
-            const uint8_t* cov = &g.Coverage[std::size_t(row) * std::size_t(g.Pitch)];
-            for (int32_t col = col0; col < col1; ++col) {
-                const uint32_t a = cov[col];
-                if (a != 0) line[col] = Soft::Blend(line[col], solid, a >= 64 ? 255 : (a * 255 + 32) / 64);
-            }
-        }
+        Soft::Coverage coverage;
+        coverage.Levels = g.Coverage.data();
+        coverage.Width = g.Width;
+        coverage.Height = g.Height;
+        coverage.Pitch = g.Pitch;
+        coverage.MaxLevel = 64;  // GDI's 65 levels of grey
+        Soft::BlendCoverage(W.Canvas, left, py - g.Top, coverage, solid);
     }
 }
 

@@ -1,35 +1,15 @@
-// The Windows platform's command line: the options parsed as on the Linux
-// desktop (long options with "--", values after "=" or as the next
-// argument, short ones after "-" and run together, "--" ending the
-// options), the help laid out as there, written to the console the program
-// was started from.
+// The program's command line, parsed in plain C++ as every platform's
+// program parses it: long options with "--", values after "=" or as the
+// next argument, short ones after "-" and run together, "--" ending the
+// options; the help laid out in columns, its descriptions wrapped at 79.
 
+#include "text/commandline.h"
 
-#include "platform/win32/win32platform.h"
-
-#include <shellapi.h>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-
 namespace {
-
-// The arguments as Windows has them, UTF-8; argv where that fails.
-std::vector<std::string> Arguments(int argc, char** argv) {
-    std::vector<std::string> args;
-    int n = 0;
-    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n)) {
-        if (n == argc)
-            for (int i = 0; i < n; ++i) args.push_back(Utf8FromWide(wide[i]));
-        LocalFree(wide);
-    }
-    if (args.empty())
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i] ? argv[i] : "");
-    return args;
-}
 
 // The characters of a UTF-8 text.
 std::size_t Length(const std::string& text) {
@@ -112,13 +92,13 @@ std::string OptionLines(const std::string& names, std::size_t nameWidth,
     return text;
 }
 
-std::string OptionNames(const Platform::OptionSpec& o) {
+std::string OptionNames(const CommandLine::OptionSpec& o) {
     std::string s;
     for (const std::string& n : o.Names) {
         if (!s.empty()) s += ", ";
         s += (n.size() == 1 ? "-" : "--") + n;
     }
-    if (o.Type == Platform::OptionSpec::Value) s += " <" + o.ValueName + ">";
+    if (o.Type == CommandLine::OptionSpec::Value) s += " <" + o.ValueName + ">";
     return s;
 }
 
@@ -129,8 +109,8 @@ std::string Replaced(std::string text, const std::string& mark, const std::strin
 }
 
 std::string HelpText(const std::string& program, const std::string& description,
-                     const Platform::HelpHeadings& headings,
-                     const std::vector<Platform::OptionSpec>& options) {
+                     const CommandLine::HelpHeadings& headings,
+                     const std::vector<CommandLine::OptionSpec>& options) {
     std::string usage = program;
     if (!options.empty()) usage += " " + headings.OptionsPlaceholder;
     std::string text = Replaced(headings.Usage, "%1", usage) + "\n";
@@ -138,28 +118,20 @@ std::string HelpText(const std::string& program, const std::string& description,
     text += "\n";
     if (!options.empty()) text += headings.Options + "\n";
     std::size_t width = 0;
-    for (const Platform::OptionSpec& o : options) width = std::max(width, Length(OptionNames(o)));
+    for (const CommandLine::OptionSpec& o : options) width = std::max(width, Length(OptionNames(o)));
     ++width;  // a space at least
     width = std::min<std::size_t>(width, 50);
-    for (const Platform::OptionSpec& o : options) text += OptionLines(OptionNames(o), width, o.Description);
+    for (const CommandLine::OptionSpec& o : options) text += OptionLines(OptionNames(o), width, o.Description);
     return text;
-}
-
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace
 
-namespace Platform {
+namespace CommandLine {
 
-ParsedOptions ParseCommandLine(int argc, char** argv, const std::string& programName,
-                               const std::string& version, const std::string& description,
-                               const HelpHeadings& headings,
-                               const std::vector<OptionSpec>& options) {
-    AttachStartingConsole();
-    const std::vector<std::string> args = Arguments(argc, argv);
+ParsedOptions Parse(const std::vector<std::string>& args, const std::string& programName,
+                    const std::string& version, const std::string& description,
+                    const HelpHeadings& headings, const std::vector<OptionSpec>& options) {
     ParsedOptions parsed;
     parsed.Set.assign(options.size(), false);
     parsed.Values.assign(options.size(), std::string());
@@ -240,15 +212,17 @@ ParsedOptions ParseCommandLine(int argc, char** argv, const std::string& program
     if (failed) return parsed;
     for (std::size_t i = 0; i < options.size(); ++i)
         if (options[i].Type == OptionSpec::Version && parsed.Set[i]) {
-            Print(programName + " " + version + "\n");
-            std::exit(0);
+            parsed.Result = ParsedOptions::VersionAsked;
+            parsed.Output = programName + " " + version + "\n";
+            return parsed;
         }
     for (std::size_t i = 0; i < options.size(); ++i)
         if (options[i].Type == OptionSpec::Help && parsed.Set[i]) {
-            Print(HelpText(args.empty() ? programName : args[0], description, headings, options));
-            std::exit(0);
+            parsed.Result = ParsedOptions::HelpAsked;
+            parsed.Output = HelpText(args.empty() ? programName : args[0], description, headings, options);
+            return parsed;
         }
     return parsed;
 }
 
-}  // namespace Platform
+}  // namespace CommandLine
