@@ -76,6 +76,18 @@ const std::vector<uint8_t>& GlyphOf(WebFont& font, unsigned char code) {
     web_render_text(utf8.c_str(), &advance, 1, width, font.GlyphHeight,
                     font.DrawnAscent + font.GlyphMargin, glyph.data());
     if (font.Ratio != 1) web_set_font(font.Family, font.Pixels, font.Bold ? 1 : 0, metrics);
+    WebFont::Ink ink;
+    ink.Left = width;
+    ink.Top = font.GlyphHeight;
+    for (int32_t row = 0; row < font.GlyphHeight; ++row)
+        for (int32_t col = 0; col < width; ++col)
+            if (glyph[std::size_t(row) * std::size_t(width) + std::size_t(col)] != 0) {
+                ink.Left = std::min(ink.Left, col);
+                ink.Right = std::max(ink.Right, col);
+                ink.Top = std::min(ink.Top, row);
+                ink.Bottom = std::max(ink.Bottom, row);
+            }
+    font.Inks[code] = ink;
     return glyph;
 }
 
@@ -176,12 +188,15 @@ void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour
         if (left + advance + 2 * margin <= area.Left) continue;  // left of the drawing area
         if (left > area.Right) break;                             // and right of it: the rest too
         const std::vector<uint8_t>& glyph = GlyphOf(*font, code);
+        const WebFont::Ink& ink = font->Inks[code];
         const int32_t width = advance + 2 * margin;
-        const int32_t colFrom = int32_t(std::max<int64_t>(0, area.Left - left));
-        const int32_t colTo = int32_t(std::min<int64_t>(width, int64_t(area.Right) + 1 - left));
+        // Only the glyph's inked part: the rest would blend nothing.
+        const int32_t colFrom = int32_t(std::max<int64_t>(ink.Left, area.Left - left));
+        const int32_t colTo = int32_t(std::min<int64_t>(ink.Right + 1, int64_t(area.Right) + 1 - left));
+        const int32_t inkFrom = std::max(rowFrom, ink.Top), inkTo = std::min(rowTo, ink.Bottom + 1);
         // Each character blended on its own, as a canvas lays one glyph over
         // the other.
-        for (int32_t row = rowFrom; row < rowTo; ++row) {
+        for (int32_t row = inkFrom; row < inkTo; ++row) {
             uint32_t* line = &Web.Pixels[std::size_t(top + row) * std::size_t(Web.Width) + std::size_t(left)];
             const uint8_t* cov = &glyph[std::size_t(row) * std::size_t(width)];
             for (int32_t col = colFrom; col < colTo; ++col) {

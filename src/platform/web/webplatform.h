@@ -23,6 +23,12 @@ struct WebFont {
     // bytes with the character's origin GlyphMargin to the right of the left
     // edge and its baseline at Metrics.Ascent + GlyphMargin; empty until used.
     std::vector<std::vector<uint8_t>> Glyphs = std::vector<std::vector<uint8_t>>(256);
+    // The columns and rows of each drawn glyph that hold any coverage:
+    // Left..Right x Top..Bottom, both included (Bottom < Top: none, a space).
+    struct Ink {
+        int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+    };
+    std::vector<Ink> Inks = std::vector<Ink>(256);
     int32_t GlyphMargin = 0, GlyphHeight = 0;
     // Drawn at Ratio framebuffer pixels to the program's pixel: the glyphs are
     // of a font DrawnPixels high, their measures (GlyphMargin, GlyphHeight,
