@@ -50,8 +50,10 @@ var AnalemmaLoad = (function () {
   var counted = {};
   var total = 0;
   Object.keys(sizes).forEach(function (name) { total += sizes[name]; });
+  // With one decimal, in the language's decimal mark (the browser's own
+  // number formatting would cost the start some 30 ms to set up).
   function megabytes(bytes) {
-    return (bytes / 1e6).toLocaleString(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+    return (bytes / 1e6).toFixed(1).replace(".", texts.decimalMark || ".");
   }
   function sum() {
     var done = 0;
@@ -87,8 +89,6 @@ var AnalemmaLoad = (function () {
     }
   }
   sum();
-  showProgress();
-  lastShown = performance.now();
 
   // ---- a failed load: the first failure is shown, in place of the line
   // (what follows from it adds nothing).
@@ -248,6 +248,11 @@ var AnalemmaLoad = (function () {
     return fetchBytes(name, true).then(function (bytes) { return [name, bytes]; })
       .catch(function (error) { failWith(error, name); });
   });
+
+  // The line from the first paint on (the files are asked for first: the
+  // line's drawing does not hold them up).
+  showProgress();
+  lastShown = performance.now();
 
   // Once all are there: the fonts (added to the page) as [family, weight,
   // bytes], their bytes for their measures, and the title files as [name,
