@@ -30,8 +30,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # What the loading line counts and the one-file page carries inside: the
 # program, the fonts and the title texts (load.js fetches them).
 COUNTED_ENDINGS = (".wasm", ".ttf", ".txt")
-# The page's scripts in index.html, inlined in the one-file page in place.
-SCRIPTS = ["loadtexts.js", "load.js", "page.js", "analemma.js"]
+# The page's scripts in index.html, inlined in the one-file page in place;
+# and those load.js brings in on the served page, inlined at the end of the
+# one-file page's body.
+SCRIPTS = ["loadtexts.js", "load.js"]
+LOADED_SCRIPTS = ["page.js", "analemma.js"]
 # The worker itself, which is not in its own list.
 MADE_HERE = {"sw.js"}
 
@@ -117,6 +120,11 @@ def main():
             inline = ("<script>\nvar AnalemmaEmbedded = " + json.dumps(embedded) + ";\n</script>\n"
                       + inline)
         html = html.replace(tag, inline)
+    if "</body>" not in html:
+        sys.exit("finish_site.py: index.html has no </body>")
+    loaded = "".join("<script>\n" + script_text(read(os.path.join(site, name)).decode("utf-8"))
+                     + "\n</script>\n" for name in LOADED_SCRIPTS)
+    html = html.replace("</body>", loaded + "</body>")
     write_if_changed(one_file, html.encode("utf-8"))
 
 

@@ -22,6 +22,7 @@ struct LoadText {
 constexpr LoadText LoadTexts[] = {
     {"appName", TextKey::PageAppName},
     {"loading", TextKey::PageLoading},
+    {"decimalMark", TextKey::DecimalMark},
     {"failedCaption", TextKey::PageLoadFailedCaption},
     {"missing", TextKey::PageLoadMissing},
     {"damaged", TextKey::PageLoadDamaged},

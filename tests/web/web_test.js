@@ -599,10 +599,10 @@ async function loadingCase(browser) {
         paint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime }));
       const what = `loading line (${language})`;
       // The line stands in the page's first paint, a small part of the
-      // whole load (some 6 s here); the time itself (0.3 s on a quiet
-      // machine) is printed, and bounded only loosely, as a loaded test
-      // machine paints later.
-      const EarlyPaint = 1500;  // ms
+      // whole load (some 6 s here); the time itself (0.2 s on a quiet
+      // machine, 0.35-0.45 s on two cores kept busy besides) is printed,
+      // and bounded with room for a loaded test machine.
+      const EarlyPaint = 1000;  // ms
       assert.ok(early.shownAt > 0 && early.shownAt <= EarlyPaint, `${what}: shown after ${early.shownAt} ms`);
       assert.ok(early.paint !== undefined && early.shownAt <= early.paint && early.paint <= EarlyPaint,
                 `${what}: set at ${early.shownAt} ms, first contentful paint at ${early.paint} ms`);

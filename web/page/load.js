@@ -6,8 +6,9 @@
 // come from the program's table by way of loadtexts.js, which the build
 // writes (web/finish_site.py), as the program itself is not there yet.
 // The one-file page (analemma.html) carries the same files inside it
-// (AnalemmaEmbedded) and takes them from there. page.js hands the files to
-// the program (AnalemmaLoad.files, AnalemmaLoad.instantiate).
+// (AnalemmaEmbedded) and takes them from there. It brings in page.js and
+// analemma.js, and page.js hands the files to the program
+// (AnalemmaLoad.files, AnalemmaLoad.instantiate).
 "use strict";
 
 var AnalemmaLoad = (function () {
@@ -50,8 +51,10 @@ var AnalemmaLoad = (function () {
   var counted = {};
   var total = 0;
   Object.keys(sizes).forEach(function (name) { total += sizes[name]; });
+  // With one decimal, in the language's decimal mark (the browser's own
+  // number formatting would cost the start some 30 ms to set up).
   function megabytes(bytes) {
-    return (bytes / 1e6).toLocaleString(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+    return (bytes / 1e6).toFixed(1).replace(".", texts.decimalMark || ".");
   }
   function sum() {
     var done = 0;
@@ -87,8 +90,6 @@ var AnalemmaLoad = (function () {
     }
   }
   sum();
-  showProgress();
-  lastShown = performance.now();
 
   // ---- a failed load: the first failure is shown, in place of the line
   // (what follows from it adds nothing).
@@ -213,6 +214,21 @@ var AnalemmaLoad = (function () {
     }).catch(damaged);
   }
 
+  // The page's script and the program's loader script, asked for by this
+  // script, first, rather than by the page beside it: a slow network would
+  // share the loading line's first bytes (this script's own) with theirs,
+  // and the line would come later.
+  var pageScripts = ["page.js", "analemma.js"];
+  if (!embedded && /^https?:$/.test(location.protocol)) {
+    pageScripts.forEach(function (name) {
+      var link = document.createElement("link");
+      link.rel = "preload";
+      link.as = "script";
+      link.href = name;
+      document.head.appendChild(link);
+    });
+  }
+
   var programFile = "analemma.wasm";
   var faces = [
     ["AnalemmaMono", "LiberationMono-Regular.ttf", "400"],
@@ -249,6 +265,11 @@ var AnalemmaLoad = (function () {
       .catch(function (error) { failWith(error, name); });
   });
 
+  // The line from the first paint on (the files are asked for first: the
+  // line's drawing does not hold them up).
+  showProgress();
+  lastShown = performance.now();
+
   // Once all are there: the fonts (added to the page) as [family, weight,
   // bytes], their bytes for their measures, and the title files as [name,
   // bytes or null] pairs.
@@ -256,6 +277,22 @@ var AnalemmaLoad = (function () {
     return { fonts: all.slice(0, fonts.length), titles: all.slice(fonts.length) };
   });
   load.files.catch(function () {});
+
+  // The page's script and the program's loader script: run in their order
+  // once the page is parsed (they find its elements). The one-file page
+  // holds them already.
+  function addPageScripts() {
+    pageScripts.forEach(function (name) {
+      var script = document.createElement("script");
+      script.src = name;
+      script.async = false;
+      document.body.appendChild(script);
+    });
+  }
+  if (!embedded) {
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", addPageScripts);
+    else addPageScripts();
+  }
 
   // Emscripten's instantiateWasm: the program compiled above, with the
   // imports of analemma.js.

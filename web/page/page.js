@@ -214,13 +214,16 @@ var AnalemmaPage = (function () {
     placeAsk();
   };
 
-  page.present = function (buffer, pointer, width, height, x, y, w, h) {
-    if (image === null || imageBuffer !== buffer || imagePointer !== pointer || image.width !== width) {
+  // The program's width x height RGBA pixels at pointer onto the canvas at
+  // x, y (the same few rows' buffer each time: its picture is kept).
+  page.present = function (buffer, pointer, width, height, x, y) {
+    if (image === null || imageBuffer !== buffer || imagePointer !== pointer || image.width !== width ||
+        image.height !== height) {
       image = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
       imageBuffer = buffer;
       imagePointer = pointer;
     }
-    context.putImageData(image, 0, 0, x, y, w, h);
+    context.putImageData(image, x, y);
     page.describeSoon();
   };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/soft/pixels.h"
 
@@ -62,14 +63,22 @@ Interval DiscRow(int32_t cx, int32_t cy, double r, int32_t y) {
     return Interval{cx - w, cx + w};
 }
 
+// Sets count pixels from p on, two at a time: in WebAssembly (no vector
+// instructions) twice as fast as std::fill's one at a time.
+void FillPixels(uint32_t* p, int32_t count, uint32_t pixel) {
+    const uint64_t two = uint64_t(pixel) << 32 | pixel;
+    int32_t i = 0;
+    for (; i + 1 < count; i += 2) std::memcpy(p + i, &two, sizeof two);
+    if (i < count) p[i] = pixel;
+}
+
 // Sets the pixels of row y whose centres lie in the interval, within the span.
 void FillRun(const Canvas& canvas, int32_t y, const Interval& run, const Span& s, uint32_t pixel) {
     if (run.Empty()) return;
     const double lo = std::max(std::ceil(run.lo), double(s.x0));
     const double hi = std::min(std::floor(run.hi), double(s.x1));
     if (lo > hi) return;
-    uint32_t* row = canvas.Row(y);
-    std::fill(row + int32_t(lo), row + int32_t(hi) + 1, pixel);
+    FillPixels(canvas.Row(y) + int32_t(lo), int32_t(hi) - int32_t(lo) + 1, pixel);
 }
 
 }  // namespace
@@ -91,10 +100,7 @@ void FillRect(const Canvas& canvas, int32_t left, int32_t top, int32_t right, in
                         std::max(top, bottom));
     if (s.Empty()) return;
     const uint32_t pixel = PixelOf(colour);
-    for (int32_t y = s.y0; y <= s.y1; ++y) {
-        uint32_t* row = canvas.Row(y);
-        std::fill(row + s.x0, row + s.x1 + 1, pixel);
-    }
+    for (int32_t y = s.y0; y <= s.y1; ++y) FillPixels(canvas.Row(y) + s.x0, s.x1 - s.x0 + 1, pixel);
 }
 
 // Every pixel whose centre lies within width/2 of the segment between the

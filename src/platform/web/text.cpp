@@ -59,6 +59,85 @@ int32_t DrawnAdvance(const WebFont& font, int64_t v) {
     return font.Ratio == 1 ? int32_t(v) : int32_t(std::lround(double(v) * font.Ratio));
 }
 
+// A drawn glyph kept: its cell's columns left..left + width - 1 of a
+// picture of stride columns and the font's GlyphHeight rows, and the box of
+// its ink.
+void KeepGlyph(WebFont& font, unsigned char code, const uint8_t* picture, int32_t stride, int32_t left,
+               int32_t width) {
+    std::vector<uint8_t>& glyph = font.Glyphs[code];
+    glyph.assign(std::size_t(width) * std::size_t(font.GlyphHeight), 0);
+    WebFont::Ink ink;
+    ink.Left = width;
+    ink.Top = font.GlyphHeight;
+    for (int32_t row = 0; row < font.GlyphHeight; ++row) {
+        const uint8_t* from = picture + std::size_t(row) * std::size_t(stride) + std::size_t(left);
+        std::copy(from, from + width, glyph.begin() + std::ptrdiff_t(row) * width);
+        for (int32_t col = 0; col < width; ++col)
+            if (from[col] != 0) {
+                ink.Left = std::min(ink.Left, col);
+                ink.Right = std::max(ink.Right, col);
+                ink.Top = std::min(ink.Top, row);
+                ink.Bottom = std::max(ink.Bottom, row);
+            }
+    }
+    font.Inks[code] = ink;
+}
+
+// The widest picture of glyphs the page draws at once, framebuffer pixels.
+constexpr int32_t GlyphBatchWidth = 4096;
+
+// The glyphs of these characters, drawn by the page in as few pictures as
+// it takes: side by side, each in its cell (its advance and a margin either
+// side, as when drawn alone) and two margins apart, so that no character's
+// ink reaches into another's cell; each at a whole pixel, as alone.
+void DrawGlyphs(WebFont& font, const std::vector<unsigned char>& codes) {
+    const int32_t margin = font.GlyphMargin, gap = 2 * margin;
+    int32_t metrics[3];
+    // At another ratio the glyphs come from the font of their drawn size;
+    // the measures stay the program's font's.
+    if (font.Ratio != 1) web_set_font(font.Family, font.DrawnPixels, font.Bold ? 1 : 0, metrics);
+    std::vector<int32_t> steps;
+    std::vector<uint8_t> picture;
+    for (std::size_t first = 0; first < codes.size();) {
+        steps.clear();
+        int32_t total = 0;
+        std::size_t next = first;
+        for (; next < codes.size(); ++next) {
+            const int32_t step = DrawnAdvance(font, AdvanceOf(font, codes[next])) + 2 * margin + gap;
+            if (next > first && total + step + 2 * margin > GlyphBatchWidth) break;
+            steps.push_back(step);
+            total += step;
+        }
+        // The characters start a margin in: the first cell's origin.
+        const int32_t width = total + 2 * margin;
+        picture.assign(std::size_t(width) * std::size_t(font.GlyphHeight), 0);
+        const std::string chars(codes.begin() + std::ptrdiff_t(first), codes.begin() + std::ptrdiff_t(next));
+        web_render_text(Utf8From1252(chars).c_str(), steps.data(), int32_t(steps.size()), width,
+                        font.GlyphHeight, font.DrawnAscent + margin, picture.data());
+        int32_t left = 0;
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            KeepGlyph(font, codes[first + k], picture.data(), width, left, steps[k] - gap);
+            left += steps[k];
+        }
+        first = next;
+    }
+    if (font.Ratio != 1) web_set_font(font.Family, font.Pixels, font.Bold ? 1 : 0, metrics);
+}
+
+// The glyphs of the text that are not drawn yet, drawn now, all at once.
+void DrawGlyphsOf(WebFont& font, const std::string& text) {
+    bool wanted[256] = {};
+    std::vector<unsigned char> codes;
+    for (const char c : text) {
+        const unsigned char code = static_cast<unsigned char>(c);
+        // A NUL would end the page's text: it is left to GlyphOf.
+        if (code == 0 || wanted[code] || !font.Glyphs[code].empty()) continue;
+        wanted[code] = true;
+        codes.push_back(code);
+    }
+    if (!codes.empty()) DrawGlyphs(font, codes);
+}
+
 // A character's coverage in the current font, drawn by the page the first
 // time it is needed.
 const std::vector<uint8_t>& GlyphOf(WebFont& font, unsigned char code) {
@@ -66,16 +145,15 @@ const std::vector<uint8_t>& GlyphOf(WebFont& font, unsigned char code) {
     if (!glyph.empty()) return glyph;
     const int32_t advance = DrawnAdvance(font, AdvanceOf(font, code));
     const int32_t width = advance + 2 * font.GlyphMargin;
-    glyph.assign(std::size_t(width) * std::size_t(font.GlyphHeight), 0);
+    std::vector<uint8_t> picture(std::size_t(width) * std::size_t(font.GlyphHeight), 0);
     const char text[2] = {char(code), '\0'};
     const std::string utf8 = Utf8From1252(std::string_view(text, 1));
     int32_t metrics[3];
-    // At another ratio the glyph comes from the font of its drawn size; the
-    // measures stay the program's font's.
     if (font.Ratio != 1) web_set_font(font.Family, font.DrawnPixels, font.Bold ? 1 : 0, metrics);
     web_render_text(utf8.c_str(), &advance, 1, width, font.GlyphHeight,
-                    font.DrawnAscent + font.GlyphMargin, glyph.data());
+                    font.DrawnAscent + font.GlyphMargin, picture.data());
     if (font.Ratio != 1) web_set_font(font.Family, font.Pixels, font.Bold ? 1 : 0, metrics);
+    KeepGlyph(font, code, picture.data(), width, 0, width);
     return glyph;
 }
 
@@ -167,6 +245,7 @@ void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour
     const int32_t rowFrom = std::max(0, area.Top - top),
                   rowTo = std::min(height, area.Bottom + 1 - top);
 
+    DrawGlyphsOf(*font, text);
     int64_t pen = x;  // the program's pixels
     for (char c : text) {
         const unsigned char code = static_cast<unsigned char>(c);
@@ -176,12 +255,15 @@ void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour
         if (left + advance + 2 * margin <= area.Left) continue;  // left of the drawing area
         if (left > area.Right) break;                             // and right of it: the rest too
         const std::vector<uint8_t>& glyph = GlyphOf(*font, code);
+        const WebFont::Ink& ink = font->Inks[code];
         const int32_t width = advance + 2 * margin;
-        const int32_t colFrom = int32_t(std::max<int64_t>(0, area.Left - left));
-        const int32_t colTo = int32_t(std::min<int64_t>(width, int64_t(area.Right) + 1 - left));
+        // Only the glyph's inked part: the rest would blend nothing.
+        const int32_t colFrom = int32_t(std::max<int64_t>(ink.Left, area.Left - left));
+        const int32_t colTo = int32_t(std::min<int64_t>(ink.Right + 1, int64_t(area.Right) + 1 - left));
+        const int32_t inkFrom = std::max(rowFrom, ink.Top), inkTo = std::min(rowTo, ink.Bottom + 1);
         // Each character blended on its own, as a canvas lays one glyph over
         // the other.
-        for (int32_t row = rowFrom; row < rowTo; ++row) {
+        for (int32_t row = inkFrom; row < inkTo; ++row) {
             uint32_t* line = &Web.Pixels[std::size_t(top + row) * std::size_t(Web.Width) + std::size_t(left)];
             const uint8_t* cov = &glyph[std::size_t(row) * std::size_t(width)];
             for (int32_t col = colFrom; col < colTo; ++col) {

@@ -29,10 +29,9 @@ void web_show_canvas(int32_t width, int32_t height, int32_t logicalWidth, int32_
 // The question dialog keeps clear of left..right x top..bottom, the
 // program's pixels (both corners included; right < left: of nothing).
 void web_keep_dialogs_clear_of(int32_t left, int32_t top, int32_t right, int32_t bottom);
-// Puts the rectangle of the RGBA mirror (width x height pixels, 4 bytes each,
-// row by row) on the canvas.
-void web_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y,
-                 int32_t w, int32_t h);
+// Puts the picture of width x height RGBA pixels (4 bytes each, row by row)
+// on the canvas with its top left at x, y.
+void web_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y);
 void web_set_caption(const char* utf8);
 void web_beep();
 

@@ -56,6 +56,8 @@ MouseButton ButtonOf(int32_t code) {
 
 // The window's white, as a framebuffer pixel.
 constexpr uint32_t WhitePixel = 0xFFFFFFFFu;
+// The pixels converted for the canvas at a time (128 KiB).
+constexpr std::size_t StagingPixels = 32768;
 
 // ---- the program's screen in the window
 
@@ -127,9 +129,7 @@ void FitFramebuffer(int32_t width, int32_t height) {
         Web.Height = std::max(Web.Height, std::max(height, 1));
         const std::size_t size = std::size_t(Web.Width) * std::size_t(Web.Height);
         std::vector<uint32_t>().swap(Web.Pixels);
-        std::vector<uint32_t>().swap(Web.Mirror);
         Web.Pixels.assign(size, WhitePixel);
-        Web.Mirror.assign(size, WhitePixel);
         Web.Canvas.Pixels = Web.Pixels.data();
         Web.Canvas.Width = Web.Width;
         Web.Canvas.Height = Web.Height;
@@ -212,16 +212,19 @@ void Dispatch(const int32_t* e) {
     }
 }
 
-// 0xFFRRGGBB words to 0xFFBBGGRR, two at a time (the rows' start is any
-// pixel, so the pairs are read and written with memcpy).
+// 0xFFRRGGBB words to 0xFFBBGGRR, four at a time as two 64-bit words (the
+// rows' start is any pixel, so they are read and written with memcpy).
 void SwapRedAndBlue(const uint32_t* from, uint32_t* to, int32_t count) {
     constexpr uint64_t Kept = 0xFF00FF00FF00FF00ull, Low = 0x000000FF000000FFull;
     int32_t x = 0;
-    for (; x + 1 < count; x += 2) {
-        uint64_t p;
+    for (; x + 3 < count; x += 4) {
+        uint64_t p, q;
         std::memcpy(&p, from + x, sizeof p);
+        std::memcpy(&q, from + x + 2, sizeof q);
         p = (p & Kept) | ((p >> 16) & Low) | ((p & Low) << 16);
+        q = (q & Kept) | ((q >> 16) & Low) | ((q & Low) << 16);
         std::memcpy(to + x, &p, sizeof p);
+        std::memcpy(to + x + 2, &q, sizeof q);
     }
     for (; x < count; ++x) {
         const uint32_t p = from[x];
@@ -413,19 +416,26 @@ void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, i
 void Present() {
     if (!MainWindowExists() || Web.Dirty.Empty()) return;
     ++PresentCount;
+    if (Web.Staging.empty()) Web.Staging.resize(StagingPixels);
     for (TileRect r : Web.Dirty.Take()) {
         // Only what the canvas shows.
         r.W = std::min(r.W, Web.ClientWidth - r.X);
         r.H = std::min(r.H, Web.ClientHeight - r.Y);
         if (r.W <= 0 || r.H <= 0) continue;
-        // 0xFFRRGGBB to the bytes R, G, B, A: in the little-endian words of
-        // WebAssembly, red and blue change places.
-        for (int32_t y = r.Y; y < r.Y + r.H; ++y) {
-            const std::size_t at = std::size_t(y) * std::size_t(Web.Width) + std::size_t(r.X);
-            SwapRedAndBlue(&Web.Pixels[at], &Web.Mirror[at], r.W);
+        if (Web.Staging.size() < std::size_t(r.W)) Web.Staging.resize(std::size_t(r.W));
+        // A few rows at a time, through the small staging buffer: they stay
+        // in the processor's cache between their conversion and the canvas,
+        // where a mirror of the whole framebuffer would not.
+        const int32_t rows = std::max<int32_t>(1, int32_t(Web.Staging.size() / std::size_t(r.W)));
+        for (int32_t top = r.Y; top < r.Y + r.H; top += rows) {
+            const int32_t n = std::min(rows, r.Y + r.H - top);
+            // 0xFFRRGGBB to the bytes R, G, B, A: in the little-endian words
+            // of WebAssembly, red and blue change places.
+            for (int32_t y = top; y < top + n; ++y)
+                SwapRedAndBlue(&Web.Pixels[std::size_t(y) * std::size_t(Web.Width) + std::size_t(r.X)],
+                               &Web.Staging[std::size_t(y - top) * std::size_t(r.W)], r.W);
+            web_present(reinterpret_cast<const uint8_t*>(Web.Staging.data()), r.W, n, r.X, top);
         }
-        web_present(reinterpret_cast<const uint8_t*>(Web.Mirror.data()), Web.Width, Web.Height, r.X,
-                    r.Y, r.W, r.H);
     }
 }
 

@@ -1,6 +1,7 @@
-// The browser platform's own state: the framebuffer and its RGBA mirror for
-// the canvas, what changed since the last Present, the event handlers, the
-// tick loop, the modal windows and the current font. One instance, Web.
+// The browser platform's own state: the framebuffer and the rows of it on
+// their way to the canvas, what changed since the last Present, the event
+// handlers, the tick loop, the modal windows and the current font. One
+// instance, Web.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,12 @@ struct WebFont {
     // bytes with the character's origin GlyphMargin to the right of the left
     // edge and its baseline at Metrics.Ascent + GlyphMargin; empty until used.
     std::vector<std::vector<uint8_t>> Glyphs = std::vector<std::vector<uint8_t>>(256);
+    // The columns and rows of each drawn glyph that hold any coverage:
+    // Left..Right x Top..Bottom, both included (Bottom < Top: none, a space).
+    struct Ink {
+        int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+    };
+    std::vector<Ink> Inks = std::vector<Ink>(256);
     int32_t GlyphMargin = 0, GlyphHeight = 0;
     // Drawn at Ratio framebuffer pixels to the program's pixel: the glyphs are
     // of a font DrawnPixels high, their measures (GlyphMargin, GlyphHeight,
@@ -34,7 +41,8 @@ struct WebFont {
 struct WebState {
     Platform::EventHandlers Handlers;
     std::vector<uint32_t> Pixels;  // 0xFFRRGGBB, Width x Height
-    std::vector<uint32_t> Mirror;  // the same as RGBA bytes, for the canvas
+    // A few of its rows at a time as RGBA bytes, on their way to the canvas.
+    std::vector<uint32_t> Staging;
     int32_t Width = 0, Height = 0;
     int32_t ClientWidth = 0, ClientHeight = 0;  // the canvas's pixels (at most Width x Height)
     // The program's screen: LogicalWidth x LogicalHeight of its pixels, each
