@@ -13,8 +13,10 @@
 // first pass, the last place overwritten from then on.
 constexpr int32_t MaxAnalemmaCount = StepsPerPass - 1;
 
-struct ProgramState {
-    // Run toggles and speed, set by SetupScreen at every start.
+// The run's switches and speed: what the keys change during a run. Every
+// start sets them back to these values (ResetRunSwitches); a redraw of the
+// year keeps them as they are.
+struct RunSwitches {
     bool SingleStep = true;
     bool DrawEquationOfTime = false;
     bool DrawAnalemma = false;
@@ -23,12 +25,18 @@ struct ProgramState {
     bool DrawSky = true;
     bool ShowSunBefore = false;
     bool ShowMonths = false;
-    int32_t StepDelay = 256;  // milliseconds
     // The equation of time's two parts ("k"): their curves, legends and
-    // values, and the two mean Suns on the sky; PartsOnDiagram says for each
-    // step what of them the diagram holds (PartsLine, PartsDot), so that a
-    // later pass with "k" off takes away only what is there.
+    // values, and the two mean Suns on the sky.
     bool DrawParts = false;
+    // The orbit's panel of sliders ("o") in the place of the key help.
+    bool ShowOrbitPanel = false;
+    int32_t StepDelay = 256;  // milliseconds
+};
+
+struct ProgramState : RunSwitches {
+    // PartsOnDiagram says for each step what of the parts the diagram holds
+    // (PartsLine, PartsDot), so that a later pass with "k" off takes away
+    // only what is there.
     uint8_t PartsOnDiagram[StepsPerPass] = {};
 
     // The sky scene.
@@ -65,6 +73,9 @@ struct ProgramState {
 };
 extern ProgramState Prog;
 void ResetProgram();
+// The switches as a start sets them: their defaults, with the drawings the
+// start options switch on.
+void ResetRunSwitches();
 
 // Drawings every start switches on besides its own: set by the page from
 // its address (?parts=1, ?months=1) before the program runs, so kept over

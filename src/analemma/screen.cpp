@@ -380,18 +380,9 @@ void SetupScreen() {
         OutTextAt(0, MaxY() - BottomGap - k * Gfx.CharHeight, KeyHelpRow(k), Gfx.LightRed);
     }
 
-    Prog.SingleStep = true;
-    Prog.DrawEquationOfTime = false;
-    Prog.DrawAnalemma = false;
-    Prog.DrawDayLength = true;
-    Prog.DrawSky = true;
-    Prog.DiagramPoints = false;
-    Prog.StepDelay = 256;
+    ResetRunSwitches();
     Prog.AnalemmaCount = 0;
-    Prog.ShowSunBefore = false;
-    Prog.DrawParts = StartWith.Parts;
     std::fill(std::begin(Prog.PartsOnDiagram), std::end(Prog.PartsOnDiagram), uint8_t(0));
-    Prog.ShowMonths = StartWith.Months;
     Prog.Months = MonthMarksState{};
     // Named after the toggles are set: after a restart the previous run's
     // curves are no longer drawn.
@@ -407,7 +398,7 @@ void TimeStep() {
 
 void RedrawYear() {
     // The switches as the keys left them: the set-up sets its own.
-    const ProgramState keys = Prog;
+    const RunSwitches keys = Prog;
     const int32_t steps = Year.StepIndex;
     // The set-up's sky picture as at a start: no Sun's places of the old
     // layout, no earlier Sun.
@@ -415,16 +406,7 @@ void RedrawYear() {
     Prog.DrawAnalemma = false;
     Prog.ShowSunBefore = false;
     SetupScreen();
-    Prog.SingleStep = keys.SingleStep;
-    Prog.DrawEquationOfTime = keys.DrawEquationOfTime;
-    Prog.DrawAnalemma = keys.DrawAnalemma;
-    Prog.DrawDayLength = keys.DrawDayLength;
-    Prog.DrawSky = keys.DrawSky;
-    Prog.DiagramPoints = keys.DiagramPoints;
-    Prog.StepDelay = keys.StepDelay;
-    Prog.ShowSunBefore = keys.ShowSunBefore;
-    Prog.DrawParts = keys.DrawParts;
-    Prog.ShowMonths = keys.ShowMonths;
+    static_cast<RunSwitches&>(Prog) = keys;
     DrawHeadline();
     // Each step's sky picture covers the last one's: only the last is drawn.
     for (int32_t i = 0; i < steps; ++i) DrawStep(i == steps - 1);
