@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "analemma/keys.h"
 #include "analemma/months.h"
+#include "analemma/orbitpanel.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -287,26 +289,14 @@ std::string LongestHeadline() {
 }
 
 std::string KeyHelpRow(int k) {
-    switch (k) {
-        case 13: return Text(TextKey::KeyHelpContinue);
-        case 12: return Text(TextKey::KeyHelpSingleStep);
-        case 11: return Text(TextKey::KeyHelpAnalemma);
-        case 10: return Text(TextKey::KeyHelpDiagramPoints);
-        case 9: return Text(TextKey::KeyHelpSky);
-        case 8: return Text(TextKey::KeyHelpDayLength);
-        case 7: return Text(TextKey::KeyHelpEquationOfTime);
-        case 6: return Text(TextKey::KeyHelpParts);
-        case 5: return Text(TextKey::KeyHelpSunBefore);
-        case 4: return Text(TextKey::KeyHelpMonths);
-        case 3: return Text(TextKey::KeyHelpSave);
-        case 1:
-            return Text(StartWith.InPage ? TextKey::KeyHelpRestartPage : TextKey::KeyHelpRestart);
-        case 0: return Text(TextKey::KeyHelpOtherKeys);
-        default: return "";
-    }
+    if (k == SpeedHintRow) return "";
+    return KeyHelpFromTable(k, StartWith.InPage);
 }
 
-std::string SpeedHintText() { return Text(TextKey::SpeedHint); }
+std::string SpeedHintText() {
+    return FillIn(Text(TextKey::SpeedHint), {QuotedKeyName(KeyFor(KeyCommand::Slower)),
+                                             QuotedKeyName(KeyFor(KeyCommand::Faster))});
+}
 
 std::string DateText(int32_t day, int32_t month) {
     static constexpr TextKey MonthDates[] = {
@@ -408,6 +398,7 @@ void RedrawYear() {
     SetupScreen();
     static_cast<RunSwitches&>(Prog) = keys;
     DrawHeadline();
+    if (Prog.ShowOrbitPanel) DrawOrbitPanel();
     // Each step's sky picture covers the last one's: only the last is drawn.
     for (int32_t i = 0; i < steps; ++i) DrawStep(i == steps - 1);
 }

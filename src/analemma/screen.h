@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analemma/keys.h"
 #include "maths/maths.h"
 
 // The square of the celestial sphere: its centre lies on the bottom row, so
@@ -82,6 +83,7 @@ constexpr int32_t HeadlinePoints = 16, MinHeadlinePoints = 8;
 // left free for the speed hint, its text is empty), Windows-1252.
 std::string KeyHelpRow(int k);
 constexpr int KeyHelpRows = 14;
+static_assert(KeyHelpRows == KeyHelpHeadingRow + 1);
 // The top pixel row of the key help's top row, in the current font.
 int32_t KeyHelpTop();
 // The hint for the arrow keys, shown while the run goes on by itself.

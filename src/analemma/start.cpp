@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analemma/observer.h"
+#include "analemma/orbitpanel.h"
 #include "analemma/program.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
@@ -126,6 +127,7 @@ void InitModules(const std::string& executablePath) {
     ResetYear();
     ResetObserver();
     ResetProgram();
+    ResetOrbitPanel();
     Prog.ExecutablePath = executablePath;
 }
 
@@ -142,5 +144,6 @@ int ProgramStart(int argc, char** argv) {
     Win.StartHook = StartProcedure;
     Win.StepHook = StepProcedure;
     Win.ResizeHook = ScreenResized;
+    Win.PointerHook = OrbitPanelPointer;
     return RunMessageLoop();
 }

@@ -243,6 +243,22 @@ enum class TextKey : int {
     TouchMonths,
     TouchSave,
     TouchNewAnswers,
+    // The key table's names and texts, the orbit's panel.
+    KeyNameQuit,
+    KeyHelpQuit,
+    KeyHelpOrbitPanel,
+    TouchOrbitPanel,
+    KeyNameUp,
+    KeyNameDown,
+    PanelTitle,
+    PanelKeys,
+    PanelLargeKeys,
+    PanelObliquity,
+    PanelEccentricity,
+    PanelShift,
+    PanelLatitude,
+    PanelRange,
+    PanelRefused,
     Count
 };
 constexpr int TextCount = int(TextKey::Count);

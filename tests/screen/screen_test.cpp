@@ -194,7 +194,7 @@ TEST(KeyHelp, TextsWithTheirBlanks) {
         "     sonst: ein Zeitschritt weiter",
         "     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
         "",  // left free for the speed hint
-        "       \"s\": Bild speichern,",
+        "       \"s\": Bild speichern, \"o\": Bahn",
         "       \"m\": Monate an/aus",
         "       \"v\": Sonne 30 Tage vorher an/aus,",
         "       \"k\": Komponenten an/aus",
