@@ -62,22 +62,22 @@ enum KeyFlags : uint16_t {
 constexpr TextKey NoText = TextKey::Count;
 
 struct KeyEntry {
-    int Code;            // in the key queue (0..255)
-    KeyCommand Command;
+    int Code = 0;  // in the key queue (0..255)
+    KeyCommand Command = KeyCommand::Step;
     // The key's name in the key help and in the panel's hints: Name, or the
     // text NameText where the name differs by language.
-    const char* Name;
-    TextKey NameText;
+    const char* Name = nullptr;
+    TextKey NameText = NoText;
     // The key help: the text after the name, and the row (0 at the bottom;
     // -1: not in the key help). Keys that share a row follow each other on
     // it in the table's order.
-    TextKey Help;
-    TextKey HelpInPage;  // the page's text instead, or NoText: the same
-    int HelpRow;
-    TextKey Touch;       // the page's touch button's text, or NoText: none
+    TextKey Help = NoText;
+    TextKey HelpInPage = NoText;  // the page's text instead, or NoText: the same
+    int HelpRow = -1;
+    TextKey Touch = NoText;  // the page's touch button's text, or NoText: none
     // The character that names the key in a prepared key list, or 0: none.
-    char Character;
-    uint16_t Flags;
+    char Character = 0;
+    uint16_t Flags = NoFlags;
 };
 
 // The whole table, in the order of the page's touch buttons.

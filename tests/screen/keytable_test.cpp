@@ -81,15 +81,19 @@ TEST(KeyTable, TheKeyHelpNamesTheTablesKeysInItsRows) {
                     EXPECT_EQ(names, expected);
                     continue;  // the German rows are as they have always been
                 }
-                if (!names.empty() || k == KeyHelpOtherKeysRow)
+                if (!names.empty() || k == KeyHelpOtherKeysRow) {
                     EXPECT_EQ(row.find(':'), german.find(':')) << "row " << k << ", " << LanguageCodes[l];
-                if (!row.empty()) EXPECT_NE(row.back(), ',') << "row " << k << ", " << LanguageCodes[l];
+                }
+                if (!row.empty()) {
+                    EXPECT_NE(row.back(), ',') << "row " << k << ", " << LanguageCodes[l];
+                }
             }
         }
         // Every key with a row of its own is shown there.
         for (const KeyEntry& key : KeyTable())
-            if (key.HelpRow >= 0 && !(inPage && (key.Flags & DesktopHelpOnly)))
+            if (key.HelpRow >= 0 && !(inPage && (key.Flags & DesktopHelpOnly))) {
                 EXPECT_EQ(shown.count(key.Code), 1u) << key.Code;
+            }
     }
     // The speed hint names the two speed keys, the panel's hints its keys.
     EXPECT_EQ(QuotedNames(SpeedHintText()), (std::vector<std::string>{"<-", "->"}));
@@ -152,7 +156,9 @@ TEST(KeyTable, PreparedKeysByTheirCharacters) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeyCodeOfCharacter(c.c), c.code) << int(c.c);
-        if (c.code >= 0) EXPECT_EQ(KeyMayBePrepared(c.code), c.prepared) << c.c;
+        if (c.code >= 0) {
+            EXPECT_EQ(KeyMayBePrepared(c.code), c.prepared) << c.c;
+        }
     }
     EXPECT_FALSE(KeyMayBePrepared(27)) << "Esc";
     EXPECT_FALSE(KeyMayBePrepared(3)) << "Ctrl+C";
@@ -166,7 +172,9 @@ TEST(KeyTable, EachCodeAndCharacterOnce) {
     std::set<char> characters;
     for (const KeyEntry& key : KeyTable()) {
         EXPECT_TRUE(codes.insert(key.Code).second) << key.Code;
-        if (key.Character) EXPECT_TRUE(characters.insert(key.Character).second) << key.Character;
+        if (key.Character) {
+            EXPECT_TRUE(characters.insert(key.Character).second) << key.Character;
+        }
         EXPECT_EQ(KeyOf(key.Code, true), &key);
         EXPECT_EQ(KeyOf(key.Code, false), (key.Flags & PanelOnly) ? nullptr : &key) << key.Code;
         EXPECT_EQ(&KeyFor(key.Command), &key);
