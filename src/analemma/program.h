@@ -97,8 +97,10 @@ void KeepSunOnSky(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 void DrawHeadline();
 void SetupScreen();
 void TimeStep();  // DrawStep, then the step delay
-// A time step's numbers and drawing, without the wait; without the sky's
-// picture (its Sun's place kept) when skyPicture is false.
+// A time step's numbers and drawing, without the wait; when skyPicture is
+// false (a step of RedrawYear's replay before its last), without the sky's
+// picture (its Sun's place kept) and without what the next step draws over
+// in the same place.
 void DrawStep(bool skyPicture = true);
 // The set-up screen and the steps of the year so far drawn anew (the numbers
 // computed again), with the switches as they are: after a change of the
@@ -107,7 +109,9 @@ void RedrawYear();
 // After a change of the screen's size: the title page anew while the
 // questions are open, the year so far once the run is under way.
 void ScreenResized();
-void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z);
+// The newest point of the analemma diagram; with frame false without its
+// titles and axes (a replay's step that a later one draws over).
+void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z, bool frame = true);
 // After "k" is switched off: the parts' legends and text lines taken away.
 void ErasePartsTexts();
 // For tests: true leaves out everything the parts draw, as the program

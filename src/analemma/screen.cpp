@@ -169,8 +169,9 @@ void DrawPartsLegends() {
 }
 
 // The parts' pieces of this step in the equation of time's diagram (set);
-// with "k" off, what an earlier pass left of them there is taken away.
-void DrawPartsStep(int32_t step, Real xPrev, Real xNow) {
+// with "k" off, what an earlier pass left of them there is taken away. The
+// legends over them are left to a later step when one follows in a replay.
+void DrawPartsStep(int32_t step, Real xPrev, Real xNow, bool legends) {
     if (PartsDrawingLeftOut) return;
     uint8_t& there = Prog.PartsOnDiagram[step];
     if (step == 0 || (!Prog.DrawParts && there == 0)) return;
@@ -190,7 +191,7 @@ void DrawPartsStep(int32_t step, Real xPrev, Real xNow) {
     }
     if (Prog.DrawParts) {
         there = uint8_t(PartsLine | (there & PartsDot) | (Prog.DiagramPoints ? PartsDot : 0));
-        DrawPartsLegends();
+        if (legends) DrawPartsLegends();
     } else {
         there = 0;
     }
@@ -413,7 +414,12 @@ void DrawStep(bool skyPicture) {
     const Real xPrev = DaysPerStep * (step - 1), xNow = DaysPerStep * step;
 
     SetDiagram(EquationOfTimeRange);
-    DrawPartsStep(step, xPrev, xNow);
+    // In a replay of the year (RedrawYear) the drawings that each step
+    // draws in the same place on top of the last are left to the replay's
+    // last step: drawn once at the end, they leave the pixels a step-by-step
+    // run leaves (their texts have an opaque background).
+    const bool replayed = !skyPicture;
+    DrawPartsStep(step, xPrev, xNow, !replayed);
     SetPenWidth(3);
     const int32_t cz = Prog.DrawEquationOfTime ? Gfx.LightRed : Gfx.White;
     // Until the curves are drawn. A value on the frame keeps its whole dot
@@ -455,34 +461,42 @@ void DrawStep(bool skyPicture) {
     else if (Prog.DrawSky)
         KeepSunOnSky(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
                      Sun.SunDeclination);
-    DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z);
+    // The months' labels are placed around the analemma's axes as drawn in
+    // each step: with them, the axes are drawn at every step.
+    DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z, !replayed || Prog.ShowMonths);
     PutOnMonthMarks(step);
 
     SetFont("Courier", 10, Regular);
     SetTextAlign(AlignLeft, AlignBottom);
-    OutTextAt(0, MaxY() - BottomGap - SpeedHintRow * Gfx.CharHeight, SpeedHintText(),
-              Prog.SingleStep ? Gfx.White : Gfx.LightRed);
+    if (!replayed)
+        OutTextAt(0, MaxY() - BottomGap - SpeedHintRow * Gfx.CharHeight, SpeedHintText(),
+                  Prog.SingleStep ? Gfx.White : Gfx.LightRed);
 }
 
-void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
+void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z, bool frame) {
     const AnalemmaFrame box = AnalemmaViewport();
     SetViewport(box.Left, box.Right, box.Top, box.Bottom);
     SetTextAlign(AlignCentre, AlignBottom);
     SetFont("Courier", 12, Bold);
     const int32_t title = Prog.DrawAnalemma ? Gfx.Black : Gfx.White;
-    OutTextAt(AnalemmaCentreX, AnalemmaTop, Text(TextKey::AnalemmaTitle), title);
-    OutTextAt(AnalemmaCentreX, AnalemmaTop + Gfx.CharHeight, Text(TextKey::AnalemmaSubtitle), title);
+    if (frame) {
+        OutTextAt(AnalemmaCentreX, AnalemmaTop, Text(TextKey::AnalemmaTitle), title);
+        OutTextAt(AnalemmaCentreX, AnalemmaTop + Gfx.CharHeight, Text(TextKey::AnalemmaSubtitle),
+                  title);
+    }
 
     SetFont("Courier", 12, Regular);
     SetWorldWindow(-AnalemmaZRange, AnalemmaZRange, -AnalemmaDeclinationRange,
                    AnalemmaDeclinationRange);
-    if (Prog.DrawAnalemma) {
+    if (Prog.DrawAnalemma && frame) {
         SetPenWidth(1);
         SetFont("Courier", 8, Regular);
         DrawXAxis(Text(TextKey::AnalemmaAxisX), Gfx.LightGray, Gfx.LightGray, 0, 0, -20, 20, 5,
                   NumberFormat(2, 0));
         DrawYAxis(Text(TextKey::AnalemmaAxisY), Gfx.LightGray, Gfx.LightGray, 0, 0, -25, 25, 5,
                   NumberFormat(2, 0));
+    } else if (Prog.DrawAnalemma) {
+        SetFont("Courier", 8, Regular);  // as the axes leave it
     }
 
     const int32_t x = WorldToScreenX(Z);
