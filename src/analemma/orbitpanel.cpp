@@ -124,7 +124,10 @@ bool ModelTakes(Slider slider, Real value) {
     return taken;
 }
 
-// The year so far drawn anew, from the running start's own beginning.
+// The year so far drawn anew, from the running start's own beginning. Also
+// for a change of the panel alone (another slider chosen, a refusal): where
+// the steps' drawings meet the panel they stand over it, as when the panel
+// was opened, so that the picture is always the one "o" gives.
 void RedrawFromStart() {
     SeedModel(Year.StartSeed);
     RedrawYear();
@@ -212,14 +215,14 @@ bool SetSlider(Slider slider, Real value) {
     if (value == SliderValue(slider)) {
         if (Panel.RefusedSlider >= 0) {
             Panel.RefusedSlider = -1;
-            DrawOrbitPanel();
+            RedrawFromStart();
         }
         return true;
     }
     if (slider != Slider::Latitude && !ModelTakes(slider, value)) {
         Panel.RefusedSlider = int(slider);
         Panel.RefusedValue = value;
-        DrawOrbitPanel();
+        RedrawFromStart();
         return false;
     }
     Panel.RefusedSlider = -1;
@@ -251,12 +254,12 @@ void OrbitPanelKey(KeyCommand command) {
         case KeyCommand::PanelPrevious:
             Panel.Selected = Slider((int(slider) + SliderCount - 1) % SliderCount);
             Panel.RefusedSlider = -1;
-            DrawOrbitPanel();
+            RedrawFromStart();
             break;
         case KeyCommand::PanelNext:
             Panel.Selected = Slider((int(slider) + 1) % SliderCount);
             Panel.RefusedSlider = -1;
-            DrawOrbitPanel();
+            RedrawFromStart();
             break;
         case KeyCommand::PanelMore: SetSlider(slider, Hundredths(value + r.Step)); break;
         case KeyCommand::PanelLess: SetSlider(slider, Hundredths(value - r.Step)); break;
