@@ -419,5 +419,5 @@ const TextEntry TextTable[TextCount] = {
     {K::PanelShift, {"delta Perihel", "Perihelion shift"}},
     {K::PanelLatitude, {"Breite", "Latitude"}},
     {K::PanelRange, {"(%1 bis %2)", "(%1 to %2)"}},
-    {K::PanelRefused, {"%1 nicht möglich: das Modell versagt", "%1 not possible: the model fails"}},
+    {K::PanelRefused, {"%1 abgelehnt (Modell versagt)", "%1 refused (the model fails)"}},
 };
