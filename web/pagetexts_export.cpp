@@ -1,5 +1,5 @@
 // The page's own texts (its closing screen, the year's table link, the crash
-// message, the touch buttons, the error box's button) from the program's one
+// message, the touch buttons' band, the error box's button) from the program's one
 // table, in the language the program speaks in this page. Exported from the
 // WebAssembly program by the build's list of exported functions; page.js
 // names its elements' texts by the names below (data-text, data-hint).
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "analemma/keys.h"
 #include "texts/encoding.h"
 #include "texts/language.h"
 #include "texts/texts.h"
@@ -38,25 +39,10 @@ constexpr PageText PageTexts[] = {
     {"restart", TextKey::PageRestart},
     {"crashCaption", TextKey::PageCrashCaption},
     {"crash", TextKey::PageCrash},
-    {"step", TextKey::TouchStep},
     {"touchHide", TextKey::TouchHide},
     {"touchHideHint", TextKey::TouchHideHint},
     {"touchShow", TextKey::TouchShow},
     {"touchShowHint", TextKey::TouchShowHint},
-    {"run", TextKey::TouchRun},
-    {"slower", TextKey::TouchSlower},
-    {"faster", TextKey::TouchFaster},
-    {"pause", TextKey::TouchPause},
-    {"equationOfTime", TextKey::TouchEquationOfTime},
-    {"analemma", TextKey::TouchAnalemma},
-    {"dayLength", TextKey::TouchDayLength},
-    {"points", TextKey::TouchPoints},
-    {"sky", TextKey::TouchSky},
-    {"sunBefore", TextKey::TouchSunBefore},
-    {"months", TextKey::TouchMonths},
-    {"save", TextKey::TouchSave},
-    {"newAnswers", TextKey::TouchNewAnswers},
-    {"parts", TextKey::TouchParts},
 };
 
 // A JSON string: the UTF-8 text in quotes, its quotes, backslashes and
@@ -82,7 +68,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
 
 extern "C" {
 
-// {"language": "de", "ok": "OK", ...}: the page's texts in UTF-8, in the
+// {"language": "de", "ok": "OK", ..., "touchButtons": [...]}: the page's
+// texts in UTF-8 and its touch buttons (TouchButtonsJson), in the
 // language main() chooses here (the page starts it without a command line,
 // so the environment's: the LANGUAGE list the page made of ?lang= and the
 // browser's languages). Callable before main() has run. The text is the
@@ -97,6 +84,8 @@ char* AnalemmaPageTexts() {
         json += ": ";
         AppendJsonString(json, Utf8From1252(TextIn(language, text.Key)));
     }
+    // The touch buttons: the key table's, in its order.
+    json += ", \"touchButtons\": " + TouchButtonsJson(language);
     json += '}';
     return CopyOut(json);
 }

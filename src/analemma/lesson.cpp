@@ -4,8 +4,11 @@
 #include "analemma/lesson.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "analemma/keys.h"
 #include "analemma/observer.h"
 #include "analemma/program.h"
 #include "analemma/sunmodel.h"
@@ -19,16 +22,6 @@ PreparedLesson Lesson;
 void ResetLesson() { Lesson = PreparedLesson{}; }
 
 namespace {
-
-// The queue codes of the keys that are not letters.
-constexpr int SlowerCode = 13;  // Left arrow
-constexpr int FasterCode = 14;  // Right arrow
-constexpr int EscCode = 27;
-
-// The letters of the run's keys.
-constexpr const char* KeyLetters = "adehkmpstvz";
-// The key that saves a picture.
-constexpr char SaveLetter = 's';
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -67,8 +60,8 @@ std::string ReadKeys(const LessonValue& value, std::string& codes) {
         const std::string character = Utf8CharAt(value.Text, at);
         at += character.size();
         ++position;
-        const int code = character.size() == 1 ? KeyFromChar(character[0]) : 0;
-        if (code == 0 || !KeyMayBePrepared(code))
+        const int code = character.size() == 1 ? KeyCodeOfCharacter(character[0]) : -1;
+        if (code < 0 || !KeyMayBePrepared(code))
             return FillIn(TextUtf8(TextKey::LessonKeyRefused),
                           {value.Name, Quoted(character), std::to_string(position),
                            PreparedKeyCharacters()});
@@ -82,25 +75,16 @@ std::string ReadKeys(const LessonValue& value, std::string& codes) {
 
 }  // namespace
 
-int KeyFromChar(char c) {
-    if (c == '<') return SlowerCode;
-    if (c == '>') return FasterCode;
-    if (c == ' ') return ' ';
-    if (c == char(EscCode)) return EscCode;
-    for (const char* k = KeyLetters; *k; ++k)
-        if (c == *k) return static_cast<unsigned char>(c);
-    return 0;
-}
-
-bool KeyMayBePrepared(int code) { return code != 0 && code != SaveLetter && code != EscCode; }
-
 std::string PreparedKeyCharacters() {
+    std::vector<const KeyEntry*> keys;
+    for (const KeyEntry& key : KeyTable())
+        if (key.Character != 0 && key.Character != ' ' && KeyMayBePrepared(key.Code))
+            keys.push_back(&key);
+    std::sort(keys.begin(), keys.end(),
+              [](const KeyEntry* a, const KeyEntry* b) { return a->Code < b->Code; });
     std::string list;
-    for (int c = 1; c < 256; ++c) {
-        if (c == ' ') continue;
-        const int code = KeyFromChar(char(c));
-        if (code == 0 || !KeyMayBePrepared(code)) continue;
-        list += char(c);
+    for (const KeyEntry* key : keys) {
+        list += key->Character;
         list += ' ';
     }
     return list + Quoted(" ");

@@ -12,15 +12,8 @@
 
 // --- Keys by character ----------------------------------------------------
 
-// The code in the key queue of the run's key that the character names, 0
-// for a character that names none: the letters of the key help ("a", "z",
-// ...), "s", the blank for one step, "<" and ">" for the Left and Right
-// arrows (slower, faster), Esc (the character 27).
-int KeyFromChar(char c);
-// Whether a prepared lesson may press the key of that queue code: every
-// named key except those that save a picture ("s"), start anew (Esc) or end
-// the program.
-bool KeyMayBePrepared(int code);
+// Which characters name a key, and which keys a lesson may press, the key
+// table says (KeyCodeOfCharacter, KeyMayBePrepared in keys.h).
 // The characters of the keys a lesson may press, each once, in the order of
 // their codes, for a message (the blank last, written as it is).
 std::string PreparedKeyCharacters();

@@ -13,8 +13,10 @@
 // first pass, the last place overwritten from then on.
 constexpr int32_t MaxAnalemmaCount = StepsPerPass - 1;
 
-struct ProgramState {
-    // Run toggles and speed, set by SetupScreen at every start.
+// The run's switches and speed: what the keys change during a run. Every
+// start sets them back to these values (ResetRunSwitches); a redraw of the
+// year keeps them as they are.
+struct RunSwitches {
     bool SingleStep = true;
     bool DrawEquationOfTime = false;
     bool DrawAnalemma = false;
@@ -23,17 +25,21 @@ struct ProgramState {
     bool DrawSky = true;
     bool ShowSunBefore = false;
     bool ShowMonths = false;
-    int32_t StepDelay = 256;  // milliseconds
     // The equation of time's two parts ("k"): their curves, legends and
-    // values, and the two mean Suns on the sky; PartsOnDiagram says for each
-    // step what of them the diagram holds (PartsLine, PartsDot), so that a
-    // later pass with "k" off takes away only what is there.
+    // values, and the two mean Suns on the sky.
     bool DrawParts = false;
-    uint8_t PartsOnDiagram[StepsPerPass] = {};
-    // Sunrise and sunset over the year in the year diagram ("u"); off at
-    // every start.
+    // Sunrise and sunset over the year in the year diagram ("u").
     bool ShowSunTimes = false;
+    // The orbit's panel of sliders ("o") in the place of the key help.
+    bool ShowOrbitPanel = false;
+    int32_t StepDelay = 256;  // milliseconds
+};
 
+struct ProgramState : RunSwitches {
+    // PartsOnDiagram says for each step what of the parts the diagram holds
+    // (PartsLine, PartsDot), so that a later pass with "k" off takes away
+    // only what is there.
+    uint8_t PartsOnDiagram[StepsPerPass] = {};
     // The sky scene.
     bool InsideView = false;
     Matrix ViewMatrix;
@@ -68,6 +74,9 @@ struct ProgramState {
 };
 extern ProgramState Prog;
 void ResetProgram();
+// The switches as a start sets them: their defaults, with the drawings the
+// start options switch on.
+void ResetRunSwitches();
 
 // Drawings every start switches on besides its own: set by the page from
 // its address (?parts=1, ?months=1) before the program runs, so kept over
@@ -89,8 +98,10 @@ void KeepSunOnSky(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 void DrawHeadline();
 void SetupScreen();
 void TimeStep();  // DrawStep, then the step delay
-// A time step's numbers and drawing, without the wait; without the sky's
-// picture (its Sun's place kept) when skyPicture is false.
+// A time step's numbers and drawing, without the wait; when skyPicture is
+// false (a step of RedrawYear's replay before its last), without the sky's
+// picture (its Sun's place kept) and without what the next step draws over
+// in the same place.
 void DrawStep(bool skyPicture = true);
 // The set-up screen and the steps of the year so far drawn anew (the numbers
 // computed again), with the switches as they are: after a change of the
@@ -99,7 +110,9 @@ void RedrawYear();
 // After a change of the screen's size: the title page anew while the
 // questions are open, the year so far once the run is under way.
 void ScreenResized();
-void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z);
+// The newest point of the analemma diagram; with frame false without its
+// titles and axes (a replay's step that a later one draws over).
+void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z, bool frame = true);
 // After "k" is switched off: the parts' legends and text lines taken away.
 void ErasePartsTexts();
 // For tests: true leaves out everything the parts draw, as the program

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "analemma/keys.h"
+#include "analemma/orbitpanel.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "dialog/dialog.h"
@@ -13,24 +15,6 @@
 #include "window/window.h"
 
 namespace {
-
-enum KeyCode : int32_t {
-    KeySlower = 13,  // Left arrow
-    KeyFaster = 14,  // Right arrow (also Ctrl+N)
-    KeyRestart = 27, // Esc
-    KeyAnalemma = 'a',
-    KeyDiagramPoints = 'd',
-    KeySingleStep = 'e',
-    KeySky = 'h',
-    KeyMonths = 'm',
-    KeyPause = 'p',
-    KeySave = 's',
-    KeyDayLength = 't',
-    KeySunBefore = 'v',
-    KeyEquationOfTime = 'z',
-    KeyParts = 'k',  // once one of the other keys: a step and nothing else
-    KeySunTimes = 'u',  // likewise
-};
 
 // The pause text's column in the key help's bottom row, in characters.
 constexpr int32_t PauseColumn = 36;
@@ -65,19 +49,24 @@ void SaveScreen() {
     SavePicture(name, 0, 0, MaxX(), MaxY());
 }
 
-void CarryOut(int32_t key) {
-    switch (key) {
-    case KeySlower:
+// Carries out the key's command; false when no time step is to follow.
+bool CarryOut(const KeyEntry* key) {
+    if (!key) return true;  // any other key only makes a time step
+    switch (key->Command) {
+    case KeyCommand::Step:
+    case KeyCommand::Quit:  // ends the program in the window, before the queue
+        break;
+    case KeyCommand::Slower:
         Prog.StepDelay = SlowerStepDelay(Prog.StepDelay);
         break;
-    case KeyFaster:
+    case KeyCommand::Faster:
         Prog.StepDelay = FasterStepDelay(Prog.StepDelay);
         break;
-    case KeyRestart:
+    case KeyCommand::Restart:
         Prog.Aborted = true;
         Win.StartHook();
         break;
-    case KeyAnalemma:
+    case KeyCommand::Analemma:
         Prog.DrawAnalemma = !Prog.DrawAnalemma;
         if (Prog.DrawAnalemma) {
             Prog.AnalemmaCount = 0;
@@ -87,51 +76,62 @@ void CarryOut(int32_t key) {
                      AnalemmaFreeBottom() - AnalemmaTop);
         }
         break;
-    case KeyDiagramPoints:
+    case KeyCommand::DiagramPoints:
         Prog.DiagramPoints = !Prog.DiagramPoints;
         break;
-    case KeySingleStep:
+    case KeyCommand::SingleStep:
         Prog.SingleStep = !Prog.SingleStep;
         break;
-    case KeySky:
+    case KeyCommand::Sky:
         Prog.DrawSky = !Prog.DrawSky;
         if (!Prog.DrawSky) {
             // The sky with its titles above it, down to the bottom row.
             ClearSky(SkyPlace().Top - SkyTitleRoom);
         }
         break;
-    case KeyPause:
+    case KeyCommand::Pause:
         PauseOn();
         break;
-    case KeySave:
+    case KeyCommand::Save:
         SaveScreen();
         break;
-    case KeyDayLength:
+    case KeyCommand::DayLength:
         Prog.DrawDayLength = !Prog.DrawDayLength;
         break;
-    case KeySunBefore:
+    case KeyCommand::SunBefore:
         Prog.ShowSunBefore = !Prog.ShowSunBefore;
         break;
-    case KeyMonths:
+    case KeyCommand::Months:
         Prog.ShowMonths = !Prog.ShowMonths;
         break;
-    case KeyEquationOfTime:
+    case KeyCommand::EquationOfTime:
         Prog.DrawEquationOfTime = !Prog.DrawEquationOfTime;
         break;
-    case KeyParts:
+    case KeyCommand::Parts:
         Prog.DrawParts = !Prog.DrawParts;
         if (!Prog.DrawParts) ErasePartsTexts();
         break;
-    case KeySunTimes:
+    case KeyCommand::SunTimes:
         // The year's sunrise and sunset come and go with the diagram drawn
         // anew: in the true solar day's place its curve and scale go and
         // come back, and the text block's lines of the Sun's day with them.
         Prog.ShowSunTimes = !Prog.ShowSunTimes;
         RedrawYear();
         break;
-    default:
-        break;  // any other key only makes a time step
+    case KeyCommand::OrbitPanel:
+        ToggleOrbitPanel();
+        break;
+    case KeyCommand::PanelPrevious:
+    case KeyCommand::PanelNext:
+    case KeyCommand::PanelMore:
+    case KeyCommand::PanelLess:
+    case KeyCommand::PanelMuchMore:
+    case KeyCommand::PanelMuchLess:
+    case KeyCommand::PanelDefault:
+        OrbitPanelKey(key->Command);
+        break;
     }
+    return !(key->Flags & NoStep);
 }
 
 }  // namespace
@@ -144,7 +144,8 @@ int32_t SlowerStepDelay(int32_t delay) {
 int32_t FasterStepDelay(int32_t delay) { return delay > 1 ? delay / 2 : delay; }
 
 bool KeyEndsStepWait(int code) {
-    return code == KeyRestart || code == KeyPause || code == KeySlower || code == KeyFaster;
+    const KeyEntry* key = KeyOf(code, Prog.ShowOrbitPanel);
+    return key && (key->Flags & EndsWait);
 }
 
 std::string PictureName(const std::string& baseName, int32_t number) {
@@ -189,6 +190,8 @@ void StepProcedure() {
     // window is active again: the ticks may rest meanwhile.
     if (!Win.Started || Prog.Aborted) Win.StartHook();
     if (Prog.Aborted || !Win.Started) return IdleUntilInput();
+    // A slider moved with the mouse: the picture of this day anew, no step.
+    if (ApplyPointer()) return;
 
     if (KeyWaiting() && Prog.Paused) {
         PauseOff();
@@ -198,9 +201,8 @@ void StepProcedure() {
     if (Prog.SingleStep && !KeyWaiting()) return IdleUntilInput();
 
     Prog.LastKey = ReadKeyCode();
-    CarryOut(Prog.LastKey);
-    if (Prog.LastKey == KeyAnalemma || Prog.LastKey == KeyDayLength ||
-        Prog.LastKey == KeyEquationOfTime)
-        DrawHeadline();
-    TimeStep();
+    const KeyEntry* key = KeyOf(Prog.LastKey, Prog.ShowOrbitPanel);
+    const bool step = CarryOut(key);
+    if (key && (key->Flags & NewHeadline)) DrawHeadline();
+    if (step) TimeStep();
 }

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include "analemma/keys.h"
 #include "analemma/months.h"
 #include "analemma/observer.h"
+#include "analemma/orbitpanel.h"
 #include "analemma/program.h"
 #include "analemma/screen.h"
 #include "analemma/sunmodel.h"
@@ -165,8 +167,9 @@ void DrawPartsLegends() {
 }
 
 // The parts' pieces of this step in the equation of time's diagram (set);
-// with "k" off, what an earlier pass left of them there is taken away.
-void DrawPartsStep(int32_t step, Real xPrev, Real xNow) {
+// with "k" off, what an earlier pass left of them there is taken away. The
+// legends over them are left to a later step when one follows in a replay.
+void DrawPartsStep(int32_t step, Real xPrev, Real xNow, bool legends) {
     if (PartsDrawingLeftOut) return;
     uint8_t& there = Prog.PartsOnDiagram[step];
     if (step == 0 || (!Prog.DrawParts && there == 0)) return;
@@ -186,7 +189,7 @@ void DrawPartsStep(int32_t step, Real xPrev, Real xNow) {
     }
     if (Prog.DrawParts) {
         there = uint8_t(PartsLine | (there & PartsDot) | (Prog.DiagramPoints ? PartsDot : 0));
-        DrawPartsLegends();
+        if (legends) DrawPartsLegends();
     } else {
         there = 0;
     }
@@ -286,37 +289,15 @@ std::string LongestHeadline() {
     return longest;
 }
 
-namespace {
-// "u" is named in the key help where the latitude is not the default: after
-// "m" in its row (a row more would move the help's rows and crowd the
-// analemma diagram above it).
-constexpr int MonthsHelpRow = 4;
-bool SunTimesHelpShown() { return Observer.Latitude != DefaultLatitude; }
-}  // namespace
-
 std::string KeyHelpRow(int k) {
-    if (k == MonthsHelpRow && SunTimesHelpShown())
-        return Text(TextKey::KeyHelpMonths) + Text(TextKey::KeyHelpSunTimes);
-    switch (k) {
-        case 13: return Text(TextKey::KeyHelpContinue);
-        case 12: return Text(TextKey::KeyHelpSingleStep);
-        case 11: return Text(TextKey::KeyHelpAnalemma);
-        case 10: return Text(TextKey::KeyHelpDiagramPoints);
-        case 9: return Text(TextKey::KeyHelpSky);
-        case 8: return Text(TextKey::KeyHelpDayLength);
-        case 7: return Text(TextKey::KeyHelpEquationOfTime);
-        case 6: return Text(TextKey::KeyHelpParts);
-        case 5: return Text(TextKey::KeyHelpSunBefore);
-        case 4: return Text(TextKey::KeyHelpMonths);
-        case 3: return Text(TextKey::KeyHelpSave);
-        case 1:
-            return Text(StartWith.InPage ? TextKey::KeyHelpRestartPage : TextKey::KeyHelpRestart);
-        case 0: return Text(TextKey::KeyHelpOtherKeys);
-        default: return "";
-    }
+    if (k == SpeedHintRow) return "";
+    return KeyHelpFromTable(k, StartWith.InPage);
 }
 
-std::string SpeedHintText() { return Text(TextKey::SpeedHint); }
+std::string SpeedHintText() {
+    return FillIn(Text(TextKey::SpeedHint), {QuotedKeyName(KeyFor(KeyCommand::Slower)),
+                                             QuotedKeyName(KeyFor(KeyCommand::Faster))});
+}
 
 std::string DateText(int32_t day, int32_t month) {
     static constexpr TextKey MonthDates[] = {
@@ -412,18 +393,9 @@ void SetupScreen() {
         OutTextAt(0, MaxY() - BottomGap - k * Gfx.CharHeight, KeyHelpRow(k), Gfx.LightRed);
     }
 
-    Prog.SingleStep = true;
-    Prog.DrawEquationOfTime = false;
-    Prog.DrawAnalemma = false;
-    Prog.DrawDayLength = true;
-    Prog.DrawSky = true;
-    Prog.DiagramPoints = false;
-    Prog.StepDelay = 256;
+    ResetRunSwitches();
     Prog.AnalemmaCount = 0;
-    Prog.ShowSunBefore = false;
-    Prog.DrawParts = StartWith.Parts;
     std::fill(std::begin(Prog.PartsOnDiagram), std::end(Prog.PartsOnDiagram), uint8_t(0));
-    Prog.ShowMonths = StartWith.Months;
     Prog.Months = MonthMarksState{};
     // Named after the toggles are set: after a restart the previous run's
     // curves are no longer drawn.
@@ -439,7 +411,7 @@ void TimeStep() {
 
 void RedrawYear() {
     // The switches as the keys left them: the set-up sets its own.
-    const ProgramState keys = Prog;
+    const RunSwitches keys = Prog;
     const int32_t steps = Year.StepIndex;
     // The set-up's sky picture as at a start: no Sun's places of the old
     // layout, no earlier Sun.
@@ -454,17 +426,9 @@ void RedrawYear() {
         } scope;
         SetupScreen();
     }
-    Prog.SingleStep = keys.SingleStep;
-    Prog.DrawEquationOfTime = keys.DrawEquationOfTime;
-    Prog.DrawAnalemma = keys.DrawAnalemma;
-    Prog.DrawDayLength = keys.DrawDayLength;
-    Prog.DrawSky = keys.DrawSky;
-    Prog.DiagramPoints = keys.DiagramPoints;
-    Prog.StepDelay = keys.StepDelay;
-    Prog.ShowSunBefore = keys.ShowSunBefore;
-    Prog.DrawParts = keys.DrawParts;
-    Prog.ShowMonths = keys.ShowMonths;
+    static_cast<RunSwitches&>(Prog) = keys;
     DrawHeadline();
+    if (Prog.ShowOrbitPanel) DrawOrbitPanel();
     // Each step's sky picture covers the last one's: only the last is drawn.
     for (int32_t i = 0; i < steps; ++i) DrawStep(i == steps - 1);
 }
@@ -479,7 +443,12 @@ void DrawStep(bool skyPicture) {
     const Real xPrev = DaysPerStep * (step - 1), xNow = DaysPerStep * step;
 
     SetDiagram(EquationOfTimeRange);
-    DrawPartsStep(step, xPrev, xNow);
+    // In a replay of the year (RedrawYear) the drawings that each step
+    // draws in the same place on top of the last are left to the replay's
+    // last step: drawn once at the end, they leave the pixels a step-by-step
+    // run leaves (their texts have an opaque background).
+    const bool replayed = !skyPicture;
+    DrawPartsStep(step, xPrev, xNow, !replayed);
     SetPenWidth(3);
     const int32_t cz = Prog.DrawEquationOfTime ? Gfx.LightRed : Gfx.White;
     // Until the curves are drawn. A value on the frame keeps its whole dot
@@ -530,34 +499,42 @@ void DrawStep(bool skyPicture) {
     else if (Prog.DrawSky)
         KeepSunOnSky(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
                      Sun.SunDeclination);
-    DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z);
+    // The months' labels are placed around the analemma's axes as drawn in
+    // each step: with them, the axes are drawn at every step.
+    DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z, !replayed || Prog.ShowMonths);
     PutOnMonthMarks(step);
 
     SetFont("Courier", 10, Regular);
     SetTextAlign(AlignLeft, AlignBottom);
-    OutTextAt(0, MaxY() - BottomGap - SpeedHintRow * Gfx.CharHeight, SpeedHintText(),
-              Prog.SingleStep ? Gfx.White : Gfx.LightRed);
+    if (!replayed)
+        OutTextAt(0, MaxY() - BottomGap - SpeedHintRow * Gfx.CharHeight, SpeedHintText(),
+                  Prog.SingleStep ? Gfx.White : Gfx.LightRed);
 }
 
-void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z) {
+void DrawAnalemmaPoint(int32_t colour, Real delta, Real Z, bool frame) {
     const AnalemmaFrame box = AnalemmaViewport();
     SetViewport(box.Left, box.Right, box.Top, box.Bottom);
     SetTextAlign(AlignCentre, AlignBottom);
     SetFont("Courier", 12, Bold);
     const int32_t title = Prog.DrawAnalemma ? Gfx.Black : Gfx.White;
-    OutTextAt(AnalemmaCentreX, AnalemmaTop, Text(TextKey::AnalemmaTitle), title);
-    OutTextAt(AnalemmaCentreX, AnalemmaTop + Gfx.CharHeight, Text(TextKey::AnalemmaSubtitle), title);
+    if (frame) {
+        OutTextAt(AnalemmaCentreX, AnalemmaTop, Text(TextKey::AnalemmaTitle), title);
+        OutTextAt(AnalemmaCentreX, AnalemmaTop + Gfx.CharHeight, Text(TextKey::AnalemmaSubtitle),
+                  title);
+    }
 
     SetFont("Courier", 12, Regular);
     SetWorldWindow(-AnalemmaZRange, AnalemmaZRange, -AnalemmaDeclinationRange,
                    AnalemmaDeclinationRange);
-    if (Prog.DrawAnalemma) {
+    if (Prog.DrawAnalemma && frame) {
         SetPenWidth(1);
         SetFont("Courier", 8, Regular);
         DrawXAxis(Text(TextKey::AnalemmaAxisX), Gfx.LightGray, Gfx.LightGray, 0, 0, -20, 20, 5,
                   NumberFormat(2, 0));
         DrawYAxis(Text(TextKey::AnalemmaAxisY), Gfx.LightGray, Gfx.LightGray, 0, 0, -25, 25, 5,
                   NumberFormat(2, 0));
+    } else if (Prog.DrawAnalemma) {
+        SetFont("Courier", 8, Regular);  // as the axes leave it
     }
 
     const int32_t x = WorldToScreenX(Z);

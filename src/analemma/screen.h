@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analemma/keys.h"
 #include "maths/maths.h"
 
 // The square of the celestial sphere: its centre lies on the bottom row, so
@@ -94,6 +95,7 @@ constexpr int32_t HeadlinePoints = 16, MinHeadlinePoints = 8;
 // latitude is not the default, the row of "m" names "u" as well.
 std::string KeyHelpRow(int k);
 constexpr int KeyHelpRows = 14;
+static_assert(KeyHelpRows == KeyHelpHeadingRow + 1);
 // The top pixel row of the key help's top row, in the current font.
 int32_t KeyHelpTop();
 // The hint for the arrow keys, shown while the run goes on by itself.

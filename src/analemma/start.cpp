@@ -6,6 +6,7 @@
 
 #include "analemma/lesson.h"
 #include "analemma/observer.h"
+#include "analemma/orbitpanel.h"
 #include "analemma/program.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
@@ -141,6 +142,7 @@ void InitModules(const std::string& executablePath) {
     ResetYear();
     ResetObserver();
     ResetProgram();
+    ResetOrbitPanel();
     Prog.ExecutablePath = executablePath;
 }
 
@@ -157,5 +159,6 @@ int ProgramStart(int argc, char** argv) {
     Win.StartHook = StartProcedure;
     Win.StepHook = StepProcedure;
     Win.ResizeHook = ScreenResized;
+    Win.PointerHook = OrbitPanelPointer;
     return RunMessageLoop();
 }

@@ -29,8 +29,6 @@ constexpr int KeplerStepLimit = 1000;
 // VLambda and VAlpha are the mean daily motions over one time step of the
 // year (DaysPerStep); the mean offset samples one pass (DaysPerPass) from the
 // start, a step at a time.
-// One full turn of the mean anomaly takes this many days of perihelion shift.
-constexpr Real ShiftDaysPerTurn = 365.25L;
 
 // Up to this many whole turns an angle is brought down one turn at a time,
 // exactly as the formulas of the model do it; beyond it (perihelion shifts

@@ -67,6 +67,9 @@ Real PerihelionShiftRadians(Real days);
 // ellipse (the eccentricity used below 1 in magnitude).
 bool EccentricityFactorUsable(Real factor);
 
+// Days of the perihelion's shift in one turn of the mean anomaly.
+constexpr Real ShiftDaysPerTurn = 365.25L;
+
 // The start procedure's handling of the answers: with the orbit changed, the
 // factors and the shift in days (turned into radians here); otherwise the
 // unchanged orbit. The texts are not touched. Raises FloatError when the

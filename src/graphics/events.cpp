@@ -121,7 +121,12 @@ void OnKeyChar(char key) {
     EndTextPage();
 }
 
-void OnMouseMove(uint32_t shift, int32_t x, int32_t y) {
+// The program's listener to the left button, if any.
+void TellPointer(PointerAction action, int32_t x, int32_t y) {
+    if (Win.PointerHook && Win.PointerHook(action, x, y)) Win.PointerPending = true;
+}
+
+void RecordMouse(uint32_t shift, int32_t x, int32_t y) {
     Win.MouseX = x;
     Win.MouseY = y;
     const bool left = shift & ssLeft, right = shift & ssRight;
@@ -130,19 +135,26 @@ void OnMouseMove(uint32_t shift, int32_t x, int32_t y) {
 
 // The window's mouse-down handler: it records the position like a move.
 void MouseDownHandler(uint32_t shift, int32_t x, int32_t y) {
-    OnMouseMove(shift, x, y);
+    RecordMouse(shift, x, y);
     EndTextPage();
 }
 
 // The image holders over the client area pass on moves and releases; a press
 // reaches the window's own mouse-down handler only below them. No handler is
 // bound to the release itself.
-void OnMouseDown(MouseButton, uint32_t shift, int32_t x, int32_t y) {
+void OnMouseDown(MouseButton button, uint32_t shift, int32_t x, int32_t y) {
     if (y >= HolderHeight) MouseDownHandler(shift, x, y);
+    if (button == MouseButton::Left) TellPointer(PointerAction::Press, x, y);
 }
 
-void OnMouseUp(MouseButton, uint32_t shift, int32_t x, int32_t y) {
+void OnMouseUp(MouseButton button, uint32_t shift, int32_t x, int32_t y) {
     if (y < HolderHeight) MouseDownHandler(shift, x, y);
+    if (button == MouseButton::Left) TellPointer(PointerAction::Release, x, y);
+}
+
+void OnMouseMove(uint32_t shift, int32_t x, int32_t y) {
+    RecordMouse(shift, x, y);
+    TellPointer(PointerAction::Move, x, y);
 }
 
 }  // namespace

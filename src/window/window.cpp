@@ -86,6 +86,7 @@ bool (*WaitEndingKey)(int code) = nullptr;  // DelayUntilKey's, while it waits
 constexpr int32_t ShortestKeyWait = 50;
 
 bool WaitEndingKeyQueued() {
+    if (Win.PointerPending) return true;
     for (const char c : Win.KeyBuffer)
         if (WaitEndingKey(static_cast<unsigned char>(c))) return true;
     return false;

@@ -11,6 +11,9 @@
 
 using Hook = void (*)();
 
+// What the left mouse button did: went down, moved (held or not), came up.
+enum class PointerAction { Press, Move, Release };
+
 struct WindowState {
     Hook StartHook = nullptr;  // never null after InitWindowModule
     Hook StepHook = nullptr;
@@ -26,6 +29,13 @@ struct WindowState {
     Hook ResizeHook = nullptr;
     int32_t MouseX = 0, MouseY = 0;
     int32_t MouseButtons = 0;  // 0 none, 1 left, 2 right, 3 both
+    // Told of every press, move and release of the left mouse button over
+    // the client area, in client pixels, as the platform delivers them (a
+    // move with the button held or not); null: nobody listens. Returns true
+    // when the program has something to do about it at the next tick: then
+    // PointerPending is set, and a step's wait (DelayUntilKey) ends at once.
+    bool (*PointerHook)(PointerAction action, int32_t x, int32_t y) = nullptr;
+    bool PointerPending = false;
     bool TextPageShown = false;
 };
 extern WindowState Win;

@@ -489,7 +489,7 @@ TEST(PreparedLesson, ValuesAreCheckedBeforeTheWindow) {
         int status;
         std::string said;  // part of the message (German: the program's own)
     };
-    const std::string possible = "(möglich: < > a d e h k m p t v z \" \")";
+    const std::string possible = "(möglich: < > * + - 0 _ a d e h k m o p t u v z \" \")";
     const std::vector<Case> cases = {
         // Taken: at the limits, with a comma, the keys a lesson may press.
         {{"--latitude", "-90"}, 1, "keinen Bildschirm"},
@@ -541,7 +541,7 @@ TEST(PreparedLesson, RefusalsInEnglish) {
     } cases[] = {
         {{"--latitude", "-95"}, "--latitude: \"-95\" is not between -90 and 90 degrees"},
         {{"--keys", "e s"}, "--keys: the character \"s\" at position 3 is no key that can be "
-                            "prepared (possible: < > a d e h k m p t v z \" \")"},
+                            "prepared (possible: < > * + - 0 _ a d e h k m o p t u v z \" \")"},
         {{"--keys", std::string(300, 'a')}, "--keys: at most 255 keys"},
         {{"--eccentricity-factor", "70"}, "--eccentricity-factor: The eccentricity of the "
                                           "Earth's orbit must stay below 1"},

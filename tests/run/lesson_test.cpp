@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "analemma/keys.h"
 #include "analemma/lesson.h"
 #include "analemma/observer.h"
 #include "analemma/program.h"
@@ -126,20 +127,23 @@ TEST(PreparedLesson, KeysGoToTheHeadOfTheQueueOnce) {
     ResetLesson();
 }
 
-TEST(PreparedLesson, WhichCharactersNameAKey) {
-    // The letters of the key help, the blank, the arrows as < and >; Esc and
-    // "s" name keys a lesson may not press; nothing else names a key.
-    const std::string named = "adehkmpstvz <>\x1b";
-    for (int c = 0; c < 256; ++c) {
+TEST(PreparedLesson, TheKeysItMayPressAreTheKeyTables) {
+    // The message lists each character a lesson may press once, in the
+    // order of the keys' codes, the blank last; "s" and Esc are not among
+    // them, and every one is refused or taken as the key table says.
+    const std::string list = PreparedKeyCharacters();
+    EXPECT_EQ(list.find("s "), std::string::npos) << list;
+    for (int c = 1; c < 256; ++c) {
         const char ch = char(c);
-        const int code = KeyFromChar(ch);
+        if (ch == ' ' || ch == '"') continue;
         SCOPED_TRACE(c);
-        EXPECT_EQ(code != 0, c != 0 && named.find(ch) != std::string::npos);
-        if (code != 0) EXPECT_EQ(KeyMayBePrepared(code), ch != 's' && ch != '\x1b');
+        const int code = KeyCodeOfCharacter(ch);
+        const bool listed = list.find(std::string(1, ch) + ' ') != std::string::npos;
+        EXPECT_EQ(listed, code >= 0 && KeyMayBePrepared(code));
     }
-    EXPECT_EQ(KeyFromChar('<'), 13);  // the Left arrow's code in the queue
-    EXPECT_EQ(KeyFromChar('>'), 14);
-    EXPECT_EQ(KeyFromChar('\x1b'), 27);
+    EXPECT_EQ(KeyCodeOfCharacter('<'), 13);  // the Left arrow's code in the queue
+    EXPECT_EQ(KeyCodeOfCharacter('>'), 14);
+    EXPECT_EQ(list.substr(list.size() - 3), "\" \"");
 }
 
 }  // namespace

@@ -204,14 +204,11 @@ TEST(SunLines, OnlyAwayFromTheDefaultLatitudeOrWithU) {
         Gfx.WatchText = nullptr;
         EXPECT_EQ(WasDrawnStarting(noon), c.lines);
         EXPECT_EQ(WasDrawnStarting(place), c.latitudeLine);
-        // The key help names "u" where the latitude is not the default, in
-        // the row of "m"; its other rows stay.
+        // The key help names "u" in the row of "m", at every latitude.
         for (int k = 0; k < KeyHelpRows; ++k) {
             const bool u = KeyHelpRow(k).find("\"u\"") != std::string::npos;
-            EXPECT_EQ(u, k == 4 && c.phi != DefaultLatitude) << k;
+            EXPECT_EQ(u, k == 4) << k;
         }
-        EXPECT_EQ(KeyHelpRow(4), Text(TextKey::KeyHelpMonths) +
-                                     (c.phi != DefaultLatitude ? Text(TextKey::KeyHelpSunTimes) : ""));
     }
     // At 70 south in late June the Sun does not rise: polar night.
     StartAt(-70);

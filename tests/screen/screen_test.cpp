@@ -203,8 +203,8 @@ TEST(KeyHelp, TextsWithTheirBlanks) {
         "     sonst: ein Zeitschritt weiter",
         "     \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
         "",  // left free for the speed hint
-        "       \"s\": Bild speichern,",
-        "       \"m\": Monate an/aus",
+        "       \"s\": Bild speichern, \"o\": Bahn",
+        "       \"m\": Monate an/aus, \"u\": Auf-/Untergang an/aus",
         "       \"v\": Sonne 30 Tage vorher an/aus,",
         "       \"k\": Komponenten an/aus",
         "       \"z\": Zeichnung der Zeitgleichung an/aus",

@@ -62,14 +62,10 @@ TEST(TextTable, EveryTextFitsWindows1252AndHasTheSamePlacesInEveryLanguage) {
 }
 
 // Key help, worksheets and habits carry over: every language names the same
-// keys, and the key column lines up as in German.
+// keys, and the key column lines up as in German. (The rows made of the key
+// table's names and texts are checked as a whole in tests/screen.)
 TEST(TextTable, KeyHelpNamesTheSameKeysInTheSameColumn) {
-    const TextKey rows[] = {TextKey::KeyHelpSingleStep, TextKey::KeyHelpAnalemma,
-                            TextKey::KeyHelpDiagramPoints, TextKey::KeyHelpSky,
-                            TextKey::KeyHelpDayLength, TextKey::KeyHelpEquationOfTime,
-                            TextKey::KeyHelpSunBefore, TextKey::KeyHelpParts, TextKey::KeyHelpSave,
-                            TextKey::KeyHelpRestart, TextKey::KeyHelpRestartPage,
-                            TextKey::KeyHelpOtherKeys, TextKey::SpeedHint};
+    const TextKey rows[] = {TextKey::KeyHelpOtherKeys, TextKey::SpeedHint};
     for (const TextKey key : rows) {
         const std::string german = TextIn(::Language::German, key);
         for (int l = 1; l < LanguageCount; ++l) {

@@ -18,7 +18,7 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     # The page's speed is measured by ./dev bench, not here.
     foreach(case csv title setup keys run-pause save restart error touch resize density devices grow english
                  languages load-failure loading one-file offline half-year slow-keys parts months
-                 focus browser-keys picture-numbers accessibility lesson lesson-refused)
+                 panel focus browser-keys picture-numbers accessibility lesson lesson-refused)
       add_test(NAME web_${case}
         COMMAND ${ANALEMMA_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.js ${case}
                 ${WEB_BUILD}/site $<TARGET_FILE:analemma> $<TARGET_FILE:render_screen>

@@ -419,7 +419,7 @@ async function englishCase(page) {
   const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => b.textContent));
   assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
-                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Save", "New answers",
+                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Save", "Orbit", "New answers",
                            "Hide"]);
   await page.keyboard.press("Escape");
   assert.equal(await question(page), InLanguage.en.prompt);
@@ -1095,6 +1095,48 @@ async function lessonRefusedCase(page) {
   }
 }
 
+// "o": the orbit's panel in the key help's place, as the desktop draws it. A
+// finger put down on the eccentricity's slider and drawn to its left end
+// drags it to 0 (no tap, no step): the picture of a start with that factor
+// at the same day, as the desktop draws it with the same slider chosen.
+async function panelCase(page) {
+  await setUp(page);
+  await press(page, "Space", 10);
+  await page.touchscreen.tap(300, 300);  // the buttons come: the picture in the room above them
+  await sleep(300);
+  const tapped = await settle(page);
+  const size = `${tapped.width}x${tapped.height}`;
+  const opened = await press(page, "o");
+  // The sliders' grey tracks and their red texts are about as dark: in a
+  // few cells that hold both, either may be the darkest ink.
+  const Stray = { strayCells: 6 };
+  compareScreens(opened, desktopScreen(["--keys", "o"], 11, size), "the panel", Stray);
+  // The eccentricity's rows, where the program says its second slider is.
+  const rows = await page.evaluate((height) => {
+    const ys = [];
+    for (let y = 0; y < height; ++y) if (Module._AnalemmaSliderAt(5, y) === 1) ys.push(y);
+    return ys;
+  }, tapped.height);
+  assert.ok(rows.length > 0, "no eccentricity slider on the screen");
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    return [r.left, r.top];
+  });
+  const y = box[1] + rows[Math.floor(rows.length / 2)] + 0.5;
+  await page.touchscreen.touchStart(box[0] + 100, y);
+  await page.touchscreen.touchMove(box[0] + 60, y);
+  await page.touchscreen.touchMove(box[0] + 1, y);
+  await page.touchscreen.touchEnd();
+  await sleep(300);
+  const dragged = await settle(page);
+  assert.ok(!dragged.rgb.equals(opened.rgb), "the drag changed nothing");
+  const down = String.fromCharCode(16);
+  compareScreens(dragged, desktopScreen(["--eccentricity", "0", "--keys", "o" + down], 11, size),
+                 "the slider drawn to 0", Stray);
+  assert.throws(() => compareScreens(dragged, desktopScreen(["--keys", "o" + down], 11, size), "at 1", Stray),
+                undefined, "the factor stayed 1");
+}
+
 // A bigger window: the screen is laid out and drawn anew for it at once,
 // and after Esc the set-up screen too, as the desktop lays out a screen of
 // that size.
@@ -1644,6 +1686,7 @@ const Cases = {
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, devices: devicesCase, grow: growCase, english: englishCase, languages: languagesCase,
   "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
+  panel: panelCase,
   focus: focusCase, "browser-keys": browserKeysCase, "picture-numbers": pictureNumbersCase,
   accessibility: accessibilityCase, idle: idleCase,
   start: startCase, lesson: lessonCase, "lesson-refused": lessonRefusedCase,
@@ -1652,6 +1695,7 @@ const PageSizes = {
   speed: { width: 1920, height: 1080 },
   touch: { width: Width, height: Height, touch: true },
   parts: { width: Width, height: Height, touch: true },
+  panel: { width: Width, height: Height, touch: true },
   density: { width: 1440, height: 900, scale: 2 },
 };
 const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1", lesson: LessonQuery };

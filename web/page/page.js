@@ -333,7 +333,27 @@ var AnalemmaPage = (function () {
            (event.buttons & 4 ? ssMiddle : 0) | modifiers(event);
   }
   var buttonCode = { 0: 0, 2: 1, 1: 2 };  // left, right, middle
+  // A finger (or pen) put down on a slider of the orbit's panel drags it as
+  // the mouse does, instead of tapping a step: the program says where its
+  // sliders are (AnalemmaSliderAt).
+  var panelDrag = null;
+  function onSlider(p) {
+    return typeof Module === "object" && typeof Module._AnalemmaSliderAt === "function" &&
+           Module._AnalemmaSliderAt(p[0], p[1]) >= 0;
+  }
+  function panelDragEnded(event) {
+    if (panelDrag === null || panelDrag !== event.pointerId) return false;
+    panelDrag = null;
+    var p = canvasPoint(event);
+    events.push([5, 0, modifiers(event), p[0], p[1], 0]);
+    return true;
+  }
   canvas.addEventListener("pointermove", function (event) {
+    if (panelDrag !== null && panelDrag === event.pointerId && !modalOpen()) {
+      var q = canvasPoint(event);
+      events.push([3, ssLeft | modifiers(event), q[0], q[1], 0, 0]);
+      return;
+    }
     if (modalOpen() || event.pointerType === "touch") return;
     var p = canvasPoint(event);
     events.push([3, buttonsOf(event), p[0], p[1], 0, 0]);
@@ -341,6 +361,14 @@ var AnalemmaPage = (function () {
   canvas.addEventListener("pointerdown", function (event) {
     if (modalOpen()) return;
     if (event.pointerType === "touch" || event.pointerType === "pen") {
+      var q = canvasPoint(event);
+      if (panelDrag === null && tap === null && onSlider(q)) {
+        event.preventDefault();
+        touched();
+        panelDrag = event.pointerId;
+        events.push([4, 0, ssLeft | modifiers(event), q[0], q[1], 0]);
+        return;
+      }
       tapStarted(event);
       return;
     }
@@ -349,6 +377,7 @@ var AnalemmaPage = (function () {
     events.push([4, buttonCode[event.button], buttonsOf(event), p[0], p[1], 0]);
   });
   canvas.addEventListener("pointerup", function (event) {
+    if (panelDragEnded(event)) return;
     if (!modalOpen() && (event.pointerType === "touch" || event.pointerType === "pen")) tapEnded(event);
     if (modalOpen() || event.pointerType === "touch" || !(event.button in buttonCode)) return;
     var p = canvasPoint(event);
@@ -430,18 +459,36 @@ var AnalemmaPage = (function () {
     if (Math.abs(event.clientX - started.x) > 12 || Math.abs(event.clientY - started.y) > 12) return;
     queueKey(VK[" "], 0, [32]);
   }
-  canvas.addEventListener("pointercancel", function () { tap = null; });
-  Array.prototype.forEach.call(touchBar.querySelectorAll("button[data-key]"), function (button) {
-    button.addEventListener("pointerdown", function (event) { event.preventDefault(); });
-    button.addEventListener("click", function (event) {
-      event.preventDefault();
-      if (modalOpen()) return;
-      var key = button.dataset.key;
-      if (key in VK) queueKey(VK[key], 0, isSpecialKey(VK[key]) ? [] :
-                              key === "Escape" ? [27] : key === " " ? [32] : []);
-      else queueKey(key.toUpperCase().charCodeAt(0), 0, [key.charCodeAt(0)]);
-    });
+  canvas.addEventListener("pointercancel", function (event) {
+    tap = null;
+    panelDragEnded(event);
   });
+  // The buttons come from the program's key table (AnalemmaPageTexts'
+  // touchButtons: each key's page name and its button's text), in its order,
+  // before the band's own button that hides it.
+  function touchButtonClicked(button, event) {
+    event.preventDefault();
+    if (modalOpen()) return;
+    var key = button.dataset.key;
+    if (key in VK) queueKey(VK[key], 0, isSpecialKey(VK[key]) ? [] :
+                            key === "Escape" ? [27] : key === " " ? [32] : []);
+    else queueKey(key.toUpperCase().charCodeAt(0), 0, [key.charCodeAt(0)]);
+  }
+  page.touchButtons = function (buttons) {
+    Array.prototype.forEach.call(touchBar.querySelectorAll("button[data-key]"), function (old) {
+      old.remove();
+    });
+    var hide = document.getElementById("touch-hide");
+    buttons.forEach(function (entry) {
+      var button = document.createElement("button");
+      button.dataset.key = entry.key;
+      button.textContent = entry.text;
+      button.addEventListener("pointerdown", function (event) { event.preventDefault(); });
+      button.addEventListener("click", function (event) { touchButtonClicked(button, event); });
+      touchBar.insertBefore(button, hide);
+    });
+    placeTouchBand();
+  };
   document.getElementById("touch-hide").addEventListener("click", function () {
     touch.hidden = true;
     updateTouchButtons();
@@ -901,8 +948,10 @@ var Module = {
     // ?months=1: every start begins with the months shown (key "m").
     if (new URLSearchParams(location.search).get("months") === "1") Module._AnalemmaStartWithMonths(1);
     var texts = Module._AnalemmaPageTexts();
-    applyPageTexts(JSON.parse(UTF8ToString(texts)));
+    var pageTexts = JSON.parse(UTF8ToString(texts));
+    applyPageTexts(pageTexts);
     Module._free(texts);
+    if (pageTexts.touchButtons) AnalemmaPage.touchButtons(pageTexts.touchButtons);
     // ?parts=1: every start with the equation of time's parts on ("k").
     if (new URLSearchParams(location.search).get("parts") === "1") Module._AnalemmaStartWithParts(1);
     // The key help names Esc in a question as the way to end.
