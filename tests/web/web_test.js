@@ -1612,6 +1612,14 @@ async function speedCase(page) {
   const ms = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
   const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
   console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
+  // One change of the orbit panel's eccentricity slider to the new picture
+  // of the whole pass (bench/orbitpanel.cpp on the desktop).
+  for (const withPartsAndMonths of [true, false]) {
+    await page.evaluate((w) => AnalemmaPage.benchSliderChange(2, w), withPartsAndMonths);
+    const change = await page.evaluate((w) => AnalemmaPage.benchSliderChange(20, w), withPartsAndMonths);
+    assert.ok(change >= 0, "the model refused the slider's value");
+    console.log(`one slider change to the whole pass, every drawing on${withPartsAndMonths ? "" : " but the parts and the months"}, ${size}: ${change.toFixed(3)} ms`);
+  }
   // A screen of 1440 x 900 CSS pixels at twice the density: that picture
   // in four times the pixels (the desktop's bench_screens has the step at
   // that size at a ratio of 1).

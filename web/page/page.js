@@ -711,6 +711,9 @@ var AnalemmaPage = (function () {
   // The page's benchmark: milliseconds per time step with every drawing on
   // (overwrites the running program's screen).
   page.benchTimeStep = function (steps) { return Module._AnalemmaBenchTimeStep(steps); };
+  page.benchSliderChange = function (changes, withPartsAndMonths) {
+    return Module._AnalemmaBenchSliderChange(changes, withPartsAndMonths ? 1 : 0);
+  };
   Array.prototype.forEach.call(document.querySelectorAll(".table-link"), function (link) {
     link.addEventListener("click", function (event) {
       event.preventDefault();
