@@ -419,8 +419,8 @@ async function englishCase(page) {
   const touch = await page.evaluate(() => Array.from(document.querySelectorAll("#touch button"))
     .map((b) => b.textContent));
   assert.deepEqual(touch, ["Step", "Run on/off", "Slower", "Faster", "Pause", "Equation of time", "Analemma",
-                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Save", "Orbit", "New answers",
-                           "Hide"]);
+                           "True solar day", "Dots", "Sky", "Sun 30 d earlier", "Parts", "Months", "Rise/set", "Save", "Orbit",
+                           "New answers", "Hide"]);
   await page.keyboard.press("Escape");
   assert.equal(await question(page), InLanguage.en.prompt);
   await page.click("#ask-cancel");
