@@ -105,23 +105,26 @@ void ApplyOrbitValue(Slider slider, Real value) {
     }
 }
 
-// Whether the model computes the whole pass with the value: tried on copies
-// of the model's and the year's state, which are put back either way.
+// Whether the model computes the whole pass with the value: the year of a
+// start with the orbit's values as they are and this one changed, computed
+// from those inputs alone (the running program's state is not touched).
 bool ModelTakes(Slider slider, Real value) {
-    const SunModelState sun = Sun;
-    const YearState year = Year;
-    bool taken = true;
+    YearInputs inputs;
+    inputs.ChangeOrbit = true;  // as the slider's values are applied
+    inputs.ObliquityFactor = slider == Slider::Obliquity ? value : Sun.ObliquityFactor;
+    inputs.EccentricityFactor = slider == Slider::Eccentricity ? value : Sun.EccentricityFactor;
+    inputs.PerihelionShiftDays = slider == Slider::Shift ? value : SliderValue(Slider::Shift);
+    inputs.StartDate = Year.StartDate;
+    inputs.TimeOfDay = Year.TimeOfDay;
+    inputs.Seed = Year.StartSeed;
+    inputs.Latitude = Observer.Latitude;
     try {
-        ApplyOrbitValue(slider, value);
-        SeedModel(year.StartSeed);
         static YearRow rows[StepsPerPass];
-        ComputeYear(rows);
+        ComputeYearRows(inputs, rows);
     } catch (const FloatError&) {
-        taken = false;
+        return false;
     }
-    Sun = sun;
-    Year = year;
-    return taken;
+    return true;
 }
 
 // The year so far drawn anew, from the running start's own beginning. Also
