@@ -40,6 +40,7 @@ add_subdirectory(${ANALEMMA_ROOT}/src/texts ${CMAKE_BINARY_DIR}/src/texts ${ANAL
 add_subdirectory(${ANALEMMA_ROOT}/src/maths ${CMAKE_BINARY_DIR}/src/maths ${ANALEMMA_MODULES_ALL})
 add_subdirectory(${ANALEMMA_ROOT}/src/astro ${CMAKE_BINARY_DIR}/src/astro ${ANALEMMA_MODULES_ALL})
 add_subdirectory(${ANALEMMA_ROOT}/src/text ${CMAKE_BINARY_DIR}/src/text ${ANALEMMA_MODULES_ALL})
+add_subdirectory(${ANALEMMA_ROOT}/src/picture ${CMAKE_BINARY_DIR}/src/picture ${ANALEMMA_MODULES_ALL})
 add_subdirectory(${ANALEMMA_ROOT}/src/platform ${CMAKE_BINARY_DIR}/src/platform ${ANALEMMA_MODULES_ALL})
 add_subdirectory(${ANALEMMA_ROOT}/src/window ${CMAKE_BINARY_DIR}/src/window ${ANALEMMA_MODULES_ALL})
 add_subdirectory(${ANALEMMA_ROOT}/src/graphics ${CMAKE_BINARY_DIR}/src/graphics ${ANALEMMA_MODULES_ALL})

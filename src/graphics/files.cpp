@@ -15,6 +15,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "picture/bmp.h"
 #include "platform/platform.h"
 #include "texts/texts.h"
 #include "window/window.h"
@@ -186,46 +187,6 @@ void ToMonochrome(std::vector<uint32_t>& picture) {
     for (uint32_t& p : picture) p = (p | Black) == WindowWhite ? WindowWhite : Black;
 }
 
-// Whether a BMP file's header is whole and, for the uncompressed kinds, its
-// pixel rows all lie inside the file: a cut-off file is no valid bitmap,
-// though the decoder would make a picture of what is there.
-bool BitmapComplete(const std::string& bytes) {
-    const auto u16 = [&](std::size_t at) {
-        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8;
-    };
-    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    constexpr std::size_t FileHeaderBytes = 14;
-    constexpr uint32_t CoreHeaderBytes = 12;  // the oldest kind of header
-    constexpr uint32_t Uncompressed = 0, BitFields = 3, AlphaBitFields = 6;
-    if (bytes.size() < FileHeaderBytes + CoreHeaderBytes || bytes[0] != 'B' ||
-        bytes[1] != 'M')
-        return false;
-    const uint32_t pixelOffset = u32(10);
-    const uint32_t headerBytes = u32(14);
-    if (bytes.size() < FileHeaderBytes + std::size_t(headerBytes)) return false;
-    int64_t width, height;
-    uint32_t bits, compression = Uncompressed;
-    if (headerBytes == CoreHeaderBytes) {
-        width = u16(18);
-        height = u16(20);
-        bits = u16(24);
-    } else {
-        if (headerBytes < 40) return false;
-        width = int32_t(u32(18));
-        height = int32_t(u32(22));
-        bits = u16(28);
-        compression = u32(30);
-    }
-    if (width <= 0 || height == 0 || bits == 0 || bits > 32) return false;
-    if (compression != Uncompressed && compression != BitFields && compression != AlphaBitFields)
-        return true;  // run-length coded: the decoder checks it
-    const int64_t rowBytes = (width * bits + 31) / 32 * 4;
-    const int64_t rows = height < 0 ? -height : height;
-    const int64_t pixelBytes = int64_t(bytes.size()) - int64_t(pixelOffset);
-    // Compared by division: rows times rowBytes can exceed 64 bits.
-    return pixelBytes >= 0 && rows <= pixelBytes / rowBytes;
-}
-
 }  // namespace
 
 bool FileExists(const std::string& name) { return Platform::IsReadableFile(name); }
@@ -310,11 +271,11 @@ bool PictureNameFree(const std::string& fileName) {
 }
 
 void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    SavePictureAs(fileName, x1, y1, x2, y2, Platform::PictureFormat::Bmp);
+    SavePictureAs(fileName, x1, y1, x2, y2, PictureFormat::Bmp);
 }
 
 void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                   Platform::PictureFormat format) {
+                   PictureFormat format) {
     if (int64_t(x2) - x1 + 1 <= 0 || int64_t(y2) - y1 + 1 <= 0)
         SaveFailed(fileName, Text(TextKey::ReasonEmptyPicture));
     if (!CanvasReady()) SaveFailed(fileName, Text(TextKey::ReasonNoScreen));
@@ -335,11 +296,13 @@ void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t 
         std::vector<uint32_t> picture = CopyPixels(x1, y1, int32_t(width), int32_t(height));
         const bool monochrome = Gfx.ColourMode == 0;
         if (monochrome) ToMonochrome(picture);
-        if (!Platform::EncodePicture(picture, int32_t(width), int32_t(height), monochrome, format,
-                                     bytes))
-            SaveFailed(fileName, format == Platform::PictureFormat::Bmp
-                                     ? Text(TextKey::ReasonNoBitmap)
-                                     : Text(TextKey::ReasonNoPng));
+        const bool encoded =
+            format == PictureFormat::Bmp
+                ? Bmp::Encode(picture, int32_t(width), int32_t(height), monochrome, bytes)
+                : Platform::EncodePng(picture, int32_t(width), int32_t(height), monochrome, bytes);
+        if (!encoded)
+            SaveFailed(fileName, format == PictureFormat::Bmp ? Text(TextKey::ReasonNoBitmap)
+                                                             : Text(TextKey::ReasonNoPng));
     } catch (const std::bad_alloc&) {
         SaveFailed(fileName, Text(TextKey::ReasonNoMemory));
     } catch (const std::length_error&) {
@@ -377,7 +340,7 @@ void DrawPicture(const std::string& fileName, int32_t x, int32_t y) {
     Platform::Close(file);
     std::vector<uint32_t> picture;
     int32_t width = 0, height = 0;
-    if (!BitmapComplete(bytes) || !Platform::DecodeBmp(bytes, picture, width, height))
+    if (!Bmp::Decode(bytes, picture, width, height))
         throw FileError(FillIn(Text(TextKey::FileNotBitmap), {Quoted(fileName)}));
     // A picture's pixels are the screen's own: one saved on this screen comes
     // back at its size.

@@ -170,7 +170,9 @@ void SavePicture(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2
 bool PictureNameFree(const std::string& fileName);
 // Raises the FileError of a picture that cannot be saved under that name.
 [[noreturn]] void SaveFailed(const std::string& fileName, const std::string& reason);
-using PictureFormat = Platform::PictureFormat;
+// The kind of picture file SavePictureAs writes: BMP everywhere, PNG where
+// the platform has a compressor for it (Platform::EncodePng).
+enum class PictureFormat { Bmp, Png };
 void SavePictureAs(const std::string& fileName, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                    PictureFormat format);
 void DrawPicture(const std::string& fileName, int32_t x, int32_t y);

@@ -364,18 +364,14 @@ std::string PathText(const std::string& path);
 
 // ---------------------------------------------------------------- pictures
 
-// Picture files in and out. Pixels are 0xFFRRGGBB words, row by row, top row
-// first, no gaps.
-enum class PictureFormat { Bmp, Png };
-// Encodes the picture; monochrome: every pixel is 0xFF000000 or 0xFFFFFFFF
-// and the file has one bit a pixel (colour table black, white). False when
-// the platform cannot encode it.
-bool EncodePicture(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
-                   bool monochrome, PictureFormat format, std::string& bytes);
-// Decodes a BMP file's bytes (that format only, whatever the content looks
-// like); false when they are no picture.
-bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t& width,
-               int32_t& height);
+// A PNG file of the picture, where the platform has a compressor for one
+// (BMP files are plain C++ above this seam, picture/bmp.h). Pixels are
+// 0xFFRRGGBB words, row by row, top row first, no gaps; monochrome: every
+// pixel is 0xFF000000 or 0xFFFFFFFF and the file has one bit a pixel (black
+// 0, white 1). False when the platform writes no PNG files, or could not
+// encode this one.
+bool EncodePng(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
+               bool monochrome, std::string& bytes);
 
 // ---------------------------------------------------------------- command line
 

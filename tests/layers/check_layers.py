@@ -22,7 +22,7 @@ import tempfile
 
 # The layers, lowest first; a module may include its own layer and those below.
 LAYERS = [
-    {"maths", "astro", "text", "texts"},  # pure computation; the texts and their encoding
+    {"maths", "astro", "text", "texts", "picture"},  # pure computation; the texts and their encoding; BMP files
     {"platform"},                    # the one seam to the machine
     {"window"},                      # the main window's state over the platform
     {"graphics"},                    # the graphics kernel

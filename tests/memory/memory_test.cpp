@@ -368,7 +368,7 @@ TEST(MemoryFiles, PngPicturesInColourAndInBlackAndWhite) {
     const std::vector<uint32_t> colour = {0xFF102030, 0xFFFFFFFF, 0xFF000000,
                                           0xFFABCDEF, 0xFF00FF00, 0xFF800080};
     std::string png;
-    ASSERT_TRUE(Platform::EncodePicture(colour, 3, 2, false, Platform::PictureFormat::Png, png));
+    ASSERT_TRUE(Platform::EncodePng(colour, 3, 2, false, png));
     uint32_t w = 0, h = 0;
     uint8_t depth = 0, type = 0;
     std::vector<uint8_t> rows = PngRows(png, w, h, depth, type);
@@ -386,7 +386,7 @@ TEST(MemoryFiles, PngPicturesInColourAndInBlackAndWhite) {
     // Ten pixels a row, one bit each: white is 1.
     std::vector<uint32_t> mono(20, 0xFF000000u);
     mono[0] = mono[9] = mono[12] = 0xFFFFFFFFu;
-    ASSERT_TRUE(Platform::EncodePicture(mono, 10, 2, true, Platform::PictureFormat::Png, png));
+    ASSERT_TRUE(Platform::EncodePng(mono, 10, 2, true, png));
     rows = PngRows(png, w, h, depth, type);
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(type, 0);
@@ -395,14 +395,8 @@ TEST(MemoryFiles, PngPicturesInColourAndInBlackAndWhite) {
     EXPECT_EQ(rows[2], 0x40);
     EXPECT_EQ(rows[4], 0x20);
     EXPECT_EQ(rows[5], 0x00);
-    // BMP through soft/'s coder, read back.
-    std::string bmp;
-    ASSERT_TRUE(Platform::EncodePicture(colour, 3, 2, false, Platform::PictureFormat::Bmp, bmp));
-    std::vector<uint32_t> back;
-    int32_t bw = 0, bh = 0;
-    ASSERT_TRUE(Platform::DecodeBmp(bmp, back, bw, bh));
-    EXPECT_EQ(back, colour);
-    EXPECT_FALSE(Platform::EncodePicture(colour, 4, 2, false, Platform::PictureFormat::Png, png));
+    // Too few pixels for the size.
+    EXPECT_FALSE(Platform::EncodePng(colour, 4, 2, false, png));
 }
 
 }  // namespace

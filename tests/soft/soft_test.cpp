@@ -1,6 +1,6 @@
 // The plain C++ every platform draws with (src/platform/soft): the font-name
-// map, the changed-tile grid, the BMP coder and the rasteriser's clip, on
-// small fixtures of their own.
+// map, the changed-tile grid and the rasteriser's clip, on small fixtures
+// of their own.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/soft/bmp.h"
 #include "platform/soft/fontnames.h"
 #include "platform/soft/pixels.h"
 #include "platform/soft/raster.h"
@@ -69,54 +68,6 @@ TEST(DirtyTiles, TakeCoversTheMarksOnceAndClears) {
     for (const auto& p : inside) EXPECT_EQ(cover[std::size_t(p[1]) * 1920 + p[0]], 1) << p[0] << "," << p[1];
     EXPECT_EQ(cover[std::size_t(800) * 1920 + 1000], 0);
     EXPECT_TRUE(tiles.Take().empty());
-}
-
-std::vector<uint32_t> Picture(int32_t w, int32_t h, bool monochrome) {
-    std::vector<uint32_t> p(std::size_t(w) * std::size_t(h));
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t v = monochrome ? (((x * 7 + y * 3) % 5) < 2 ? 0xFF000000u : 0xFFFFFFFFu)
-                                          : 0xFF000000u | uint32_t(x * 37 % 256) << 16 |
-                                                uint32_t(y * 53 % 256) << 8 | uint32_t((x + y) % 256);
-            p[std::size_t(y) * std::size_t(w) + std::size_t(x)] = v;
-        }
-    return p;
-}
-
-// Encoded and decoded again, a picture is the same, in widths that need row
-// padding; the header says what the file holds.
-TEST(Bmp, RoundTripsInBothKinds) {
-    for (bool monochrome : {false, true})
-        for (int32_t w : {1, 3, 8, 13, 33})
-            for (int32_t h : {1, 2, 7}) {
-                const std::vector<uint32_t> picture = Picture(w, h, monochrome);
-                std::string bytes;
-                ASSERT_TRUE(Soft::EncodeBmp(picture, w, h, monochrome, bytes));
-                ASSERT_EQ(bytes.substr(0, 2), "BM");
-                EXPECT_EQ(uint8_t(bytes[28]), monochrome ? 1 : 24);
-                const uint32_t rowBytes = ((uint32_t(w) * (monochrome ? 1 : 24) + 31) / 32) * 4;
-                EXPECT_EQ(bytes.size(), 54 + (monochrome ? 8u : 0u) + rowBytes * uint32_t(h));
-                std::vector<uint32_t> back;
-                int32_t bw = 0, bh = 0;
-                ASSERT_TRUE(Soft::DecodeBmp(bytes, back, bw, bh));
-                EXPECT_EQ(bw, w);
-                EXPECT_EQ(bh, h);
-                EXPECT_EQ(back, picture) << w << "x" << h << (monochrome ? " monochrome" : "");
-            }
-}
-
-TEST(Bmp, RefusesWhatIsNoPicture) {
-    std::string bytes;
-    ASSERT_TRUE(Soft::EncodeBmp(Picture(4, 4, false), 4, 4, false, bytes));
-    std::vector<uint32_t> p;
-    int32_t w, h;
-    EXPECT_FALSE(Soft::DecodeBmp(bytes.substr(0, bytes.size() - 1), p, w, h));  // cut off
-    EXPECT_FALSE(Soft::DecodeBmp("BM", p, w, h));
-    std::string other = bytes;
-    other[0] = 'X';
-    EXPECT_FALSE(Soft::DecodeBmp(other, p, w, h));
-    EXPECT_FALSE(Soft::EncodeBmp({}, 0, 4, false, bytes));
-    EXPECT_FALSE(Soft::EncodeBmp(Picture(2, 2, false), 3, 3, false, bytes));  // too few pixels
 }
 
 // Every operation stays inside the clip; an empty clip draws nothing.

@@ -1,7 +1,7 @@
 // The memory platform's files: the desktop's file system (POSIX), the
 // atomic write through a new file beside the old one, the reasons a file
-// cannot be created, and the picture codecs (BMP by soft/, PNG through
-// zlib); the command line's arguments.
+// cannot be created, and PNG files through zlib; the command line's
+// arguments.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +17,6 @@
 
 #include "platform/platform.h"
 #include "platform/soft/faults.h"
-#include "platform/soft/bmp.h"
 #include "texts/encoding.h"
 
 struct Platform::ReadFile {
@@ -119,8 +118,8 @@ void Chunk(std::string& out, const char* type, const std::string& data) {
 
 // An 8-bit RGB picture, or a 1-bit grey one (0 black, 1 white); each row
 // unfiltered.
-bool EncodePng(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
-               bool monochrome, std::string& bytes) {
+bool PngOf(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, bool monochrome,
+           std::string& bytes) {
     const std::size_t rowBytes = monochrome ? (std::size_t(width) + 7) / 8 : std::size_t(width) * 3;
     std::string raw;
     raw.reserve((rowBytes + 1) * std::size_t(height));
@@ -273,17 +272,11 @@ std::string PathText(const std::string& path) {
     return out;
 }
 
-bool EncodePicture(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
-                   bool monochrome, PictureFormat format, std::string& bytes) {
+bool EncodePng(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
+               bool monochrome, std::string& bytes) {
     if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * std::size_t(height))
         return false;
-    if (format == PictureFormat::Png) return EncodePng(pixels, width, height, monochrome, bytes);
-    return Soft::EncodeBmp(pixels, width, height, monochrome, bytes);
-}
-
-bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t& width,
-               int32_t& height) {
-    return Soft::DecodeBmp(bytes, pixels, width, height);
+    return PngOf(pixels, width, height, monochrome, bytes);
 }
 
 // The arguments as the process got them.

@@ -1,13 +1,12 @@
 // The Qt platform's files: reading, the test for a readable plain file, the
-// atomic write with the reasons a file cannot be created, and the picture
-// codecs.
+// atomic write with the reasons a file cannot be created, and PNG files
+// (Qt's writer; BMP files are the program's own, picture/bmp.h).
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QString>
@@ -141,8 +140,8 @@ WriteResult WriteFileAtomically(const std::string& path, const std::string& byte
 
 std::string PathText(const std::string& path) { return SystemName(path).toStdString(); }
 
-bool EncodePicture(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
-                   bool monochrome, PictureFormat format, std::string& bytes) {
+bool EncodePng(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
+               bool monochrome, std::string& bytes) {
     if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * std::size_t(height))
         return false;
     QImage picture;
@@ -166,33 +165,10 @@ bool EncodePicture(const std::vector<uint32_t>& pixels, int32_t width, int32_t h
     {
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, format == PictureFormat::Png ? "png" : "bmp");
+        QImageWriter writer(&buffer, "png");
         if (!writer.write(picture)) return false;
     }
     bytes.assign(data.constData(), std::size_t(data.size()));
-    return true;
-}
-
-bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t& width,
-               int32_t& height) {
-    QBuffer buffer;
-    buffer.setData(bytes.data(), qsizetype(bytes.size()));
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    const QImage decoded = reader.read();
-    if (decoded.isNull()) return false;
-    const QImage picture = decoded.convertToFormat(QImage::Format_RGB32);
-    if (picture.isNull()) return false;
-    width = picture.width();
-    height = picture.height();
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int32_t y = 0; y < height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
-        std::memcpy(pixels.data() + std::size_t(y) * std::size_t(width), row,
-                    std::size_t(width) * 4);
-    }
     return true;
 }
 

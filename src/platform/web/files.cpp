@@ -16,7 +16,6 @@
 
 #include "platform/platform.h"
 #include "platform/soft/faults.h"
-#include "platform/soft/bmp.h"
 #include "platform/web/webpage.h"
 #include "texts/encoding.h"
 
@@ -129,15 +128,9 @@ std::string PathText(const std::string& path) {
     return IsValidUtf8(path) ? path : Utf8From1252(path);
 }
 
-bool EncodePicture(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
-                   bool monochrome, PictureFormat format, std::string& bytes) {
-    if (format != PictureFormat::Bmp) return false;  // the page writes BMP only
-    return Soft::EncodeBmp(pixels, width, height, monochrome, bytes);
-}
-
-bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t& width,
-               int32_t& height) {
-    return Soft::DecodeBmp(bytes, pixels, width, height);
+// The page has no compressor for PNG files: it writes BMP files only.
+bool EncodePng(const std::vector<uint32_t>&, int32_t, int32_t, bool, std::string&) {
+    return false;
 }
 
 // The page's program has no command line: only its name.

@@ -1,14 +1,12 @@
 // The Windows platform's files: names in UTF-16 (the program's bytes read as
 // UTF-8, or as Windows-1252 where they are no UTF-8), reading, the atomic
-// write (a new file beside the old one, put in its place by MoveFileExW),
-// and the BMP pictures of soft/.
+// write (a new file beside the old one, put in its place by MoveFileExW).
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/soft/bmp.h"
 #include "platform/win32/win32platform.h"
 #include "texts/encoding.h"
 
@@ -236,15 +234,10 @@ std::string PathText(const std::string& path) {
     return IsValidUtf8(path) ? path : Utf8From1252(path);
 }
 
-bool EncodePicture(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
-                   bool monochrome, PictureFormat format, std::string& bytes) {
-    if (format != PictureFormat::Bmp) return false;  // BMP only, as the page
-    return Soft::EncodeBmp(pixels, width, height, monochrome, bytes);
-}
-
-bool DecodeBmp(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t& width,
-               int32_t& height) {
-    return Soft::DecodeBmp(bytes, pixels, width, height);
+// No compressor for PNG files here (no zlib in the Windows build): BMP
+// files only, as the page.
+bool EncodePng(const std::vector<uint32_t>&, int32_t, int32_t, bool, std::string&) {
+    return false;
 }
 
 }  // namespace Platform
