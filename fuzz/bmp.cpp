@@ -2,12 +2,14 @@
 // onto a small main window on Qt's offscreen platform. It must either draw
 // or raise FileError, nothing else and no fault. A file that raised
 // FileError has left the screen as it was; a drawn picture has changed
-// nothing outside its own rectangle.
+// nothing outside its own rectangle, whose size this file reads from the
+// header itself. Qt's reader is the second opinion on the pixels: an
+// uncompressed 24-bit picture that it reads too is drawn with its pixels.
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QImageReader>
-#include <QSize>
 
 #include <unistd.h>
 
@@ -50,6 +52,35 @@ std::vector<DeviceColour> Screen() {
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) pixels.push_back(GetPixel(x, y));
     return pixels;
+}
+
+// A BMP header's size, bits and compression, read without the decoder:
+// the 12-byte core header or the 40-byte one and its successors.
+struct Header {
+    bool valid = false;
+    int64_t width = 0, height = 0;
+    uint32_t bits = 0, compression = 0;
+};
+Header HeaderOf(const uint8_t* data, size_t size) {
+    const auto u16 = [&](size_t at) { return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8; };
+    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    Header h;
+    if (size < 26 || data[0] != 'B' || data[1] != 'M') return h;
+    const uint32_t headerSize = u32(14);
+    if (headerSize == 12) {
+        h.width = u16(18);
+        h.height = u16(20);
+        h.bits = u16(24);
+    } else {
+        if (headerSize < 40 || size < 54) return h;
+        h.width = int32_t(u32(18));
+        h.height = int32_t(u32(22));
+        h.bits = u16(28);
+        h.compression = u32(30);
+    }
+    if (h.height < 0) h.height = -h.height;
+    h.valid = true;
+    return h;
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -95,17 +126,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (after != before) Fail("raised FileError but changed the screen");
         return 0;
     }
-    // The picture's size as the decoder sees it, to know where it may draw.
+    // The picture's size as its header gives it, read here on its own.
+    const Header header = HeaderOf(data, size);
+    if (!header.valid) Fail("drew a file whose header holds no size");
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            const bool inside = x >= PictureX && x - PictureX < header.width &&
+                                y >= PictureY && y - PictureY < header.height;
+            const size_t i = size_t(y) * Width + size_t(x);
+            if (!inside && after[i] != before[i]) Fail("drew outside the picture's rectangle");
+        }
+    if (header.bits != 24 || header.compression != 0) return 0;
     QBuffer buffer;
     buffer.setData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     buffer.open(QIODevice::ReadOnly);
-    const QSize picture = QImageReader(&buffer, "bmp").read().size();
-    for (int32_t y = 0; y < Height; ++y)
-        for (int32_t x = 0; x < Width; ++x) {
-            const bool inside = x >= PictureX && x < PictureX + picture.width() &&
-                                y >= PictureY && y < PictureY + picture.height();
-            const size_t i = size_t(y) * Width + size_t(x);
-            if (!inside && after[i] != before[i]) Fail("drew outside the picture's rectangle");
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    const QImage qt = reader.read().convertToFormat(QImage::Format_RGB32);
+    if (qt.isNull()) return 0;
+    if (qt.width() != header.width || qt.height() != header.height)
+        Fail("drew a picture of another size than Qt's reader");
+    for (int32_t y = PictureY; y < Height && y - PictureY < header.height; ++y)
+        for (int32_t x = PictureX; x < Width && x - PictureX < header.width; ++x) {
+            const QRgb q = qt.pixel(x - PictureX, y - PictureY);
+            const DeviceColour expected = DeviceColour(qRed(q)) | DeviceColour(qGreen(q)) << 8 |
+                                          DeviceColour(qBlue(q)) << 16;
+            if (after[size_t(y) * Width + size_t(x)] != expected)
+                Fail("drew other pixels than Qt's reader");
         }
     return 0;
 }

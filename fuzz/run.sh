@@ -15,7 +15,7 @@ build)
     build=$2
     cxx=$(command -v clang++-14 || command -v clang++)
     cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
-    cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+    cmake --build "$build" -j "${ANALEMMA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
     ;;
 run)
     build=$2 target=$3 seconds=$4 corpus=${5:-}

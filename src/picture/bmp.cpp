@@ -188,29 +188,38 @@ bool Decode(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t& wi
     const int64_t h = topDown ? -rawHeight : rawHeight;
     if (uint64_t(w) * uint64_t(h) > MaxPixels) return false;
     const uint64_t rowBytes = ((uint64_t(w) * bits + 31) / 32) * 4;
-    if (offset > bytes.size()) return false;
-    if (!runs && rowBytes * uint64_t(h) > bytes.size() - offset) return false;
+    // The masks follow a 40-byte header (the longer ones hold them).
+    const std::size_t maskBytes =
+        masks && headerSize == InfoHeaderSize ? (compression == AlphaBitFields ? 16 : 12) : 0;
+    const std::size_t tableAt = FileHeaderSize + headerSize + maskBytes;
+    if (tableAt > bytes.size()) return false;
 
     std::vector<uint32_t> palette;
+    const uint32_t entry = core ? 3 : 4;
     if (bits <= 8) {
         // Without a count, the table holds what fits before the pixels, at
         // most one colour an index.
-        const uint32_t entry = core ? 3 : 4;
-        const std::size_t at = FileHeaderSize + headerSize + (masks ? 12 : 0);
-        if (at >= offset) return false;
-        if (colours == 0) colours = uint32_t(std::min<std::size_t>(1u << bits, (offset - at) / entry));
+        if (colours == 0)
+            colours = offset > tableAt
+                          ? uint32_t(std::min<std::size_t>(1u << bits, (offset - tableAt) / entry))
+                          : 1u << bits;
         colours = std::min(colours, 1u << bits);
-        if (colours == 0 || at + entry * std::size_t(colours) > offset) return false;
+        if (colours == 0 || tableAt + entry * std::size_t(colours) > bytes.size()) return false;
         for (uint32_t i = 0; i < colours; ++i) {
-            const std::size_t e = at + entry * i;
+            const std::size_t e = tableAt + entry * i;
             palette.push_back(0xFF000000u | uint32_t(uint8_t(bytes[e + 2])) << 16 |
                               uint32_t(uint8_t(bytes[e + 1])) << 8 | uint8_t(bytes[e]));
         }
     }
+    // The pixels begin where the file says, but never inside its header or
+    // colour table: an offset that points back there is taken as none.
+    const std::size_t start =
+        std::max<std::size_t>(offset, tableAt + (bits <= 8 ? entry * std::size_t(colours) : 0));
+    if (start > bytes.size()) return false;
+    if (!runs && rowBytes * uint64_t(h) > bytes.size() - start) return false;
+
     Field red, green, blue;
     if (masks) {
-        // The masks follow the 40-byte header (inside the longer ones).
-        if (FileHeaderSize + InfoHeaderSize + 12 > bytes.size()) return false;
         red = FieldOf(Get32(bytes, 54));
         green = FieldOf(Get32(bytes, 58));
         blue = FieldOf(Get32(bytes, 62));
@@ -223,29 +232,29 @@ bool Decode(const std::string& bytes, std::vector<uint32_t>& pixels, int32_t& wi
     const int32_t pw = int32_t(w), ph = int32_t(h);
     if (runs) {
         pixels.assign(std::size_t(w) * std::size_t(h), palette[0]);
-        DecodeRuns(bytes, offset, bits, palette, pw, ph, pixels);
+        DecodeRuns(bytes, start, bits, palette, pw, ph, pixels);
         width = pw;
         height = ph;
         return true;
     }
     pixels.assign(std::size_t(w) * std::size_t(h), 0xFF000000u);
     for (int32_t row = 0; row < ph; ++row) {
-        const std::size_t start = std::size_t(offset + uint64_t(row) * rowBytes);
+        const std::size_t first = std::size_t(start + uint64_t(row) * rowBytes);
         const int32_t y = topDown ? row : ph - 1 - row;
         uint32_t* target = pixels.data() + std::size_t(y) * std::size_t(w);
         for (int32_t x = 0; x < pw; ++x) {
             if (bits == 16 || (bits == 32 && masks)) {
-                const std::size_t at = start + std::size_t(x) * (bits / 8);
+                const std::size_t at = first + std::size_t(x) * (bits / 8);
                 const uint32_t p = bits == 16 ? Get16(bytes, at) : Get32(bytes, at);
                 target[x] = 0xFF000000u | Channel(p, red) << 16 | Channel(p, green) << 8 |
                             Channel(p, blue);
             } else if (bits >= 24) {
-                const std::size_t at = start + std::size_t(x) * (bits / 8);
+                const std::size_t at = first + std::size_t(x) * (bits / 8);
                 target[x] = 0xFF000000u | (uint32_t(uint8_t(bytes[at + 2])) << 16) |
                             (uint32_t(uint8_t(bytes[at + 1])) << 8) | uint8_t(bytes[at]);
             } else {
                 const uint64_t bit = uint64_t(x) * bits;
-                const uint8_t byte = uint8_t(bytes[start + std::size_t(bit / 8)]);
+                const uint8_t byte = uint8_t(bytes[first + std::size_t(bit / 8)]);
                 const uint32_t index = (byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
                 target[x] = index < palette.size() ? palette[index] : 0xFF000000u;
             }

@@ -98,6 +98,7 @@ struct Foreign {
     std::vector<uint32_t> masks;    // after the 40-byte header
     std::vector<uint32_t> palette;  // 0xRRGGBB
     std::string data;
+    uint32_t offset = 0;  // of the pixels; 0: right after the header and table
 };
 
 void Put(std::string& out, uint32_t v, int bytes) {
@@ -130,7 +131,7 @@ std::string FileOf(const Foreign& f) {
     std::string bytes = "BM";
     Put(bytes, uint32_t(14 + header.size() + f.data.size()), 4);
     Put(bytes, 0, 4);
-    Put(bytes, uint32_t(14 + header.size()), 4);
+    Put(bytes, f.offset ? f.offset : uint32_t(14 + header.size()), 4);
     return bytes + header + f.data;
 }
 
@@ -161,6 +162,8 @@ TEST(Bmp, ReadsTheKindsOtherProgramsWrite) {
         {"32 bits by masks, alpha ignored", {false, 2, 1, 32, 6, {0x0000FF00, 0x00FF0000, 0xFF000000, 0xFF}, {},
                                              Bytes({0x00, 0x11, 0x22, 0x33, 0x7F, 0xAA, 0xBB, 0xCC})},
          {K | 0x112233, K | 0xAABBCC}},
+        {"an offset into the header: the pixels follow it", {false, 1, 1, 24, 0, {}, {}, Bytes({1, 2, 3, 0}), 53},
+         {K | 0x030201}},
         {"32 bits, the fourth byte ignored", {false, 2, 1, 32, 0, {}, {}, Bytes({1, 2, 3, 0, 4, 5, 6, 0x80})},
          {K | 0x030201, K | 0x060504}},
         {"4 bits, top down", {false, 3, -2, 4, 0, {}, grey, Bytes({0x12, 0x30, 0, 0, 0x44, 0x10, 0, 0})},
