@@ -8,6 +8,9 @@ the program's pictures are checked by a reader that is not Qt's.
                               (x, y) is (x % 256, x // 256, y % 256)
   bmptool.py checker FILE W H writes a 1-bit W x H picture, white where
                               (x + y) is even, black elsewhere
+  bmptool.py runs FILE W H    writes an 8-bit run-length coded W x H
+                              picture whose pixel (x, y) is colour
+                              (x // 4 + y) % 4 of red, green, blue, white
 
 Exit status 1 with a message when the file is not a plain BMP.
 """
@@ -101,6 +104,21 @@ def checker(path, width, height):
     write(path, width, height, 1, row, palette)
 
 
+def runs(path, width, height):
+    palette = bytes((0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0))
+    body = bytearray()
+    for y in range(height - 1, -1, -1):  # bottom row first
+        for x in range(0, width, 4):
+            body += bytes((min(4, width - x), (x // 4 + y) % 4))
+        body += bytes((0, 0))  # end of the row
+    body += bytes((0, 1))  # end of the picture
+    offset = 14 + 40 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(body), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1,
+                       len(body), 3780, 3780, 4, 0)
+    open(path, "wb").write(header + info + palette + body)
+
+
 def main():
     command = sys.argv[1]
     if command == "read":
@@ -109,6 +127,8 @@ def main():
         stripes(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
     elif command == "checker":
         checker(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    elif command == "runs":
+        runs(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
     else:
         fail("unknown command " + command)
 

@@ -586,7 +586,8 @@ TEST_F(PictureTest, DrawnAtItsPlaceOrCentred) {
 }
 
 // Pictures written by another program: 24 bits wider than the screen
-// (centred, so cut at both sides), and 1 bit.
+// (centred, so cut at both sides), 1 bit, and 8 bits run-length coded (the
+// desktop read those through Qt, the other platforms refused them).
 TEST_F(PictureTest, ForeignPictures) {
     const std::string wide = dir / "breit.bmp";
     ASSERT_EQ(RunCommand("python3 " + BmpTool + " stripes " + Quote(wide) + " 1000 50").status, 0);
@@ -607,6 +608,16 @@ TEST_F(PictureTest, ForeignPictures) {
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 21; ++x)
             differing += GetPixel(30 + x, 40 + y) != ((x + y) % 2 == 0 ? 0xFFFFFFu : 0u);
+    EXPECT_EQ(differing, 0);
+
+    const std::string coded = dir / "gepackt.bmp";
+    ASSERT_EQ(RunCommand("python3 " + BmpTool + " runs " + Quote(coded) + " 30 7").status, 0);
+    ClearScreen();
+    DrawPicture(coded, 50, 60);
+    const DeviceColour colours[] = {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu};
+    differing = 0;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 30; ++x) differing += GetPixel(50 + x, 60 + y) != colours[(x / 4 + y) % 4];
     EXPECT_EQ(differing, 0);
 }
 
