@@ -19,9 +19,6 @@ namespace {
 // The pause text's column in the key help's bottom row, in characters.
 constexpr int32_t PauseColumn = 36;
 
-// Height above the sky's square that holds its two title lines, in pixels.
-constexpr int32_t SkyTitleRoom = 50;
-
 // The borderless window hides its caption, so a pause is also shown on the
 // screen: in the bottom row of the key help, to the right of its text, and
 // erased (drawn in white on white) when the run goes on.

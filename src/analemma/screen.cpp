@@ -83,15 +83,18 @@ void DrawTextBlock() {
     // The daily motions after a jump in time or across 0 degrees are not
     // motions of the Sun; they stay unshown.
     constexpr Real ShownMotionLimit = 180.0L;  // degrees per day
-    if (Sun.VLambda < ShownMotionLimit)
+    const bool motions = !SunLinesReplaceMotions(x1, y0);
+    if (motions && Sun.VLambda < ShownMotionLimit)
         OutTextAt(x1, y0 + 6 * LineStep, Text(TextKey::LabelVLambda) + DegreesPerDay(Sun.VLambda),
                   black);
-    if (Sun.VAlpha < ShownMotionLimit)
+    if (motions && Sun.VAlpha < ShownMotionLimit)
         OutTextAt(x1, y0 + 7 * LineStep, Text(TextKey::LabelVAlpha) + DegreesPerDay(Sun.VAlpha),
                   black);
-    OutTextAt(x1, y0 + 8 * LineStep,
-              Text(TextKey::LabelVAlphaMean) + DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
-              black);
+    if (motions)
+        OutTextAt(x1, y0 + 8 * LineStep,
+                  Text(TextKey::LabelVAlphaMean) +
+                      DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
+                  black);
     DrawPartsValues(x0, y0);
     DrawSunLines(x1, y0);
 }

@@ -32,6 +32,8 @@ void SkyViewMatrix(bool inside, Real latitude, Matrix& M);
 // reach SkyInkReach pixels beyond its square on either side.
 void ClearSky(int32_t top);
 constexpr int32_t SkyInkReach = 2;
+// Height above the sky's square that holds its two title lines, in pixels.
+constexpr int32_t SkyTitleRoom = 50;
 
 // The sphere's square keeps this far from the screen's right edge, and never
 // reaches left of SkyLeftLimit (where the text block ends), in pixels.
@@ -107,6 +109,10 @@ std::string SpeedHintText();
 // latitude is not the default one or "u" is on (the default screen stays as
 // it was).
 bool SunLinesShown();
+// Where the Sun's column right of the text block would meet the sky (or its
+// titles), its lines take the rows of the daily motions instead, under the
+// latitude's line in the free row above the declination.
+bool SunLinesReplaceMotions(int32_t x1, int32_t y0);
 void DrawSunLines(int32_t x1, int32_t y0);
 // "u": the year's sunrise and sunset in the year diagram, on a third scale
 // of hours inside its right edge where the diagram is wide enough, or else

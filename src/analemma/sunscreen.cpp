@@ -54,6 +54,7 @@ constexpr int32_t LineStep = 16;          // pixels, as the text block's
 constexpr int SunLinesColumn = 21;        // characters right of that column
 constexpr int SunLinesFirstRow = 5;       // the declination's row
 constexpr int SunLinesChars = 28;         // label and value, blanks after
+constexpr int SunLinesRows = 4;
 
 int32_t Tick() { return MaxX() >= WideScreen ? LongTick : ShortTick; }
 
@@ -183,14 +184,34 @@ void DrawSunTimesDiagram() {
 
 bool SunLinesShown() { return Observer.Latitude != DefaultLatitude || Prog.ShowSunTimes; }
 
+bool SunLinesReplaceMotions(int32_t x1, int32_t y0) {
+    if (!SunLinesShown()) return false;
+    const SkySquare sky = SkyPlace();
+    const int32_t right = x1 + (SunLinesColumn + SunLinesChars) * Gfx.CharWidth;
+    // The column's last row's bottom, its descenders included.
+    const int32_t bottom = y0 + (SunLinesFirstRow + SunLinesRows - 1) * LineStep + Gfx.CharHeight;
+    const bool besideSky = right <= sky.Left - SkyInkReach;
+    const bool aboveSky = bottom < sky.Top - SkyTitleRoom;
+    return !(besideSky || aboveSky);
+}
+
 void DrawSunLines(int32_t x1, int32_t y0) {
     if (!SunLinesShown()) return;
     SetTextAlign(AlignLeft, AlignBottom);
-    const int32_t x = x1 + SunLinesColumn * Gfx.CharWidth;
+    // Beside the declination's column, on its rows; or in the daily motions'
+    // rows, the " = " under the declination's, the latitude in the free row
+    // above it.
+    const bool inMotionRows = SunLinesReplaceMotions(x1, y0);
+    const int32_t x =
+        inMotionRows ? x1 + (int32_t(Text(TextKey::LabelDelta).size()) -
+                             int32_t(Text(TextKey::LabelSunrise).size())) * Gfx.CharWidth
+                     : x1 + SunLinesColumn * Gfx.CharWidth;
     auto line = [&](int row, std::string text) {
-        // Blanks up to the line's width cover a longer text of an earlier step.
+        // Blanks up to the line's width cover a longer text of an earlier step
+        // (or the daily motions a redraw left).
         if (text.size() < std::size_t(SunLinesChars)) text.resize(SunLinesChars, ' ');
-        OutTextAt(x, y0 + (SunLinesFirstRow + row) * LineStep, text, Gfx.Black);
+        const int shown = inMotionRows ? SunLinesFirstRow + (row == 0 ? -1 : row) : SunLinesFirstRow + row;
+        OutTextAt(x, y0 + shown * LineStep, text, Gfx.Black);
     };
     const Real latitude = Observer.Latitude;
     if (latitude != DefaultLatitude) {

@@ -242,7 +242,8 @@ std::string Name(const ::testing::TestParamInfo<TextPlaces::ParamType>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TextPlaces,
                          ::testing::Values(std::make_pair(1024, 768), std::make_pair(1920, 1080),
-                                           std::make_pair(1280, 1024)),
+                                           std::make_pair(1280, 1024), std::make_pair(1366, 768),
+                                           std::make_pair(1440, 900)),
                          Name);
 
 // The project's version, as CMakeLists.txt gives it: project(analemma VERSION x.y.z ...).
