@@ -5,7 +5,6 @@
 // (web/finish_site.py), so that the page can speak before its program has
 // arrived.   node loadtexts.js > loadtexts.json
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -34,23 +33,6 @@ constexpr LoadText LoadTexts[] = {
     {"crashCaption", TextKey::PageCrashCaption},
     {"crash", TextKey::PageCrash},
 };
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 

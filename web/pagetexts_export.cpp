@@ -4,7 +4,6 @@
 // WebAssembly program by the build's list of exported functions; page.js
 // names its elements' texts by the names below (data-text, data-hint).
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -45,24 +44,6 @@ constexpr PageText PageTexts[] = {
     {"touchShowHint", TextKey::TouchShowHint},
 };
 
-// A JSON string: the UTF-8 text in quotes, its quotes, backslashes and
-// control characters escaped.
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 

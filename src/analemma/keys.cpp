@@ -3,7 +3,6 @@
 
 #include "analemma/keys.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "texts/encoding.h"
@@ -76,23 +75,6 @@ constexpr KeyEntry Keys[] = {
     {.Code = '0', .Command = C::PanelDefault, .Name = "0", .Character = '0', .Flags = PanelKey},
 };
 
-// A JSON string of a UTF-8 text.
-void AppendJson(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 // The page's name of a key: its KeyboardEvent key.
 std::string PageKeyName(int code) {
@@ -163,9 +145,9 @@ std::string TouchButtonsJson(Language language) {
         if (key.Touch == NoText) continue;
         if (json.size() > 1) json += ", ";
         json += "{\"key\": ";
-        AppendJson(json, PageKeyName(key.Code));
+        AppendJsonString(json, PageKeyName(key.Code));
         json += ", \"code\": " + std::to_string(key.Code) + ", \"text\": ";
-        AppendJson(json, Utf8From1252(TextIn(language, key.Touch)));
+        AppendJsonString(json, Utf8From1252(TextIn(language, key.Touch)));
         json += '}';
     }
     return json + ']';

@@ -1,5 +1,7 @@
 #include "texts/encoding.h"
 
+#include <cstdio>
+
 namespace {
 
 // Unicode of the bytes 0x80..0x9F; the five unassigned bytes stand for the
@@ -107,4 +109,21 @@ bool IsValidUtf8(std::string_view text) {
         i += length;
     }
     return true;
+}
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
 }

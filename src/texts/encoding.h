@@ -18,3 +18,7 @@ bool ToWin1252Char(char32_t unicode, char& code);
 
 // Whether the bytes are valid UTF-8 throughout.
 bool IsValidUtf8(std::string_view text);
+
+// Appends the UTF-8 text as a JSON string: in quotes, its quotes,
+// backslashes and control characters escaped.
+void AppendJsonString(std::string& out, std::string_view utf8);

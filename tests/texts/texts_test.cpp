@@ -231,3 +231,20 @@ TEST(LanguageChoice, FromTheBrowsersLanguages) {
 }
 
 }  // namespace
+
+// The page's texts go into JSON: quotes, backslashes and control characters
+// escaped, everything else (UTF-8 included) as it is.
+TEST(Encoding, JsonStrings) {
+    struct Case {
+        const char* text;
+        const char* json;
+    };
+    for (const Case& c : {Case{"", "\"\""}, Case{"Zeitgleichung", "\"Zeitgleichung\""},
+                          Case{"\"u\": an\\aus", "\"\\\"u\\\": an\\\\aus\""},
+                          Case{"a\nb\tc\x1f", "\"a\\u000ab\\u0009c\\u001f\""},
+                          Case{"Mittagsh\xc3\xb6he", "\"Mittagsh\xc3\xb6he\""}}) {
+        std::string out = "[";
+        AppendJsonString(out, c.text);
+        EXPECT_EQ(out, std::string("[") + c.json) << c.text;
+    }
+}
