@@ -44,6 +44,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import pictures  # noqa: E402
+
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 WIDTH, HEIGHT = 1920, 1080
@@ -314,18 +317,12 @@ def case_cli(o):
 
 # ---------------------------------------------------------------- pictures
 
-def pixels(path):
-    """(width, height, RGB bytes) of a picture file, through ImageMagick."""
-    r = run(["convert", path, "-depth", "8", "rgb:-"], timeout=60)
-    size = run(["identify", "-format", "%w %h", path], timeout=60).stdout.decode().split()
-    return int(size[0]), int(size[1]), r.stdout
+pixels = pictures.pixels
 
 
 def compare_screens(win, lin, what, exclude=None):
-    """The page tests' tolerance for text edges: uniform patches (5 x 5) exactly
-    the desktop's, every inked 32 x 32 cell inked too in a near colour (its
-    darkest ink found within one pixel round the cell on the desktop), fewer
-    than 1 % of all pixels far off."""
+    """The page tests' tolerance for text edges (support/pictures.py), the
+    rectangle exclude (x0, y0, x1, y1) left out of both pictures."""
     (w, h, a), (w2, h2, b) = win, lin
     if (w, h) != (w2, h2):
         fail(f"{what}: {w}x{h}, the desktop {w2}x{h2}")
@@ -335,55 +332,9 @@ def compare_screens(win, lin, what, exclude=None):
         for y in range(max(y0, 0), min(y1 + 1, h)):
             a[3 * (y * w + x0):3 * (y * w + x1 + 1)] = b"\xff" * (3 * (x1 - x0 + 1))
             b[3 * (y * w + x0):3 * (y * w + x1 + 1)] = b"\xff" * (3 * (x1 - x0 + 1))
-    pa = [(a[i] << 16) | (a[i + 1] << 8) | a[i + 2] for i in range(0, len(a), 3)]
-    pb = [(b[i] << 16) | (b[i + 1] << 8) | b[i + 2] for i in range(0, len(b), 3)]
-    far = 0
-    for p, q in zip(pa, pb):
-        if p != q and (abs((p >> 16) - (q >> 16)) > 64 or abs(((p >> 8) & 255) - ((q >> 8) & 255)) > 64
-                       or abs((p & 255) - (q & 255)) > 64):
-            far += 1
-    if far >= 0.01 * w * h:
-        fail(f"{what}: {far} pixels differ clearly from the desktop's")
-    # A pixel whose 5 x 5 neighbourhood is one colour on the desktop: equal.
-    R = 2
-    for y in range(R, h - R):
-        row = y * w
-        for x in range(R, w - R):
-            c = pb[row + x]
-            if pa[row + x] == c:
-                continue
-            uniform = all(pb[(y + dy) * w + x + dx] == c for dy in range(-R, R + 1)
-                          for dx in range(-R, R + 1))
-            if uniform:
-                fail(f"{what}: pixel ({x}, {y}) is #{pa[row + x]:06x}, on the desktop #{c:06x}")
-    lum = lambda c: 299 * (c >> 16) + 587 * ((c >> 8) & 255) + 114 * (c & 255)
-    near = lambda p, q: all(abs(((p >> s) & 255) - ((q >> s) & 255)) <= 64 for s in (16, 8, 0))
-    cell = 32
-
-    def ink(picture, x0, y0, x1, y1):
-        n, darkest = 0, 0xFFFFFF
-        for y in range(max(y0, 0), min(y1, h)):
-            for x in range(max(x0, 0), min(x1, w)):
-                c = picture[y * w + x]
-                if c != 0xFFFFFF:
-                    n += 1
-                    if lum(c) < lum(darkest):
-                        darkest = c
-        return n, darkest
-
-    for cy in range(0, h, cell):
-        for cx in range(0, w, cell):
-            dn, dd = ink(pb, cx, cy, cx + cell, cy + cell)
-            if dn < 8:
-                continue
-            wn, wd = ink(pa, cx, cy, cx + cell, cy + cell)
-            if wn < dn / 4:
-                fail(f"{what}: the cell at ({cx}, {cy}) has {wn} pixels of ink, the desktop {dn}")
-            # The two programs' long double functions may put an edge of a
-            # curve or a line's end one pixel apart: the darkest ink is
-            # looked for one pixel round the cell on the desktop too.
-            if not near(wd, dd) and not near(wd, ink(pb, cx - 1, cy - 1, cx + cell + 1, cy + cell + 1)[1]):
-                fail(f"{what}: the ink of the cell at ({cx}, {cy}) is #{wd:06x}, on the desktop #{dd:06x}")
+    problems, far = pictures.differences((w, h, bytes(a)), (w2, h2, bytes(b)))
+    if problems:
+        fail(f"{what}: " + "; ".join(problems))
     print(f"{what}: the desktop's picture within the tolerance ({far} pixels far off)")
 
 
