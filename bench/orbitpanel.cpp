@@ -9,9 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
-
-#include <filesystem>
 
 #include "analemma/orbitpanel.h"
 #include "analemma/program.h"
@@ -19,30 +16,13 @@
 #include "graphics/graphics.h"
 #include "platform/qt/grundfenster.h"
 #include "window/window.h"
+#include "qtscreen.h"
 #include "yearstart.h"
 
 namespace {
 
-void OpenScreen(int32_t width, int32_t height) {
-    static bool open = false;
-    if (!open) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_orbitpanel";
-        static char* argv[] = {name, nullptr};
-        InitApplication(argc, argv);
-        std::error_code error;
-        InitModules(std::filesystem::read_symlink("/proc/self/exe", error).string());
-        CreateMainWindowSized(width, height);
-        Grundfenster->show();
-        open = true;
-    }
-    if (Grundfenster->width() != width || Grundfenster->height() != height)
-        Grundfenster->resize(width, height);
-}
-
 void SliderChangeWholePass(benchmark::State& state) {
-    OpenScreen(int32_t(state.range(0)), int32_t(state.range(1)));
+    OpenQtScreen("bench_orbitpanel", int32_t(state.range(0)), int32_t(state.range(1)));
     StartYearAllOn(true);
     Prog.DrawParts = state.range(2) != 0;
     Prog.ShowMonths = state.range(2) != 0;

@@ -9,12 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
-
-#include <filesystem>
 #include <string>
 
 #include "analemma/program.h"
+#include "qtscreen.h"
 #include "yearstart.h"
 #include "analemma/sunmodel.h"
 #include "analemma/year.h"
@@ -27,29 +25,9 @@
 
 namespace {
 
-// The screen at a size of its own pixels: the window made on the first call,
-// resized (with a new framebuffer) on later ones.
-void OpenScreen(int32_t width, int32_t height) {
-    static bool open = false;
-    if (!open) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_screens";
-        static char* argv[] = {name, nullptr};
-        InitApplication(argc, argv);
-        std::error_code error;
-        InitModules(std::filesystem::read_symlink("/proc/self/exe", error).string());
-        CreateMainWindowSized(width, height);
-        Grundfenster->show();  // a hidden window takes a new size only when shown
-        open = true;
-    }
-    if (Grundfenster->width() != width || Grundfenster->height() != height)
-        Grundfenster->resize(width, height);
-}
-
 
 void RedrawWholeYear(benchmark::State& state) {
-    OpenScreen(int32_t(state.range(0)), int32_t(state.range(1)));
+    OpenQtScreen("bench_screens", int32_t(state.range(0)), int32_t(state.range(1)));
     StartYearAllOn(true);
     for (int i = 0; i < StepsPerPass - 1; ++i) TimeStep();
     for (auto _ : state) {
@@ -67,7 +45,7 @@ BENCHMARK(RedrawWholeYear)
     ->ReportAggregatesOnly(true);
 
 void TimeStepAtRatio(benchmark::State& state) {
-    OpenScreen(int32_t(state.range(0)), int32_t(state.range(1)));
+    OpenQtScreen("bench_screens", int32_t(state.range(0)), int32_t(state.range(1)));
     StartYearAllOn(true);
     for (auto _ : state) {
         TimeStep();
