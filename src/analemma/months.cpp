@@ -435,11 +435,11 @@ void TakeOffMonthMarks() {
     months.UnderDiagram.clear();
 }
 
-void PutOnMonthMarks(int32_t step) {
+void PutOnMonthMarks(int32_t step, bool laid) {
     MonthMarksState& months = Prog.Months;
     if (!Prog.DrawAnalemma) months.DiagramReached.reset();
     else if (step >= 0 && step < StepsPerPass) months.DiagramReached.set(std::size_t(step));
-    if (!Prog.ShowMonths || !MonthYearKnown()) return;
+    if (!laid || !Prog.ShowMonths || !MonthYearKnown()) return;
     // The analemma's axis labels, as its step wrote them, before another
     // diagram's viewport forgets them.
     const std::vector<PixelBox> axisLabels = Gfx.AxisLabels;

@@ -499,10 +499,10 @@ void DrawStep(bool skyPicture) {
     else if (Prog.DrawSky)
         KeepSunOnSky(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
                      Sun.SunDeclination);
-    // The months' labels are placed around the analemma's axes as drawn in
-    // each step: with them, the axes are drawn at every step.
-    DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z, !replayed || Prog.ShowMonths);
-    PutOnMonthMarks(step);
+    // The months' marks, and the analemma's axes their labels are placed
+    // around, are left to the replay's last step as well.
+    DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z, !replayed);
+    PutOnMonthMarks(step, !replayed);
 
     SetFont("Courier", 10, Regular);
     SetTextAlign(AlignLeft, AlignBottom);
