@@ -150,15 +150,28 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
     std::vector<Pt> pts(curve.size());
     for (int32_t i = 0; i < n; ++i) pts[i] = {Real(curve[i].X), Real(curve[i].Y)};
 
+    // The segments' boxes, for the quick test of which of them lie near a
+    // cell.
+    struct SegmentBox {
+        int32_t L, T, R, B;
+    };
+    std::vector<SegmentBox> segments(std::size_t(std::max(n - 1, 0)));
+    for (int32_t i = 0; i + 1 < n; ++i)
+        segments[i] = {std::min(curve[i].X, curve[i + 1].X), std::min(curve[i].Y, curve[i + 1].Y),
+                       std::max(curve[i].X, curve[i + 1].X), std::max(curve[i].Y, curve[i + 1].Y)};
+
+    // Each candidate with its turn's cosine and sine, the same for every
+    // month.
     struct Candidate {
-        Real Cost, Turn, Gap;
+        Real Cost, Turn, Gap, Cos, Sin;
     };
     std::vector<Candidate> order;
     for (int turn = -MaxTurn; turn <= MaxTurn; turn += TurnStep)
         for (int gap = GapStep; gap <= MaxGap; gap += GapStep)
             order.push_back({gap + std::abs(turn) * TurnCost +
                                  (std::abs(turn) > InnerTurn ? InnerSideCost : 0),
-                             Real(turn), Real(gap)});
+                             Real(turn), Real(gap), std::cos(turn * DegToRad),
+                             std::sin(turn * DegToRad)});
     std::stable_sort(order.begin(), order.end(),
                      [](const Candidate& a, const Candidate& b) { return a.Cost < b.Cost; });
 
@@ -213,9 +226,8 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
             normal = opposite;
 
         auto cellFor = [&](const Candidate& c) {
-            const Real a = c.Turn * DegToRad;
-            const Real ux = normal.X * std::cos(a) - normal.Y * std::sin(a);
-            const Real uy = normal.X * std::sin(a) + normal.Y * std::cos(a);
+            const Real ux = normal.X * c.Cos - normal.Y * c.Sin;
+            const Real uy = normal.X * c.Sin + normal.Y * c.Cos;
             // The cell's centre so far out that its nearest side is the gap
             // away from the point along the direction.
             const Real reach = std::fabs(ux) * widths[m] / 2 + std::fabs(uy) * height / 2;
@@ -240,13 +252,14 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
             const Area a = AreaOf(b);
             const Area near{a.L - room.Clearance, a.T - room.Clearance, a.R + room.Clearance,
                             a.B + room.Clearance};
+            // Only the segments near enough to matter are measured: those
+            // whose box meets the area. The boxes' corners are whole pixels,
+            // so the area's edges are taken to the whole pixels inside it.
+            const int64_t nearL = int64_t(std::ceil(near.L)), nearR = int64_t(std::floor(near.R));
+            const int64_t nearT = int64_t(std::ceil(near.T)), nearB = int64_t(std::floor(near.B));
             for (int32_t i = 0; i + 1 < n; ++i) {
-                // Only the segments near enough to matter are measured.
-                if (std::max(pts[i].X, pts[i + 1].X) < near.L ||
-                    std::min(pts[i].X, pts[i + 1].X) > near.R ||
-                    std::max(pts[i].Y, pts[i + 1].Y) < near.T ||
-                    std::min(pts[i].Y, pts[i + 1].Y) > near.B)
-                    continue;
+                const SegmentBox& box = segments[std::size_t(i)];
+                if (box.R < nearL || box.L > nearR || box.B < nearT || box.T > nearB) continue;
                 if (SegmentAreaDistance(pts[i], pts[i + 1], a) < room.Clearance) return false;
             }
             return n != 1 || PointAreaDistance(pts[0], a) >= room.Clearance;
