@@ -349,6 +349,9 @@ namespace {
 // While the year is drawn anew, "u" stays as the keys left it; a start
 // begins without it.
 bool Redrawing = false;
+// While the year is drawn anew, whether its last step draws the sky: that
+// picture covers the set-up's, which is left out.
+bool SkyDrawnLater = false;
 }  // namespace
 
 void SetupScreen() {
@@ -365,8 +368,11 @@ void SetupScreen() {
     Prog.EquinoxPoint = Spherical{1, 0, 0};
     Prog.SolsticePoint = Spherical{1, Pi / 2, Sun.WithObliquity ? UsedObliquity() : 0};
 
-    DrawSphereScene(Year.StartJD, Year.StartJD, Year.StartAlpha, Year.StartAlpha,
-                    Sun.SunDeclination);
+    if (Redrawing && SkyDrawnLater)
+        LeaveSkyUndrawn();
+    else
+        DrawSphereScene(Year.StartJD, Year.StartJD, Year.StartAlpha, Year.StartAlpha,
+                        Sun.SunDeclination);
 
     SetDiagram(EquationOfTimeRange);
     SetPenWidth(1);
@@ -424,6 +430,7 @@ void RedrawYear() {
             RedrawingScope() { Redrawing = true; }
             ~RedrawingScope() { Redrawing = false; }
         } scope;
+        SkyDrawnLater = keys.DrawSky && steps > 0;
         SetupScreen();
     }
     static_cast<RunSwitches&>(Prog) = keys;

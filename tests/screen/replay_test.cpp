@@ -25,12 +25,13 @@ namespace {
 struct Switches {
     const char* Name;
     bool Parts, Analemma, Points, Running, EquationOfTime, Months;
+    bool Outside = false;  // the sphere seen from outside
 };
 
 void RunYear(const Switches& s, int steps) {
     program_fixture::FreshProgram();
     ApplyOrbitAnswers(true, 1.5L, 2, 20);
-    Prog.InsideView = true;
+    Prog.InsideView = !s.Outside;
     SetupScreen();
     Prog.StepDelay = -1;
     Prog.DrawParts = s.Parts;
@@ -57,6 +58,7 @@ TEST(Replay, TheYearDrawnAnewIsTheSteppedOne) {
         {"everything but the months", true, true, true, true, true, false},
         {"everything", true, true, true, true, true, true},
         {"the months without the analemma", false, false, false, true, true, true},
+        {"everything, seen from outside", true, true, true, true, true, true, true},
     };
     constexpr int Steps = 75;
     for (const Switches& c : cases) {
