@@ -198,6 +198,9 @@ bool SetFont(const std::string& name, int32_t pixels, bool bold) {
     font.setStyleStrategy(QFont::PreferMatch);
     if (font.family() == QLatin1String("Liberation Mono")) font.setStyleHint(QFont::TypeWriter);
     else font.setStyleHint(QFont::SansSerif);
+    // The font in use already (a step sets its few fonts again and again):
+    // its metrics and measures stand.
+    if (P.Font && P.Metrics && font == *P.Font) return true;
     P.Advances = &P.AdvancesByFont[font];
     if (!P.Font) P.Font = new Font(font);
     else *P.Font = font;
