@@ -54,8 +54,11 @@ std::string DegreesPerDay(Real value) {
 void DrawPartsValues(int32_t x0, int32_t y0);
 
 // Lines of the text block under the year diagram. A line that is not due is
-// not written at all, so its last text stays in place.
-void DrawTextBlock() {
+// not written at all, so its last text stays in place. The lines the same at
+// every step of a pass (the orbit's factors, the mean motion) are left out
+// when sameLines is false: in a replay's steps before its last, which
+// writes them in the same place.
+void DrawTextBlock(bool sameLines) {
     SetTextAlign(AlignLeft, AlignBottom);
     const int32_t black = Gfx.Black;
     const int32_t x0 = WorldToScreenX(0) - Gfx.CharWidth;
@@ -63,13 +66,13 @@ void DrawTextBlock() {
     const int32_t x1 = x0 + IndentChars * Gfx.CharWidth;
 
     OutTextAt(x0, y0, Text(TextKey::LabelDate) + DateText(Year.Date.Day, Year.Date.Month), black);
-    if (Sun.ObliquityFactor != 1)
+    if (sameLines && Sun.ObliquityFactor != 1)
         OutTextAt(x0, y0 + LineStep, Text(TextKey::LabelObliquityFactor) + Sun.ObliquityFactorText,
                   black);
-    if (Sun.EccentricityFactor != 1)
+    if (sameLines && Sun.EccentricityFactor != 1)
         OutTextAt(x0, y0 + 2 * LineStep,
                   Text(TextKey::LabelEccentricityFactor) + Sun.EccentricityFactorText, black);
-    if (Sun.PerihelionShift != 0)
+    if (sameLines && Sun.PerihelionShift != 0)
         OutTextAt(x0, y0 + 3 * LineStep,
                   Text(TextKey::LabelPerihelionShift) + Sun.PerihelionShiftText +
                       Text(TextKey::UnitDays),
@@ -89,9 +92,11 @@ void DrawTextBlock() {
     if (Sun.VAlpha < ShownMotionLimit)
         OutTextAt(x1, y0 + 7 * LineStep, Text(TextKey::LabelVAlpha) + DegreesPerDay(Sun.VAlpha),
                   black);
-    OutTextAt(x1, y0 + 8 * LineStep,
-              Text(TextKey::LabelVAlphaMean) + DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
-              black);
+    if (sameLines)
+        OutTextAt(x1, y0 + 8 * LineStep,
+                  Text(TextKey::LabelVAlphaMean) +
+                      DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
+                  black);
     DrawPartsValues(x0, y0);
     DrawSunLines(x1, y0);
 }
@@ -499,7 +504,7 @@ void DrawStep(bool skyPicture) {
 
     StepCommit();
 
-    DrawTextBlock();
+    DrawTextBlock(!replayed);
     if (Prog.DrawSky && skyPicture)
         DrawSphereScene(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
                         Sun.SunDeclination);
