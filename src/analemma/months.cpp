@@ -150,15 +150,41 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
     std::vector<Pt> pts(curve.size());
     for (int32_t i = 0; i < n; ++i) pts[i] = {Real(curve[i].X), Real(curve[i].Y)};
 
+    // The segments' boxes, for the quick test of which of them lie near a
+    // cell.
+    struct SegmentBox {
+        int32_t L, T, R, B;
+    };
+    std::vector<SegmentBox> segments(std::size_t(std::max(n - 1, 0)));
+    for (int32_t i = 0; i + 1 < n; ++i)
+        segments[i] = {std::min(curve[i].X, curve[i + 1].X), std::min(curve[i].Y, curve[i + 1].Y),
+                       std::max(curve[i].X, curve[i + 1].X), std::max(curve[i].Y, curve[i + 1].Y)};
+    // And the boxes of runs of segments, so that a cell far from a run
+    // passes all of them at once.
+    constexpr int32_t RunLength = 8;
+    std::vector<SegmentBox> runs;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const SegmentBox& b = segments[i];
+        if (i % RunLength == 0) {
+            runs.push_back(b);
+            continue;
+        }
+        SegmentBox& r = runs.back();
+        r = {std::min(r.L, b.L), std::min(r.T, b.T), std::max(r.R, b.R), std::max(r.B, b.B)};
+    }
+
+    // Each candidate with its turn's cosine and sine, the same for every
+    // month.
     struct Candidate {
-        Real Cost, Turn, Gap;
+        Real Cost, Turn, Gap, Cos, Sin;
     };
     std::vector<Candidate> order;
     for (int turn = -MaxTurn; turn <= MaxTurn; turn += TurnStep)
         for (int gap = GapStep; gap <= MaxGap; gap += GapStep)
             order.push_back({gap + std::abs(turn) * TurnCost +
                                  (std::abs(turn) > InnerTurn ? InnerSideCost : 0),
-                             Real(turn), Real(gap)});
+                             Real(turn), Real(gap), std::cos(turn * DegToRad),
+                             std::sin(turn * DegToRad)});
     std::stable_sort(order.begin(), order.end(),
                      [](const Candidate& a, const Candidate& b) { return a.Cost < b.Cost; });
 
@@ -171,6 +197,16 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
     // fewest are placed first (pass 0 counts, pass 1 places).
     int freePlaces[MonthsPerYear] = {};
     int placingOrder[MonthsPerYear];
+    // What the passes find of each month's point and candidates that does
+    // not hang on the labels placed: its normal, and each candidate's cell
+    // and whether it lies in the room and off the curve (-1: not known yet).
+    struct Tried {
+        PixelBox Cell;
+        int8_t InRoom = -1, OffCurve = -1;
+    };
+    Pt normals[MonthsPerYear];
+    bool normalKnown[MonthsPerYear] = {};
+    std::vector<Tried> tried(std::size_t(MonthsPerYear) * order.size());
     for (int pass = 0; pass < 2; ++pass)
     for (int k = 0; k < MonthsPerYear; ++k) {
         if (pass == 1 && k == 0) {
@@ -189,33 +225,37 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
         // ray from it crosses the fewest other parts of the curve (those
         // through the point itself not counted: the pass's last step lies
         // beside its first), or else away from the figure's middle.
-        const Pt before = pts[std::max(s - 1, 0)], after = pts[std::min(s + 1, n - 1)];
-        Real tx = after.X - before.X, ty = after.Y - before.Y;
-        const Real len = std::hypot(tx, ty);
-        if (len > 0) tx /= len, ty /= len;
-        else tx = 1, ty = 0;
-        Pt normal{-ty, tx};
-        auto crossings = [&](Pt dir) {
+        if (!normalKnown[m]) {
+            const Pt before = pts[std::max(s - 1, 0)], after = pts[std::min(s + 1, n - 1)];
+            Real tx = after.X - before.X, ty = after.Y - before.Y;
+            const Real len = std::hypot(tx, ty);
+            if (len > 0) tx /= len, ty /= len;
+            else tx = 1, ty = 0;
+            const Pt normal{-ty, tx};
+            const Pt opposite{-normal.X, -normal.Y};
+            // The crossings of the rays both ways.
             constexpr Real Far = 100000;
-            const Pt end{p.X + dir.X * Far, p.Y + dir.Y * Far};
-            int count = 0;
+            const Pt endAhead{p.X + normal.X * Far, p.Y + normal.Y * Far};
+            const Pt endBehind{p.X + opposite.X * Far, p.Y + opposite.Y * Far};
+            int ahead = 0, behind = 0;
             for (int32_t i = 0; i + 1 < n; ++i) {
                 if (PointSegmentDistance(p, pts[i], pts[i + 1]) < OwnSegmentReach) continue;
-                if (SegmentsCross(p, end, pts[i], pts[i + 1])) ++count;
+                if (SegmentsCross(p, endAhead, pts[i], pts[i + 1])) ++ahead;
+                if (SegmentsCross(p, endBehind, pts[i], pts[i + 1])) ++behind;
             }
-            return count;
-        };
-        const Pt opposite{-normal.X, -normal.Y};
-        const int ahead = crossings(normal), behind = crossings(opposite);
-        if (behind < ahead || (behind == ahead && (p.X - middle.X) * opposite.X +
-                                                          (p.Y - middle.Y) * opposite.Y >
-                                                      0))
-            normal = opposite;
+            const bool turned =
+                behind < ahead || (behind == ahead && (p.X - middle.X) * opposite.X +
+                                                              (p.Y - middle.Y) * opposite.Y >
+                                                          0);
+            normals[m] = turned ? opposite : normal;
+            normalKnown[m] = true;
+        }
+        const Pt normal = normals[m];
+        Tried* const triedOfMonth = &tried[std::size_t(m) * order.size()];
 
         auto cellFor = [&](const Candidate& c) {
-            const Real a = c.Turn * DegToRad;
-            const Real ux = normal.X * std::cos(a) - normal.Y * std::sin(a);
-            const Real uy = normal.X * std::sin(a) + normal.Y * std::cos(a);
+            const Real ux = normal.X * c.Cos - normal.Y * c.Sin;
+            const Real uy = normal.X * c.Sin + normal.Y * c.Cos;
             // The cell's centre so far out that its nearest side is the gap
             // away from the point along the direction.
             const Real reach = std::fabs(ux) * widths[m] / 2 + std::fabs(uy) * height / 2;
@@ -240,34 +280,59 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
             const Area a = AreaOf(b);
             const Area near{a.L - room.Clearance, a.T - room.Clearance, a.R + room.Clearance,
                             a.B + room.Clearance};
-            for (int32_t i = 0; i + 1 < n; ++i) {
-                // Only the segments near enough to matter are measured.
-                if (std::max(pts[i].X, pts[i + 1].X) < near.L ||
-                    std::min(pts[i].X, pts[i + 1].X) > near.R ||
-                    std::max(pts[i].Y, pts[i + 1].Y) < near.T ||
-                    std::min(pts[i].Y, pts[i + 1].Y) > near.B)
-                    continue;
-                if (SegmentAreaDistance(pts[i], pts[i + 1], a) < room.Clearance) return false;
+            // Only the segments near enough to matter are measured: those
+            // whose box meets the area. The boxes' corners are whole pixels,
+            // so the area's edges are taken to the whole pixels inside it.
+            const int64_t nearL = int64_t(std::ceil(near.L)), nearR = int64_t(std::floor(near.R));
+            const int64_t nearT = int64_t(std::ceil(near.T)), nearB = int64_t(std::floor(near.B));
+            auto apart = [&](const SegmentBox& box) {
+                return box.R < nearL || box.L > nearR || box.B < nearT || box.T > nearB;
+            };
+            for (std::size_t r = 0; r < runs.size(); ++r) {
+                if (apart(runs[r])) continue;
+                const std::size_t end = std::min(segments.size(), (r + 1) * RunLength);
+                for (std::size_t i = r * RunLength; i < end; ++i)
+                    if (!apart(segments[i]) &&
+                        SegmentAreaDistance(pts[i], pts[i + 1], a) < room.Clearance)
+                        return false;
             }
             return n != 1 || PointAreaDistance(pts[0], a) >= room.Clearance;
         };
 
-        if (pass == 0) {
-            for (const Candidate& c : order) {
-                const PixelBox b = cellFor(c);
-                if (inRoom(b) && offLabels(b) && offCurve(b) && ++freePlaces[m] >= EnoughPlaces)
-                    break;
+        // The candidate's cell and tests, each found once for both passes.
+        auto cellOf = [&](std::size_t c) -> const PixelBox& {
+            Tried& t = triedOfMonth[c];
+            if (t.InRoom < 0) {
+                t.Cell = cellFor(order[c]);
+                t.InRoom = inRoom(t.Cell) ? 1 : 0;
             }
+            return t.Cell;
+        };
+        auto roomOf = [&](std::size_t c) {
+            cellOf(c);
+            return triedOfMonth[c].InRoom == 1;
+        };
+        auto curveOf = [&](std::size_t c) {
+            Tried& t = triedOfMonth[c];
+            if (t.OffCurve < 0) t.OffCurve = offCurve(cellOf(c)) ? 1 : 0;
+            return t.OffCurve == 1;
+        };
+
+        if (pass == 0) {
+            for (std::size_t c = 0; c < order.size(); ++c)
+                if (roomOf(c) && offLabels(cellOf(c)) && curveOf(c) &&
+                    ++freePlaces[m] >= EnoughPlaces)
+                    break;
             continue;
         }
         PixelBox chosen, second, third;
-        for (const Candidate& c : order) {
-            const PixelBox b = cellFor(c);
-            if (!inRoom(b)) continue;
+        for (std::size_t c = 0; c < order.size(); ++c) {
+            if (!roomOf(c)) continue;
+            const PixelBox& b = cellOf(c);
             if (third.Empty()) third = b;
             if (!offLabels(b)) continue;
             if (second.Empty()) second = b;
-            if (!offCurve(b)) continue;
+            if (!curveOf(c)) continue;
             chosen = b;
             break;
         }
@@ -435,11 +500,11 @@ void TakeOffMonthMarks() {
     months.UnderDiagram.clear();
 }
 
-void PutOnMonthMarks(int32_t step) {
+void PutOnMonthMarks(int32_t step, bool laid) {
     MonthMarksState& months = Prog.Months;
     if (!Prog.DrawAnalemma) months.DiagramReached.reset();
     else if (step >= 0 && step < StepsPerPass) months.DiagramReached.set(std::size_t(step));
-    if (!Prog.ShowMonths || !MonthYearKnown()) return;
+    if (!laid || !Prog.ShowMonths || !MonthYearKnown()) return;
     // The analemma's axis labels, as its step wrote them, before another
     // diagram's viewport forgets them.
     const std::vector<PixelBox> axisLabels = Gfx.AxisLabels;

@@ -82,6 +82,9 @@ constexpr int32_t MonthMarkRadius = 2;
 // A time step's part: before it draws, the marks laid over the analemma
 // diagram and the year diagram come off (the pixels under them back); after
 // it has drawn the step with its index, they are laid on again while "m" is
-// on.
+// on. A step of a replay that the next one follows (laid : false) only
+// notes that the step was reached: the next step would take its marks off
+// again before it draws, leaving what lay under them, so only the replay's
+// last step lays them on.
 void TakeOffMonthMarks();
-void PutOnMonthMarks(int32_t step);
+void PutOnMonthMarks(int32_t step, bool laid = true);

@@ -95,6 +95,9 @@ void DrawSphereScene(Real J0, Real J, Real alpha0, Real alpha, Real delta);
 // Only what the sky picture keeps of a step: the Sun's place for the
 // analemma on the sky (a redraw draws the sky of its last step only).
 void KeepSunOnSky(Real J0, Real J, Real alpha0, Real alpha, Real delta);
+// The drawing state the sky's picture leaves, without drawing it: for a
+// redraw whose last step draws the sky anew over the set-up's picture.
+void LeaveSkyUndrawn();
 void DrawHeadline();
 void SetupScreen();
 void TimeStep();  // DrawStep, then the step delay

@@ -252,6 +252,17 @@ void KeepSunOnSky(Real J0, Real J, Real alpha0, Real alpha, Real delta) {
     KeepSunPlace(sun);
 }
 
+void LeaveSkyUndrawn() {
+    // As DrawSphereScene ends, for a picture without the mean Suns.
+    SetSkyWindow(SkyPlace());
+    SetTextAlign(AlignCentre, AlignBottom);
+    SetFont("Courier", 12, Regular);
+    Sph.ThickFront = !Prog.InsideView;
+    Sph.ThickBack = Prog.InsideView;
+    SetPenWidth(MeridianPen);
+    SetFillColour(255, Gfx.White, Gfx.White);
+}
+
 void ClearSky(int32_t top) {
     const SkySquare sky = SkyPlace();
     // The square's right edge is a column of its own, and FillRect leaves

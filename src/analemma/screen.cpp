@@ -54,8 +54,11 @@ std::string DegreesPerDay(Real value) {
 void DrawPartsValues(int32_t x0, int32_t y0);
 
 // Lines of the text block under the year diagram. A line that is not due is
-// not written at all, so its last text stays in place.
-void DrawTextBlock() {
+// not written at all, so its last text stays in place. The lines the same at
+// every step of a pass (the orbit's factors, the mean motion) are left out
+// when sameLines is false: in a replay's steps before its last, which
+// writes them in the same place.
+void DrawTextBlock(bool sameLines) {
     SetTextAlign(AlignLeft, AlignBottom);
     const int32_t black = Gfx.Black;
     const int32_t x0 = WorldToScreenX(0) - Gfx.CharWidth;
@@ -63,13 +66,13 @@ void DrawTextBlock() {
     const int32_t x1 = x0 + IndentChars * Gfx.CharWidth;
 
     OutTextAt(x0, y0, Text(TextKey::LabelDate) + DateText(Year.Date.Day, Year.Date.Month), black);
-    if (Sun.ObliquityFactor != 1)
+    if (sameLines && Sun.ObliquityFactor != 1)
         OutTextAt(x0, y0 + LineStep, Text(TextKey::LabelObliquityFactor) + Sun.ObliquityFactorText,
                   black);
-    if (Sun.EccentricityFactor != 1)
+    if (sameLines && Sun.EccentricityFactor != 1)
         OutTextAt(x0, y0 + 2 * LineStep,
                   Text(TextKey::LabelEccentricityFactor) + Sun.EccentricityFactorText, black);
-    if (Sun.PerihelionShift != 0)
+    if (sameLines && Sun.PerihelionShift != 0)
         OutTextAt(x0, y0 + 3 * LineStep,
                   Text(TextKey::LabelPerihelionShift) + Sun.PerihelionShiftText +
                       Text(TextKey::UnitDays),
@@ -90,7 +93,7 @@ void DrawTextBlock() {
     if (motions && Sun.VAlpha < ShownMotionLimit)
         OutTextAt(x1, y0 + 7 * LineStep, Text(TextKey::LabelVAlpha) + DegreesPerDay(Sun.VAlpha),
                   black);
-    if (motions)
+    if (motions && sameLines)
         OutTextAt(x1, y0 + 8 * LineStep,
                   Text(TextKey::LabelVAlphaMean) +
                       DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
@@ -352,6 +355,9 @@ namespace {
 // While the year is drawn anew, "u" stays as the keys left it; a start
 // begins without it.
 bool Redrawing = false;
+// While the year is drawn anew, whether its last step draws the sky: that
+// picture covers the set-up's, which is left out.
+bool SkyDrawnLater = false;
 }  // namespace
 
 void SetupScreen() {
@@ -368,8 +374,11 @@ void SetupScreen() {
     Prog.EquinoxPoint = Spherical{1, 0, 0};
     Prog.SolsticePoint = Spherical{1, Pi / 2, Sun.WithObliquity ? UsedObliquity() : 0};
 
-    DrawSphereScene(Year.StartJD, Year.StartJD, Year.StartAlpha, Year.StartAlpha,
-                    Sun.SunDeclination);
+    if (Redrawing && SkyDrawnLater)
+        LeaveSkyUndrawn();
+    else
+        DrawSphereScene(Year.StartJD, Year.StartJD, Year.StartAlpha, Year.StartAlpha,
+                        Sun.SunDeclination);
 
     SetDiagram(EquationOfTimeRange);
     SetPenWidth(1);
@@ -427,6 +436,7 @@ void RedrawYear() {
             RedrawingScope() { Redrawing = true; }
             ~RedrawingScope() { Redrawing = false; }
         } scope;
+        SkyDrawnLater = keys.DrawSky && steps > 0;
         SetupScreen();
     }
     static_cast<RunSwitches&>(Prog) = keys;
@@ -495,17 +505,17 @@ void DrawStep(bool skyPicture) {
 
     StepCommit();
 
-    DrawTextBlock();
+    DrawTextBlock(!replayed);
     if (Prog.DrawSky && skyPicture)
         DrawSphereScene(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
                         Sun.SunDeclination);
     else if (Prog.DrawSky)
         KeepSunOnSky(Year.StartJD, Year.CurrentJD, Year.StartAlpha, Year.Alpha,
                      Sun.SunDeclination);
-    // The months' labels are placed around the analemma's axes as drawn in
-    // each step: with them, the axes are drawn at every step.
-    DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z, !replayed || Prog.ShowMonths);
-    PutOnMonthMarks(step);
+    // The months' marks, and the analemma's axes their labels are placed
+    // around, are left to the replay's last step as well.
+    DrawAnalemmaPoint(Gfx.LightRed, Sun.SunDeclination, Z, !replayed);
+    PutOnMonthMarks(step, !replayed);
 
     SetFont("Courier", 10, Regular);
     SetTextAlign(AlignLeft, AlignBottom);

@@ -186,11 +186,12 @@ void SetStandardPalette() {
 }
 
 void SetFillColour(int32_t brightness, int32_t colour, int32_t frame) {
-    Real level = std::nearbyint(Real(brightness) * BrightnessGain);
+    // std::rint rounds as std::nearbyint does, without its cost (pen.cpp).
+    Real level = std::rint(Real(brightness) * BrightnessGain);
     if (level > FullLevel) level = FullLevel;
     const DeviceColour c = PaletteColour(colour);
     auto channel = [level](DeviceColour v) {
-        const Real scaled = std::nearbyint((Real(v & 0xFF) / ChannelMax) * level);
+        const Real scaled = std::rint((Real(v & 0xFF) / ChannelMax) * level);
         // A brightness below 0 would borrow from the next channel.
         return scaled < 0 ? 0u : uint32_t(scaled);
     };

@@ -12,8 +12,12 @@ namespace {
 constexpr Real CoordinateLimit = 2147483647.0L;
 constexpr int32_t OutOfRange = 2147483647;
 
+// Rounded to the nearest whole pixel (half-way to even, in the rounding mode
+// the program keeps) by std::rint: the same as std::nearbyint, which saves
+// and restores the floating-point state at each call and costs many times
+// as much; the flag of an inexact result that rint may raise goes unread.
 int32_t ScreenCoordinate(Real v) {
-    if (std::fabs(v) < CoordinateLimit) return int32_t(std::nearbyint(v));
+    if (std::fabs(v) < CoordinateLimit) return int32_t(std::rint(v));
     return OutOfRange;  // also for v at or below -2147483647, and for NaN
 }
 

@@ -1,7 +1,8 @@
 // The year drawn anew (RedrawYear, after a new screen size, and after every
 // change of the orbit's panel) is the picture a run that stepped there draws,
 // with the drawings that the replay leaves to its last step among them: the
-// parts' legends, the speed hint, the analemma diagram's titles and axes.
+// parts' legends, the speed hint, the analemma diagram's titles and axes, the
+// months' marks.
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,14 @@ namespace {
 
 struct Switches {
     const char* Name;
-    bool Parts, Analemma, Points, Running, EquationOfTime;
+    bool Parts, Analemma, Points, Running, EquationOfTime, Months;
+    bool Outside = false;  // the sphere seen from outside
 };
 
 void RunYear(const Switches& s, int steps) {
     program_fixture::FreshProgram();
     ApplyOrbitAnswers(true, 1.5L, 2, 20);
-    Prog.InsideView = true;
+    Prog.InsideView = !s.Outside;
     SetupScreen();
     Prog.StepDelay = -1;
     Prog.DrawParts = s.Parts;
@@ -37,6 +39,7 @@ void RunYear(const Switches& s, int steps) {
     Prog.DiagramPoints = s.Points;
     Prog.SingleStep = !s.Running;
     Prog.DrawEquationOfTime = s.EquationOfTime;
+    Prog.ShowMonths = s.Months;
     DrawHeadline();
     for (int i = 0; i < steps; ++i) TimeStep();
     FlushScreen();
@@ -49,10 +52,13 @@ std::vector<uint32_t> Picture() {
 
 TEST(Replay, TheYearDrawnAnewIsTheSteppedOne) {
     const Switches cases[] = {
-        {"parts", true, false, false, false, false},
-        {"parts, dots, equation of time", true, false, true, false, true},
-        {"analemma with dots, running", false, true, true, true, false},
-        {"everything but the months", true, true, true, true, true},
+        {"parts", true, false, false, false, false, false},
+        {"parts, dots, equation of time", true, false, true, false, true, false},
+        {"analemma with dots, running", false, true, true, true, false, false},
+        {"everything but the months", true, true, true, true, true, false},
+        {"everything", true, true, true, true, true, true},
+        {"the months without the analemma", false, false, false, true, true, true},
+        {"everything, seen from outside", true, true, true, true, true, true, true},
     };
     constexpr int Steps = 75;
     for (const Switches& c : cases) {

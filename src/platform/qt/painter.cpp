@@ -40,9 +40,15 @@ struct PainterState {
     // The widths of the texts measured, for each font set: the program
     // measures a text more than once (an axis label for its cell, then again
     // where it is drawn) and again at every time step, between a few fonts,
-    // and Qt shapes it anew each time. Advances: the current font's.
-    std::map<QFont, std::unordered_map<std::string, int32_t>> AdvancesByFont;
-    std::unordered_map<std::string, int32_t>* Advances = nullptr;
+    // and Qt shapes it anew each time. Advances: the current font's. With
+    // them each font's measures, taken when it is first set.
+    struct Remembered {
+        std::unordered_map<std::string, int32_t> Advances;
+        bool Measured = false;
+        Platform::FontMetrics Measures;
+    };
+    std::map<QFont, Remembered> AdvancesByFont;
+    Remembered* Advances = nullptr;
     // The clip: while Clipping, drawing stays inside ClipArea (empty: nothing).
     bool Clipping = false;
     QRect ClipArea;
@@ -67,11 +73,18 @@ const QString& Converted(const std::string& text) {
 }
 
 // Takes the program's measures of the current font.
+// (once for each font: they are remembered with its advances).
 void Measure() {
+    if (P.Advances->Measured) {
+        P.Measures = P.Advances->Measures;
+        return;
+    }
     Platform::FontMetrics& m = P.Measures;
     m.CharWidth = P.Metrics->horizontalAdvance(QStringLiteral("T"));
     m.Height = P.Metrics->height();
     m.Ascent = P.Metrics->ascent();
+    P.Advances->Measures = m;
+    P.Advances->Measured = true;
 }
 
 void Invalidate() {
@@ -198,6 +211,9 @@ bool SetFont(const std::string& name, int32_t pixels, bool bold) {
     font.setStyleStrategy(QFont::PreferMatch);
     if (font.family() == QLatin1String("Liberation Mono")) font.setStyleHint(QFont::TypeWriter);
     else font.setStyleHint(QFont::SansSerif);
+    // The font in use already (a step sets its few fonts again and again):
+    // its metrics and measures stand.
+    if (P.Font && P.Metrics && font == *P.Font) return true;
     P.Advances = &P.AdvancesByFont[font];
     if (!P.Font) P.Font = new Font(font);
     else *P.Font = font;
@@ -224,8 +240,9 @@ void RestoreFont() {
 
 int32_t TextAdvance(const std::string& text) {
     if (!P.Metrics) return 0;
-    if (P.Advances->size() >= MaxRememberedAdvances) P.Advances->clear();
-    const auto [entry, added] = P.Advances->try_emplace(text, 0);
+    auto& advances = P.Advances->Advances;
+    if (advances.size() >= MaxRememberedAdvances) advances.clear();
+    const auto [entry, added] = advances.try_emplace(text, 0);
     if (added) entry->second = P.Metrics->horizontalAdvance(Converted(text));
     return entry->second;
 }
