@@ -427,6 +427,9 @@ class XServer:
         if self.program:
             print("the program:", "running" if self.program.process.poll() is None
                   else f"ended with {self.program.process.returncode}")
+            if self.program.process.poll() is not None:
+                self.program.err.seek(0)
+                print("its stderr:", self.program.err.read().decode(errors="replace").strip()[:2000])
         if self.failure_shot and alive:
             self.shot(self.failure_shot)
             print("the screen:", self.failure_shot)
@@ -491,6 +494,29 @@ class Program:
 
 
 QUESTION = "^(Eingabe|Input)$"
+
+
+def start_program(o, server, folder, **kwargs):
+    """The program started until its first question shows. On a loaded
+    machine the program once ended under Wine with status 1 before it had a
+    window (two cores, the other Windows suites starting beside it): such a
+    start is tried again, twice at the most, with what the program said
+    printed, so that the cause shows in the log."""
+    for attempt in range(3):
+        program = Program(o, server, folder, **kwargs)
+        server.program = program
+        deadline = time.time() + 15
+        while time.time() < deadline and not server.windows(QUESTION):
+            if program.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        if program.process.poll() is None or program.process.returncode == 0 or attempt == 2:
+            return program
+        status, out, err = program.wait(5)
+        print(f"the program ended with {status} before its first window "
+              f"(stdout {out.decode(errors='replace').strip()!r}, "
+              f"stderr {err.decode(errors='replace').strip()!r}); started again")
+    return program
 # Where the set-up screen shows the date at 1920 x 1080 (pixels, both
 # corners included).
 DATE_BOX = (340, 515, 520, 545)
@@ -506,8 +532,7 @@ def case_session(o):
     folder = tempfile.mkdtemp(prefix="session-", dir=o.work)
     with XServer(o) as server:
         server.failure_shot = os.path.join(folder, "failure.png")
-        program = Program(o, server, folder)
-        server.program = program
+        program = start_program(o, server, folder)
         try:
             dialog = server.wait_for(QUESTION)[0]
             print(f"the first question after {time.time() - program.started:.2f} s")
@@ -923,8 +948,7 @@ def case_locale(o):
         with XServer(o) as server:
             env = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
             # The language is chosen on the command line.
-            program = Program(o, server, folder, extra_env=env, args=[f"--language={language}"])
-            server.program = program
+            program = start_program(o, server, folder, extra_env=env, args=[f"--language={language}"])
             server.failure_shot = os.path.join(folder, "failure.png")
             try:
                 dialog = server.next_question(None)
@@ -999,8 +1023,7 @@ def case_pictures(o):
 
     with XServer(o) as server:
         server.failure_shot = os.path.join(folder, "failure.png")
-        program = Program(o, server, folder)
-        server.program = program
+        program = start_program(o, server, folder)
         try:
             dialog = server.wait_for(QUESTION)[0]
             settle(1.5)
