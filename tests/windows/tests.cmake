@@ -38,8 +38,10 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
       set_tests_properties(windows_${case} PROPERTIES
         FIXTURES_REQUIRED "windows_exe;windows_wine" TIMEOUT 300 LABELS windows)
     endforeach()
-    set_tests_properties(windows_session windows_locale windows_mouse windows_folder PROPERTIES
-      RESOURCE_LOCK windows_screen)
+    # One window's suite at a time: resize's new prefix booting beside the
+    # session's start made Wine refuse the session's first window on two cores.
+    set_tests_properties(windows_session windows_locale windows_mouse windows_folder windows_resize
+      PROPERTIES RESOURCE_LOCK windows_screen)
   else()
     message(WARNING "The Windows program's tests need g++-mingw-w64-x86-64-posix, wine64 and "
                     "python3 (./dev windows installs them).")

@@ -516,6 +516,7 @@ def start_program(o, server, folder, **kwargs):
         print(f"the program ended with {status} before its first window "
               f"(stdout {out.decode(errors='replace').strip()!r}, "
               f"stderr {err.decode(errors='replace').strip()!r}); started again")
+        time.sleep(3)  # what else is starting beside it may have settled
     return program
 # Where the set-up screen shows the date at 1920 x 1080 (pixels, both
 # corners included).
