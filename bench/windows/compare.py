@@ -27,29 +27,18 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from xserver import start_x_server  # noqa: E402
+
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 
 
 def start_xvfb():
-    read, write = os.pipe()
-    process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24",
-                                "-nolisten", "tcp"], pass_fds=(write,), stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               start_new_session=True)
-    os.close(write)
-    number = b""
-    deadline = time.time() + 20
-    while not number.endswith(b"\n") and time.time() < deadline:
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        process.kill()
-        sys.exit("Xvfb did not start")
-    return process, ":" + number.decode().strip()
+    try:
+        return start_x_server(["Xvfb", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"])
+    except RuntimeError as error:
+        sys.exit(str(error))
 
 
 def quiet(args, env, timeout=60):

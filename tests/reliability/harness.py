@@ -38,6 +38,31 @@ def info(text):
     print("info  " + text, flush=True)
 
 
+def run_cases(title, cases):
+    """The main of a suite: each case (name, run) runs as run(x, binary,
+    spy) with the program and the dialog spy named on the command line, in
+    one Xvfb; the names after them choose cases. A case whose step could not
+    be done (an exception) fails; each case's time is printed."""
+    binary = os.path.abspath(sys.argv[1])
+    spy = os.path.abspath(sys.argv[2])
+    only = sys.argv[3:]
+    x = XServer()
+    try:
+        for name, run in cases:
+            if only and name not in only:
+                continue
+            print(f"--- {name}", flush=True)
+            t0 = time.monotonic()
+            try:
+                run(x, binary, spy)
+            except Exception as e:  # noqa: BLE001 - a step that could not be done fails the case
+                check(False, f"{name}: {type(e).__name__}: {e}")
+            info(f"{name}: {time.monotonic() - t0:.1f} s")
+    finally:
+        x.stop()
+    finish(title)
+
+
 def unprivileged():
     """Whom to run the program as where file permissions must count: the
     user nobody when the tests run as root (root may read and write

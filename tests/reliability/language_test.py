@@ -17,7 +17,6 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -180,30 +179,15 @@ def german(x, binary, spy, name, locale):
 
 
 def main():
-    binary = os.path.abspath(sys.argv[1])
-    spy = os.path.abspath(sys.argv[2])
-    x = h.XServer()
-    try:
-        cases = [
-            ("English", lambda: english(x, binary, spy)),
-            ("English by --language en over LANG=de_DE", lambda: by_option(x, binary, spy)),
-            ("German without a locale", lambda: german(x, binary, spy, "no locale", None)),
-            ("German by de_AT", lambda: german(x, binary, spy, "de_AT",
-                                               {"LANG": "de_AT.UTF-8"})),
-            ("German by LANGUAGE=de over LANG=en_US", lambda: german(
-                x, binary, spy, "LANGUAGE=de", {"LANGUAGE": "de", "LANG": "en_US.UTF-8"})),
-        ]
-        for name, run in cases:
-            print(f"--- {name}", flush=True)
-            t0 = time.monotonic()
-            try:
-                run()
-            except Exception as e:  # a step that could not be done fails the case
-                check(False, f"{name}: {type(e).__name__}: {e}")
-            info(f"{name}: {time.monotonic() - t0:.1f} s")
-    finally:
-        x.stop()
-    h.finish("languages")
+    h.run_cases("languages", (
+        ("English", english),
+        ("English by --language en over LANG=de_DE", by_option),
+        ("German without a locale", lambda x, binary, spy: german(x, binary, spy, "no locale", None)),
+        ("German by de_AT", lambda x, binary, spy: german(x, binary, spy, "de_AT",
+                                                          {"LANG": "de_AT.UTF-8"})),
+        ("German by LANGUAGE=de over LANG=en_US", lambda x, binary, spy: german(
+            x, binary, spy, "LANGUAGE=de", {"LANGUAGE": "de", "LANG": "en_US.UTF-8"})),
+    ))
 
 
 if __name__ == "__main__":

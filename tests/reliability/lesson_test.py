@@ -16,12 +16,11 @@ usage: lesson_test.py <analemma binary> <dialog_spy library>
 
 import os
 import shutil
-import sys
 import tempfile
 import time
 
 import harness as h
-from harness import check, info
+from harness import check
 
 WHITE = "#ffffff"
 
@@ -145,22 +144,8 @@ def prepared_english(x, binary, spy):
 
 
 def main():
-    binary = os.path.abspath(sys.argv[1])
-    spy = os.path.abspath(sys.argv[2])
-    x = h.XServer()
-    try:
-        for name, run in (("prepared, German", prepared_german),
-                          ("prepared, English", prepared_english)):
-            print(f"--- {name}", flush=True)
-            t0 = time.monotonic()
-            try:
-                run(x, binary, spy)
-            except Exception as error:  # noqa: BLE001 - a failed wait is a failed check
-                check(False, f"{name}: {error}")
-            info(f"{name}: {time.monotonic() - t0:.1f} s")
-    finally:
-        x.stop()
-    h.finish("lesson")
+    h.run_cases("lesson", (("prepared, German", prepared_german),
+                           ("prepared, English", prepared_english)))
 
 
 if __name__ == "__main__":

@@ -46,6 +46,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import pictures  # noqa: E402
+from xserver import start_x_server  # noqa: E402
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
@@ -370,24 +371,13 @@ class XServer:
 
     @staticmethod
     def start(o):
-        read, write = os.pipe()
-        process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
-             "-nolisten", "tcp"], pass_fds=(write,), stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        os.close(write)
-        number = b""
-        deadline = time.time() + 20
-        while not number.endswith(b"\n") and time.time() < deadline:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        if not number.strip():
-            fail("Xvfb did not start")
+        try:
+            process, display = start_x_server(["Xvfb", "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+                                               "-nolisten", "tcp"])
+        except RuntimeError as error:
+            fail(str(error))
         with open(os.path.join(o.work, "display"), "w") as f:
-            f.write(":" + number.decode().strip())
+            f.write(display)
         with open(os.path.join(o.work, "xvfb.pid"), "w") as f:
             f.write(str(process.pid))
 
@@ -664,29 +654,17 @@ class OwnServers:
         self.procs = []
 
     def launch(self, command, host=None):
-        read, write = os.pipe()
         env = dict(os.environ)
         env.pop("DISPLAY", None)
         if host:
             env["DISPLAY"] = host
-        process = subprocess.Popen(command + ["-displayfd", str(write), "-nolisten", "tcp"],
-                                   pass_fds=(write,), env=env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   start_new_session=True)
-        self.procs.append(process)
-        os.close(write)
-        number = b""
-        deadline = time.time() + 20
-        while not number.endswith(b"\n") and time.time() < deadline:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        if not number.strip():
+        try:
+            process, display = start_x_server(command + ["-nolisten", "tcp"], env)
+        except RuntimeError as error:
             self.close()
-            fail(f"{command[0]} did not start")
-        return ":" + number.decode().strip()
+            fail(str(error))
+        self.procs.append(process)
+        return display
 
     def close(self):
         for process in reversed(self.procs):
