@@ -151,14 +151,16 @@ def restarts(x, spy):
             t0 = time.monotonic()
             for i in range(1, count + 1):
                 prog.key("Escape", pause=0.05)
+                # Typed without pauses: the dialog's record of each answer
+                # shows a lost character as a failed answer.
                 if i % 2:
-                    prog.answer("j")
-                    prog.answer(f"{1 + i / 100:.2f}")
-                    prog.answer(f"{1 + i / 200:.3f}".replace(".", ","))
-                    prog.answer(str(i))
+                    prog.answer("j", fast=True)
+                    prog.answer(f"{1 + i / 100:.2f}", fast=True)
+                    prog.answer(f"{1 + i / 200:.3f}".replace(".", ","), fast=True)
+                    prog.answer(str(i), fast=True)
                 else:
-                    prog.answer("n")
-                prog.answer("n" if i % 4 < 2 else "j")
+                    prog.answer("n", fast=True)
+                prog.answer("n" if i % 4 < 2 else "j", fast=True)
                 prog.wait_for(lambda: not prog.question_open(), "the questions to close")
             took = time.monotonic() - t0
             rss_end = h.rss_kib(prog.proc.pid)
