@@ -92,12 +92,15 @@ bool SegmentMeetsArea(Pt a, Pt b, const Area& r) {
     return true;
 }
 
-Real SegmentAreaDistance(Pt a, Pt b, const Area& r) {
-    if (SegmentMeetsArea(a, b, r)) return 0;
-    Real d = std::min(PointAreaDistance(a, r), PointAreaDistance(b, r));
+// Whether the segment a-b comes nearer to the area than reach: it passes
+// through it, or one of its ends lies nearer to the area, or one of the
+// area's corners nearer to the segment (the first found decides).
+bool SegmentNearArea(Pt a, Pt b, const Area& r, Real reach) {
+    if (SegmentMeetsArea(a, b, r)) return 0 < reach;
+    if (PointAreaDistance(a, r) < reach || PointAreaDistance(b, r) < reach) return true;
     for (const Pt c : {Pt{r.L, r.T}, Pt{r.R, r.T}, Pt{r.L, r.B}, Pt{r.R, r.B}})
-        d = std::min(d, PointSegmentDistance(c, a, b));
-    return d;
+        if (PointSegmentDistance(c, a, b) < reach) return true;
+    return false;
 }
 
 // Whether the segments a-b and c-d cross.
@@ -293,7 +296,7 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
                 const std::size_t end = std::min(segments.size(), (r + 1) * RunLength);
                 for (std::size_t i = r * RunLength; i < end; ++i)
                     if (!apart(segments[i]) &&
-                        SegmentAreaDistance(pts[i], pts[i + 1], a) < room.Clearance)
+                        SegmentNearArea(pts[i], pts[i + 1], a, room.Clearance))
                         return false;
             }
             return n != 1 || PointAreaDistance(pts[0], a) >= room.Clearance;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "analemma/keys.h"
 #include "analemma/months.h"
@@ -47,17 +48,69 @@ constexpr int32_t LineStep = 16;
 constexpr int32_t TextBlockBelowDiagram = 50;
 constexpr int32_t IndentChars = 12;
 
+// The text block's lines gathered and not yet written, in their order, and
+// the font measures, background and clip they are written with.
+struct GatheredLine {
+    int32_t X = 0, Y = 0, Width = 0, Colour = 0;
+    bool InCells = false;  // its ink inside its characters' cells
+    std::string Text;
+};
+struct GatheredBlock {
+    std::vector<GatheredLine> Lines;
+    int32_t CharWidth = 0, CharHeight = 0, Background = -1;
+};
+GatheredBlock Gathered;
+
 std::string DegreesPerDay(Real value) {
     return FormatReal(value, NumberFormat(1, 3)) + Maths.DegreeSign + Text(TextKey::UnitPerDay);
 }
 
 void DrawPartsValues(int32_t x0, int32_t y0);
 
+}  // namespace
+
+void TextBlockLine(int32_t x, int32_t y, const std::string& text, int32_t colour) {
+    GatheredBlock& block = Gathered;
+    // Another font or background, or a clip, than the lines gathered so far
+    // have: those are written first, this one at once.
+    if (!block.Lines.empty() && (block.CharWidth != Gfx.CharWidth ||
+                                 block.CharHeight != Gfx.CharHeight ||
+                                 block.Background != Gfx.TextBackground))
+        WriteTextBlock();
+    if (Gfx.Clipping) {
+        WriteTextBlock();
+        OutTextAt(x, y, text, colour);
+        return;
+    }
+    block.CharWidth = Gfx.CharWidth;
+    block.CharHeight = Gfx.CharHeight;
+    block.Background = Gfx.TextBackground;
+    const bool inCells = InkInsideCells(text);
+    const int32_t width = inCells ? int32_t(text.size()) * Gfx.CharWidth : TextWidth(text);
+    if (block.Background != -1)
+        std::erase_if(block.Lines, [&](const GatheredLine& earlier) {
+            return earlier.X == x && earlier.Y == y && earlier.Width <= width && earlier.InCells;
+        });
+    block.Lines.push_back({x, y, width, colour, inCells, text});
+}
+
+void WriteTextBlock() {
+    SetTextAlign(AlignLeft, AlignBottom);
+    for (const GatheredLine& line : Gathered.Lines)
+        OutTextAt(line.X, line.Y, line.Text, line.Colour);
+    Gathered.Lines.clear();
+}
+
+void DropTextBlock() { Gathered.Lines.clear(); }
+
+namespace {
+
 // Lines of the text block under the year diagram. A line that is not due is
 // not written at all, so its last text stays in place. The lines the same at
 // every step of a pass (the orbit's factors, the mean motion) are left out
 // when sameLines is false: in a replay's steps before its last, which
-// writes them in the same place.
+// writes them in the same place. Those steps' lines are gathered for the
+// last one, which writes the block.
 void DrawTextBlock(bool sameLines) {
     SetTextAlign(AlignLeft, AlignBottom);
     const int32_t black = Gfx.Black;
@@ -65,41 +118,43 @@ void DrawTextBlock(bool sameLines) {
     const int32_t y0 = WorldToScreenY(-DayLengthRange) + TextBlockBelowDiagram;
     const int32_t x1 = x0 + IndentChars * Gfx.CharWidth;
 
-    OutTextAt(x0, y0, Text(TextKey::LabelDate) + DateText(Year.Date.Day, Year.Date.Month), black);
+    TextBlockLine(x0, y0, Text(TextKey::LabelDate) + DateText(Year.Date.Day, Year.Date.Month),
+                  black);
     if (sameLines && Sun.ObliquityFactor != 1)
-        OutTextAt(x0, y0 + LineStep, Text(TextKey::LabelObliquityFactor) + Sun.ObliquityFactorText,
-                  black);
+        TextBlockLine(x0, y0 + LineStep,
+                      Text(TextKey::LabelObliquityFactor) + Sun.ObliquityFactorText, black);
     if (sameLines && Sun.EccentricityFactor != 1)
-        OutTextAt(x0, y0 + 2 * LineStep,
-                  Text(TextKey::LabelEccentricityFactor) + Sun.EccentricityFactorText, black);
+        TextBlockLine(x0, y0 + 2 * LineStep,
+                      Text(TextKey::LabelEccentricityFactor) + Sun.EccentricityFactorText, black);
     if (sameLines && Sun.PerihelionShift != 0)
-        OutTextAt(x0, y0 + 3 * LineStep,
-                  Text(TextKey::LabelPerihelionShift) + Sun.PerihelionShiftText +
-                      Text(TextKey::UnitDays),
-                  black);
+        TextBlockLine(x0, y0 + 3 * LineStep,
+                      Text(TextKey::LabelPerihelionShift) + Sun.PerihelionShiftText +
+                          Text(TextKey::UnitDays),
+                      black);
 
     const Real deltaDegrees = Sun.SunDeclination / DegToRad;
-    OutTextAt(x1, y0 + 5 * LineStep,
-              Text(TextKey::LabelDelta) + FormatReal(deltaDegrees, NumberFormat(2, 1)) +
-                  Maths.DegreeSign,
-              black);
+    TextBlockLine(x1, y0 + 5 * LineStep,
+                  Text(TextKey::LabelDelta) + FormatReal(deltaDegrees, NumberFormat(2, 1)) +
+                      Maths.DegreeSign,
+                  black);
     // The daily motions after a jump in time or across 0 degrees are not
     // motions of the Sun; they stay unshown.
     constexpr Real ShownMotionLimit = 180.0L;  // degrees per day
     const bool motions = !SunLinesReplaceMotions(x1, y0);
     if (motions && Sun.VLambda < ShownMotionLimit)
-        OutTextAt(x1, y0 + 6 * LineStep, Text(TextKey::LabelVLambda) + DegreesPerDay(Sun.VLambda),
-                  black);
+        TextBlockLine(x1, y0 + 6 * LineStep,
+                      Text(TextKey::LabelVLambda) + DegreesPerDay(Sun.VLambda), black);
     if (motions && Sun.VAlpha < ShownMotionLimit)
-        OutTextAt(x1, y0 + 7 * LineStep, Text(TextKey::LabelVAlpha) + DegreesPerDay(Sun.VAlpha),
-                  black);
+        TextBlockLine(x1, y0 + 7 * LineStep,
+                      Text(TextKey::LabelVAlpha) + DegreesPerDay(Sun.VAlpha), black);
     if (motions && sameLines)
-        OutTextAt(x1, y0 + 8 * LineStep,
-                  Text(TextKey::LabelVAlphaMean) +
-                      DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
-                  black);
+        TextBlockLine(x1, y0 + 8 * LineStep,
+                      Text(TextKey::LabelVAlphaMean) +
+                          DegreesPerDay(Sun.OrbitElements.MeanMotion / DegToRad),
+                      black);
     DrawPartsValues(x0, y0);
     DrawSunLines(x1, y0);
+    if (sameLines) WriteTextBlock();
 }
 
 // Keeps the drawing inside the current viewport, widened by the given
@@ -222,7 +277,7 @@ void DrawPartsValues(int32_t x0, int32_t y0) {
                            Text(TextKey::UnitMinutes);
         // Blanks up to the line's width cover a longer value of an earlier step.
         if (text.size() < std::size_t(PartsLineChars)) text.resize(PartsLineChars, ' ');
-        OutTextAt(x0, y0 + (PartsFirstLine + k) * LineStep, text, lines[k].Colour);
+        TextBlockLine(x0, y0 + (PartsFirstLine + k) * LineStep, text, lines[k].Colour);
     }
 }
 
@@ -362,6 +417,7 @@ bool SkyDrawnLater = false;
 
 void SetupScreen() {
     if (!Redrawing) Prog.ShowSunTimes = false;
+    DropTextBlock();
     YearStart();
     // The start's sky shows the true Sun alone: the year has no step yet.
     Prog.DrawParts = false;

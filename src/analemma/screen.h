@@ -103,6 +103,19 @@ int32_t KeyHelpTop();
 // The hint for the arrow keys, shown while the run goes on by itself.
 std::string SpeedHintText();
 
+// A line of the text block under the year diagram, its left end at x and
+// its bottom at y, in the current font with its background. The block's
+// lines are gathered and written in their order when it is complete
+// (WriteTextBlock); a replay of the year (RedrawYear) gathers those of all
+// its steps and writes them at its last. A line that a later one at the
+// same place covers, as wide or wider and with an opaque background, leaves
+// no pixel of its own there when its glyphs' ink stays inside their cells
+// (InkInsideCells), and is left out.
+void TextBlockLine(int32_t x, int32_t y, const std::string& text, int32_t colour);
+void WriteTextBlock();
+// Forgets the lines gathered and not yet written (a new screen).
+void DropTextBlock();
+
 // The Sun's day at the observer's latitude (sunscreen.cpp). Its lines in
 // the text block (the latitude, the noon altitude, sunrise and sunset), in
 // a column right of the declination's from its row on: shown where the

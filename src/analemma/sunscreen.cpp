@@ -211,7 +211,7 @@ void DrawSunLines(int32_t x1, int32_t y0) {
         // (or the daily motions a redraw left).
         if (text.size() < std::size_t(SunLinesChars)) text.resize(SunLinesChars, ' ');
         const int shown = inMotionRows ? SunLinesFirstRow + (row == 0 ? -1 : row) : SunLinesFirstRow + row;
-        OutTextAt(x, y0 + shown * LineStep, text, Gfx.Black);
+        TextBlockLine(x, y0 + shown * LineStep, text, Gfx.Black);
     };
     const Real latitude = Observer.Latitude;
     if (latitude != DefaultLatitude) {

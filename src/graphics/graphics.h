@@ -123,6 +123,14 @@ void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry);
 void WriteText(const std::string& text);
 void WriteLine(const std::string& text);
 int32_t TextWidth(const std::string& text);  // in the current font
+// Whether the text is of characters CharWidth wide each in the current
+// font, whose glyphs stay inside their cells: the text is then size()
+// times CharWidth wide, and written over in its place by one as wide (with
+// a background) it leaves none of its ink. Known of the Courier fonts of
+// 8, 10, 12 and 16 points at a pixel ratio of 1, for the printable ASCII
+// characters but "_", the degree sign and the small umlauts and sharp s.
+// False for every other text, font and ratio.
+bool InkInsideCells(const std::string& text);
 // Confines the drawing to the rectangle from (left, top) to (right,
 // bottom), edges included, until EndClipArea. ClearScreen still clears the
 // whole display.

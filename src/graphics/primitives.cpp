@@ -265,6 +265,21 @@ int32_t TextWidth(const std::string& text) {
     return Platform::TextAdvance(text);
 }
 
+bool InkInsideCells(const std::string& text) {
+    // Other glyphs reach out of their cells: the underscore below, accents
+    // on capitals above, dashes to the sides; and at the sizes between these
+    // a "W" or "%" by a pixel to the side.
+    const int32_t points = Canvas.FontSize;
+    if (Canvas.FontName != "Courier" || Canvas.Ratio != 1 ||
+        (points != 8 && points != 10 && points != 12 && points != 16))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        const bool ascii = code >= 0x20 && code <= 0x7E && code != '_';
+        return ascii || code == 0xB0 || code == 0xDF || code == 0xE4 || code == 0xF6 || code == 0xFC;
+    });
+}
+
 void WriteText(const std::string& text) {
     const int32_t w = TextWidth(text);
     if (int64_t(Gfx.CursorX) + w > MaxX()) {

@@ -11,6 +11,7 @@
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "support/rect.h"
+#include "support/glyph_cells.h"
 #include "support/screen_fixture.h"
 #include "support/screen_platform.h"
 
@@ -319,6 +320,12 @@ TEST_F(PrimitivesTest, TransparentTextLeavesBackground) {
     SetTextBackground(Gfx.White);
     OutTextAt(10, 50, "T T", Gfx.Black);
     EXPECT_EQ(GetPixel(10, 50), WhitePixel);
+}
+
+// A text of the characters InkInsideCells knows, written over in its place
+// with one as wide, leaves none of its ink.
+TEST_F(PrimitivesTest, TheGlyphsKnownToStayInsideTheirCellsDo) {
+    EXPECT_EQ(glyph_cells::GlyphsOutsideTheirCells(), "");
 }
 
 TEST_F(PrimitivesTest, UmlautsAreDrawnAsTheirOwnGlyphs) {

@@ -420,6 +420,61 @@ TEST(TextBlock, DateInEachLanguage) {
     ResetTexts();
 }
 
+// The text block's lines gathered and then written leave the picture of the
+// same lines written one by one: a line that a later one in its place covers
+// (as wide or wider) is left out, the end of one wider than the later one
+// stays, and lines that overlap keep their order.
+TEST_F(YearScreen, GatheredTextBlockLinesLeaveThePictureOfTheLinesWrittenInTurn) {
+    struct Line {
+        int32_t X, Y;
+        const char* Text;
+        int32_t Colour;  // palette index
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Line> Lines;
+        std::size_t Written;  // how many of them are drawn
+    };
+    const Case cases[] = {
+        {"a shorter line after a longer one", {{300, 300, "Sonnenaufgang = 12:00", 0}, {300, 300, "Polartag", 1}}, 2},
+        {"a line as long after another", {{300, 300, "delta = 23.4", 1}, {300, 300, "delta = -5.1", 0}}, 1},
+        {"a longer line after a shorter one", {{300, 300, "0.986", 1}, {300, 300, "vlambda = 0.986", 0}}, 1},
+        {"another place in between, overlapping",
+         {{300, 300, "Zeitgleichung = -9.89", 1}, {340, 306, "valpha = 0.947", 0},
+          {300, 300, "Zeitgleichung = 14.10", 0}},
+         2},
+        {"a line in another place is no cover",
+         {{300, 300, "Datum = 10. 8.", 0}, {301, 300, "Datum = 11. 8.", 1}}, 2},
+    };
+    StartRun();
+    SetFont("Courier", 10, Regular);
+    static std::size_t written = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int32_t colours[] = {Gfx.Black, Gfx.LightRed};
+        ClearScreen();
+        for (const Line& line : c.Lines) {
+            SetTextAlign(AlignLeft, AlignBottom);
+            OutTextAt(line.X, line.Y, line.Text, colours[line.Colour]);
+        }
+        const Platform::Surface s = Platform::Framebuffer();
+        const std::vector<uint32_t> inTurn(s.Pixels, s.Pixels + int64_t(s.Stride) * s.Height);
+
+        ClearScreen();
+        written = 0;
+        Gfx.WatchText = [](const TextCell&) { ++written; };
+        for (const Line& line : c.Lines) TextBlockLine(line.X, line.Y, line.Text, colours[line.Colour]);
+        EXPECT_EQ(written, 0u) << "written before the block is complete";
+        WriteTextBlock();
+        Gfx.WatchText = nullptr;
+        EXPECT_EQ(written, c.Written);
+        const std::vector<uint32_t> gathered(s.Pixels, s.Pixels + int64_t(s.Stride) * s.Height);
+        int64_t differ = 0;
+        for (std::size_t i = 0; i < gathered.size(); ++i) differ += gathered[i] != inTurn[i];
+        EXPECT_EQ(differ, 0) << "pixels unlike the lines written in turn";
+    }
+}
+
 TEST_F(YearScreen, TheEnglishTextBlockNamesTheMonth) {
     Texts.Current = ::Language::English;
     StartRun();

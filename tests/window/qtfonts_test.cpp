@@ -13,6 +13,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "platform/qt/qtplatform.h"
+#include "support/glyph_cells.h"
 #include "support/screen_fixture.h"
 #include "texts/encoding.h"
 
@@ -42,6 +43,12 @@ TEST_F(QtFontTest, FamilyAndBoldnessOfTheProgramsFontNames) {
     SetFontSize(10);
     EXPECT_TRUE(QFontInfo(*Canvas.Font).bold());
     EXPECT_EQ(QFontInfo(*Canvas.Font).family(), "Liberation Mono");
+}
+
+// A text of the characters InkInsideCells knows, written over in its place
+// with one as wide, leaves none of its ink.
+TEST_F(QtFontTest, TheGlyphsKnownToStayInsideTheirCellsDo) {
+    EXPECT_EQ(glyph_cells::GlyphsOutsideTheirCells(), "");
 }
 
 TEST(QtText1252, ConversionsBothWays) {
