@@ -18,7 +18,7 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     # The page's speed is measured by ./dev bench, not here.
     foreach(case csv title setup keys run-pause save restart error touch resize density devices grow english
                  languages load-failure loading one-file offline half-year slow-keys parts months
-                 panel focus browser-keys picture-numbers accessibility lesson lesson-refused)
+                 panel panel-replay focus browser-keys picture-numbers accessibility lesson lesson-refused)
       add_test(NAME web_${case}
         COMMAND ${ANALEMMA_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.js ${case}
                 ${WEB_BUILD}/site $<TARGET_FILE:analemma> $<TARGET_FILE:render_screen>
@@ -35,7 +35,8 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     # the one-file page.
     find_program(ANALEMMA_FIREFOX NAMES firefox-esr firefox)
     if(ANALEMMA_FIREFOX)
-      foreach(case csv title setup keys english density resize load-failure devices grow one-file)
+      foreach(case csv title setup keys english density resize load-failure devices grow one-file
+                   panel-replay)
         add_test(NAME web_firefox_${case}
           COMMAND ${ANALEMMA_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.js ${case}
                   ${WEB_BUILD}/site $<TARGET_FILE:analemma> $<TARGET_FILE:render_screen>

@@ -1137,6 +1137,43 @@ async function panelCase(page) {
                 undefined, "the factor stayed 1");
 }
 
+// A slider's change by key draws the pass anew exactly as a start with that
+// value draws it at the same day, pixel for pixel in the browser's own
+// glyphs (the replay writes each line of the text block once, relying on
+// the monospaced glyphs' ink staying inside their cells).
+async function panelReplayCase(page) {
+  await setUp(page);
+  await press(page, "Space", 8);
+  await press(page, "o");
+  await press(page, "ArrowDown");
+  const before = await settle(page);
+  const changed = await press(page, "+");
+  assert.ok(!changed.rgb.equals(before.rgb), "the eccentricity's step changed nothing");
+
+  const url = new URL(page.url());
+  // The factor as the panel writes it (the text block shows it as given).
+  url.search = "?eccentricity=1,1";
+  const fresh = await openPage(page.browser(), url.href, PageSizes["panel-replay"]);
+  await fresh.waitForSelector("body[data-ready='1']", { timeout: 20000 });
+  for (let i = 0; i < 5; ++i) {
+    await firstQuestion(fresh);
+    await answer(fresh);
+  }
+  await settle(fresh);
+  await press(fresh, "Space", 8);
+  await press(fresh, "o");
+  const started = await press(fresh, "ArrowDown");
+  assert.equal(`${started.width}x${started.height}`, `${changed.width}x${changed.height}`);
+  if (!started.rgb.equals(changed.rgb)) {
+    let differ = 0;
+    for (let i = 0; i < started.rgb.length; i += 3)
+      if (started.rgb[i] !== changed.rgb[i] || started.rgb[i + 1] !== changed.rgb[i + 1] ||
+          started.rgb[i + 2] !== changed.rgb[i + 2]) ++differ;
+    assert.fail(`the changed pass differs from a start with that factor in ${differ} pixels`);
+  }
+  await fresh.close();
+}
+
 // A bigger window: the screen is laid out and drawn anew for it at once,
 // and after Esc the set-up screen too, as the desktop lays out a screen of
 // that size.
@@ -1694,13 +1731,14 @@ const Cases = {
   save: saveCase, restart: restartCase, error: errorCase, touch: touchCase, resize: resizeCase,
   density: densityCase, devices: devicesCase, grow: growCase, english: englishCase, languages: languagesCase,
   "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
-  panel: panelCase,
+  panel: panelCase, "panel-replay": panelReplayCase,
   focus: focusCase, "browser-keys": browserKeysCase, "picture-numbers": pictureNumbersCase,
   accessibility: accessibilityCase, idle: idleCase,
   start: startCase, lesson: lessonCase, "lesson-refused": lessonRefusedCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
+  "panel-replay": { width: 1920, height: 1080 },
   touch: { width: Width, height: Height, touch: true },
   parts: { width: Width, height: Height, touch: true },
   panel: { width: Width, height: Height, touch: true },
