@@ -15,6 +15,16 @@
 
 namespace Quad {
 
+// The common paths inlined into the page's run-time functions, the rare ones
+// kept out of their way.
+#if defined(__GNUC__)
+#define QUAD_INLINE inline __attribute__((always_inline))
+#define QUAD_RARE __attribute__((noinline))
+#else
+#define QUAD_INLINE inline
+#define QUAD_RARE
+#endif
+
 // One number's bits: Hi holds the sign, the 15 exponent bits and the top 48
 // bits of the fraction, Lo the fraction's other 64 bits.
 struct Bits {
@@ -72,14 +82,6 @@ inline U128 Sub(U128 a, U128 b) {
     return {a.Hi - b.Hi - (a.Lo < b.Lo ? 1 : 0), a.Lo - b.Lo};
 }
 
-// The full product of two 64-bit numbers, from four 32-bit products.
-inline U128 Mul64(uint64_t a, uint64_t b) {
-    const uint64_t a0 = a & 0xffffffffu, a1 = a >> 32, b0 = b & 0xffffffffu, b1 = b >> 32;
-    const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    const uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | (p00 & 0xffffffffu)};
-}
-
 // How far the significand of a subnormal number (no leading 1) must be
 // shifted up for its leading 1 to stand where a normal number's does; the
 // exponent that makes up for the shift is 1 - shift.
@@ -118,7 +120,7 @@ inline bool IsInfinity(uint64_t absHi, uint64_t lo) { return absHi == InfinityHi
 
 // Every case of the addition, the rare ones included (zeros, infinities,
 // NaNs, subnormal operands and results, overflow), with branches.
-inline Bits AddGeneral(Bits a, Bits b) {
+QUAD_RARE inline Bits AddGeneral(Bits a, Bits b) {
     using namespace Detail;
     uint64_t aAbsHi = a.Hi & ~SignBit, bAbsHi = b.Hi & ~SignBit;
     const bool aZero = (aAbsHi | a.Lo) == 0, bZero = (bAbsHi | b.Lo) == 0;
@@ -197,7 +199,7 @@ inline Bits AddGeneral(Bits a, Bits b) {
 
 // The addition: the common case (two normal numbers, a normal result) in
 // straight-line code, the others through AddGeneral.
-inline Bits Add(Bits a, Bits b) {
+QUAD_INLINE Bits Add(Bits a, Bits b) {
     using namespace Detail;
     const uint64_t aAbsHi = a.Hi & ~SignBit, bAbsHi = b.Hi & ~SignBit;
     const int aExponent = int(aAbsHi >> 48), bExponent = int(bAbsHi >> 48);
@@ -240,7 +242,7 @@ inline Bits Add(Bits a, Bits b) {
 
 inline Bits Sub(Bits a, Bits b) { return Add(a, Bits{b.Lo, b.Hi ^ Detail::SignBit}); }
 
-inline Bits Mul(Bits a, Bits b) {
+QUAD_INLINE Bits Mul(Bits a, Bits b) {
     using namespace Detail;
     const int aExponent = int((a.Hi >> 48) & MaxExponent), bExponent = int((b.Hi >> 48) & MaxExponent);
     const uint64_t sign = (a.Hi ^ b.Hi) & SignBit;
