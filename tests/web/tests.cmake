@@ -15,6 +15,10 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     set_tests_properties(web_build_site PROPERTIES FIXTURES_SETUP web_site TIMEOUT 900 LABELS web)
     add_test(NAME web_puppeteer COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/npm_setup.sh ${WEB_NODE})
     set_tests_properties(web_puppeteer PROPERTIES FIXTURES_SETUP web_node TIMEOUT 300 LABELS web)
+    # The page's long double arithmetic against compiler-rt's and the C
+    # library's, in WebAssembly under Node.
+    add_test(NAME web_quadfloat COMMAND ${ANALEMMA_NODE} ${WEB_BUILD}/quadfloat_check.js)
+    set_tests_properties(web_quadfloat PROPERTIES FIXTURES_REQUIRED web_site TIMEOUT 300 LABELS web)
     # The page's speed is measured by ./dev bench, not here.
     foreach(case csv title setup keys run-pause save restart error touch resize density devices grow english
                  languages load-failure loading one-file offline half-year slow-keys parts months
