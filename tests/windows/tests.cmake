@@ -32,7 +32,7 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     set_tests_properties(windows_end PROPERTIES FIXTURES_CLEANUP windows_wine TIMEOUT 60
       LABELS windows)
     # resize has an X server and a Wine prefix of its own.
-    foreach(case table cli no-display session locale resize mouse folder)
+    foreach(case table cli no-display session locale resize mouse folder replay)
       add_test(NAME windows_${case}
         COMMAND ${Python3_EXECUTABLE} ${WINDOWS_TEST} ${case} ${WINDOWS_ARGS})
       set_tests_properties(windows_${case} PROPERTIES
@@ -41,6 +41,7 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     # One window's suite at a time: resize's new prefix booting beside the
     # session's start made Wine refuse the session's first window on two cores.
     set_tests_properties(windows_session windows_locale windows_mouse windows_folder windows_resize
+                     windows_replay
       PROPERTIES RESOURCE_LOCK windows_screen)
   else()
     message(WARNING "The Windows program's tests need g++-mingw-w64-x86-64-posix, wine64 and "

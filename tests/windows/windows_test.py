@@ -29,6 +29,9 @@ CASE is one of:
               desktop's (windows_probe.exe against --probe)
   folder      the program in a folder whose name is not ASCII, started from
               another: the title page from the title file beside the exe
+  replay      an orbit slider's "+" draws the pass as a fresh start with
+              that factor draws it at the same day (the saved pictures
+              equal pixel for pixel)
   no-display  without a display the program ends within 5 s with a message
   pictures    (not in the suite) the README's pictures under Wine into --out
 Every run of Wine is under a timeout.
@@ -646,6 +649,57 @@ def case_session(o):
             program.kill()
 
 
+def case_replay(o):
+    """A slider's change by key draws the pass anew as a start with that
+    value draws it at the same day: the two saved pictures equal pixel for
+    pixel, in GDI's glyphs (the replay writes each line of the text block
+    once, relying on the monospaced glyphs' ink staying inside its cells)."""
+    def saved_after(name, args, answers, keys):
+        folder = tempfile.mkdtemp(prefix=f"replay-{name}-", dir=o.work)
+        with XServer(o) as server:
+            server.failure_shot = os.path.join(folder, "failure.png")
+            program = start_program(o, server, folder, args=args)
+            try:
+                dialog = server.wait_for(QUESTION)[0]
+                settle(0.5)
+                for i in range(answers):
+                    server.key("Return")
+                    if i + 1 < answers:
+                        dialog = server.next_question(dialog)
+                server.wait_for(QUESTION, present=False)
+                settle(1.0)
+                for k in ["space"] * 8 + keys + ["s"]:
+                    server.key(k)
+                    settle(0.4)
+                saved = os.path.join(folder, "analemma01.bmp")
+                deadline = time.time() + 15
+                while not (os.path.exists(saved) and not os.path.exists(saved + ".part")) \
+                        and time.time() < deadline:
+                    time.sleep(0.1)
+                settle(0.5)
+                if not os.path.exists(saved):
+                    fail(f"{name}: \"s\" wrote no analemma01.bmp")
+                server.key("ctrl+c")
+                program.wait(15)
+                return pixels(saved)
+            finally:
+                program.kill()
+
+    changed = saved_after("changed", (), 2, ["o", "Down", "plus"])
+    # The factor as the panel writes it (the text block shows it as given).
+    started = saved_after("started", ("--eccentricity-factor", "1,1", "--inside"), 5, ["o", "Down"])
+    if changed[:2] != started[:2]:
+        fail(f"the pictures' sizes differ: {changed[:2]} and {started[:2]}")
+    width, _, a = changed
+    b = started[2]
+    differ = [] if a == b else [i // 3 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]]
+    if differ:
+        first = differ[0]
+        fail(f"the changed pass differs from a start with that factor in {len(differ)} pixels "
+             f"(the first at {first % width}, {first // width})")
+    print("the pass changed by \"+\" is the start's with the factor 1,1, pixel for pixel")
+
+
 class OwnServers:
     """X servers of a case's own, each on a free display (-displayfd),
     stopped by close()."""
@@ -1034,7 +1088,8 @@ def case_pictures(o):
 
 
 CASES = {"prefix": case_prefix, "end": case_end, "table": case_table, "cli": case_cli,
-         "session": case_session, "locale": case_locale, "resize": case_resize, "mouse": case_mouse, "folder": case_folder, "pictures": case_pictures, "no-display": case_no_display}
+         "session": case_session, "locale": case_locale, "resize": case_resize, "mouse": case_mouse, "folder": case_folder, "replay": case_replay,
+         "pictures": case_pictures, "no-display": case_no_display}
 
 
 def main():
