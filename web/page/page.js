@@ -214,17 +214,25 @@ var AnalemmaPage = (function () {
     placeAsk();
   };
 
-  // The program's width x height RGBA pixels at pointer onto the canvas at
-  // x, y (the same few rows' buffer each time: its picture is kept).
-  page.present = function (buffer, pointer, width, height, x, y) {
+  // The part x, y, w x h of the program's width x height RGBA pixels at
+  // pointer onto the canvas in the same place (the same picture each time,
+  // until the framebuffer grows or the memory moves: its ImageData is kept).
+  page.present = function (buffer, pointer, width, height, x, y, w, h) {
     if (image === null || imageBuffer !== buffer || imagePointer !== pointer || image.width !== width ||
         image.height !== height) {
       image = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
       imageBuffer = buffer;
       imagePointer = pointer;
     }
-    context.putImageData(image, x, y);
+    context.putImageData(image, 0, 0, x, y, w, h);
     page.describeSoon();
+  };
+
+  // The framebuffer: its pixels (a function: the program's memory may
+  // move), width and height, for the page's tests.
+  page.framebuffer = null;
+  page.takeFramebuffer = function (pixels, width, height) {
+    page.framebuffer = { pixels: pixels, width: width, height: height };
   };
 
   page.setCaption = function (text) { if (!ended) document.title = text || "Analemma"; };

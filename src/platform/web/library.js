@@ -29,8 +29,13 @@ mergeInto(LibraryManager.library, {
     AnalemmaPage.keepDialogsClearOf(left, top, right, bottom);
   },
 
-  web_present: function (rgba, width, height, x, y) {
-    AnalemmaPage.present(HEAPU8.buffer, rgba, width, height, x, y);
+  web_present: function (rgba, width, height, x, y, w, h) {
+    AnalemmaPage.present(HEAPU8.buffer, rgba, width, height, x, y, w, h);
+  },
+
+  web_framebuffer: function (pixels, width, height) {
+    AnalemmaPage.takeFramebuffer(function () { return new Uint32Array(HEAPU8.buffer, pixels, width * height); },
+                                 width, height);
   },
 
   web_set_caption: function (utf8) { AnalemmaPage.setCaption(UTF8ToString(utf8)); },

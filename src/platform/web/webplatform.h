@@ -1,7 +1,7 @@
-// The browser platform's own state: the framebuffer and the rows of it on
-// their way to the canvas, what changed since the last Present, the event
-// handlers, the tick loop, the modal windows and the current font. One
-// instance, Web.
+// The browser platform's own state: the framebuffer and the copy of what
+// the canvas shows, what may have changed since the last Present, the
+// event handlers, the tick loop, the modal windows and the current font.
+// One instance, Web.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/soft/raster.h"
-#include "platform/soft/tiles.h"
+#include "platform/soft/shown.h"
 
 // A font as the page draws it.
 struct WebFont {
@@ -41,8 +41,10 @@ struct WebFont {
 struct WebState {
     Platform::EventHandlers Handlers;
     std::vector<uint32_t> Pixels;  // 0xFFRRGGBB, Width x Height
-    // A few of its rows at a time as RGBA bytes, on their way to the canvas.
-    std::vector<uint32_t> Staging;
+    // What the canvas shows, as the framebuffer's pixels (0 where not known:
+    // no framebuffer pixel is transparent), compared with them, and as the
+    // canvas's RGBA bytes (0xAABBGGRR words), shown from; Width x Height.
+    std::vector<uint32_t> Last, Shown;
     int32_t Width = 0, Height = 0;
     int32_t ClientWidth = 0, ClientHeight = 0;  // the canvas's pixels (at most Width x Height)
     // The program's screen: LogicalWidth x LogicalHeight of its pixels, each
@@ -50,12 +52,20 @@ struct WebState {
     int32_t LogicalWidth = 0, LogicalHeight = 0;
     double Ratio = 1;
     bool FixedSize = false;  // a window of a given size (CreateMainWindow's width, height)
-    DirtyTiles Dirty;
+    ShownTiles Dirty;
+    // The last FillRect's rectangle or Ellipse's box, the program's pixels,
+    // until the next drawing: the MarkDirty of that rectangle (of a
+    // rectangle around that box) that follows is its own.
+    bool OwnMarkDue = false;
+    bool OwnMarkExact = false;  // FillRect's: the same rectangle
+    int32_t OwnLeft = 0, OwnTop = 0, OwnRight = 0, OwnBottom = 0;
+    std::vector<Soft::EllipseRow> EllipseRows;  // Ellipse's, each time anew
     std::string Caption;
     bool Ticking = false;
     int ModalDepth = 0;  // question dialogs and error boxes open
     std::vector<WebFont> Fonts;  // every font used so far
     int32_t CurrentFont = -1;    // index into Fonts
+    int32_t PageFont = -1;       // the one the page measures and draws in now (-1: none)
     int32_t SavedFont = -1;
     // Pixels as the rasteriser draws on them, with the clip in force.
     Soft::Canvas Canvas;
