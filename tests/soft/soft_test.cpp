@@ -154,28 +154,34 @@ struct ShownFixture {
     }
     void Present() {
         handed = differing = 0;
-        const std::vector<TileRect> rects =
-            tiles.Take([&](int32_t top, int32_t height, const uint32_t* check, uint8_t* differed) {
-                constexpr int32_t T = ShownTiles::TileSize;
-                for (int32_t c = 0; c * T < W; ++c) {
-                    if (check[c] == 0) continue;
-                    ++handed;
-                    bool changed = false;
-                    for (int32_t y = top; y < top + height; ++y)
-                        for (int32_t x = c * T; x < std::min((c + 1) * T, W); ++x) {
-                            const std::size_t i = std::size_t(y) * W + x;
-                            if (check[c] != 1) {
-                                EXPECT_EQ(pixels[i], check[c]) << "a tile said to be filled is not, at " << x << "," << y;
-                            }
-                            changed |= copy[i] != pixels[i];
-                            copy[i] = pixels[i];
+        const std::vector<TileRect> rects = tiles.Take([&](const ShownTiles::Row& row) {
+            constexpr int32_t T = ShownTiles::TileSize;
+            for (int32_t c = 0; c * T < W; ++c) {
+                const uint32_t check = row.Check[c];
+                if (check == 0) continue;
+                ++handed;
+                bool changed = false, one = true;
+                const uint32_t first = pixels[std::size_t(row.Top) * W + c * T];
+                for (int32_t y = row.Top; y < row.Top + row.Height; ++y)
+                    for (int32_t x = c * T; x < std::min((c + 1) * T, W); ++x) {
+                        const std::size_t i = std::size_t(y) * W + x;
+                        if (check != 1) {
+                            EXPECT_EQ(pixels[i], check) << "a tile said to be filled is not, at " << x << "," << y;
                         }
-                    if (changed) {
-                        differed[c] = 1;
-                        ++differing;
+                        if (row.Shown[c] != 0) {
+                            EXPECT_EQ(copy[i], row.Shown[c]) << "a tile said to be shown in one colour is not, at " << x << "," << y;
+                        }
+                        changed |= copy[i] != pixels[i];
+                        one &= pixels[i] == first;
+                        copy[i] = pixels[i];
                     }
+                if (changed) {
+                    row.Differed[c] = 1;
+                    ++differing;
                 }
-            });
+                if (check == 1) row.Holds[c] = one ? first : 0;
+            }
+        });
         for (const TileRect& r : rects) {
             ASSERT_GE(r.X, 0);
             ASSERT_GE(r.Y, 0);

@@ -214,17 +214,16 @@ var AnalemmaPage = (function () {
     placeAsk();
   };
 
-  // The part x, y, w x h of the program's width x height RGBA pixels at
-  // pointer onto the canvas in the same place (the same picture each time,
-  // until the framebuffer grows or the memory moves: its ImageData is kept).
-  page.present = function (buffer, pointer, width, height, x, y, w, h) {
+  // The program's width x height RGBA pixels at pointer onto the canvas at
+  // x, y (the same few rows' buffer each time: its picture is kept).
+  page.present = function (buffer, pointer, width, height, x, y) {
     if (image === null || imageBuffer !== buffer || imagePointer !== pointer || image.width !== width ||
         image.height !== height) {
       image = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
       imageBuffer = buffer;
       imagePointer = pointer;
     }
-    context.putImageData(image, 0, 0, x, y, w, h);
+    context.putImageData(image, x, y);
     page.describeSoon();
   };
 

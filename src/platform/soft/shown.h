@@ -1,9 +1,9 @@
 // Which parts of a framebuffer may differ from the picture of it last shown,
 // for a platform that copies its changes to the screen itself and whose
 // copy is dear (the page: every pixel converted and handed to the canvas).
-// Kept in small tiles, and knowing fills: a tile that a fill covered whole
-// holds that one colour, and where the picture shown has that colour there
-// too, nothing of it is shown again. A part of the screen cleared and drawn
+// Kept in small tiles, and knowing fills: a tile that a fill (or an
+// ellipse's interior) covered whole holds that one colour, and where the
+// picture shown has that colour there too, nothing of it is shown again. A part of the screen cleared and drawn
 // anew each step (the sky) so costs only the tiles that were drawn on, now
 // or at the last showing. Plain C++.
 #pragma once
@@ -49,12 +49,21 @@ public:
     void Shape(const std::vector<Soft::EllipseRow>& rows, uint32_t interior);
     bool Empty() const { return firstRow_ > lastRow_; }
 
-    // The tiles that may differ from the picture shown, a row of tiles at
-    // a time: show(top, height, check, differed) for the framebuffer's rows
-    // top..top + height - 1, where check[c] says what to do with the tile
-    // in column c: 0 nothing, 1 it was drawn on, otherwise all its pixels
-    // are that pixel. show makes the picture shown of those tiles the
-    // framebuffer's and sets differed[c] to 1 for each that differed.
+    // A row of tiles that may differ from the picture shown, as Take hands
+    // it over: the framebuffer's rows Top..Top + Height - 1, and per column
+    // c what to do with its tile: Check[c] 0 nothing, 1 it was drawn on,
+    // otherwise all its pixels are that pixel; Shown[c] the pixel all of the
+    // shown tile has (0: not known).
+    struct Row {
+        int32_t Top, Height;
+        const uint32_t* Check;
+        const uint32_t* Shown;
+        uint8_t* Differed;  // set to 1 for each tile that differed
+        uint32_t* Holds;    // set for each tile drawn on: the pixel all of it has now, 0 if none
+    };
+    // show(row) for each such row of tiles: it makes the picture shown of
+    // its tiles the framebuffer's, and says which differed and what the
+    // tiles drawn on hold.
     // Returns rectangles to show that cover every tile that differed: the
     // runs of such tiles in each row of tiles, joined to each other and to
     // the rectangles of the rows above where the tiles between cost less
@@ -70,9 +79,9 @@ private:
     // Per tile: the pixel all of the shown tile has, 0 when not known.
     static constexpr uint32_t Unknown = 0;
     // One more rectangle costs about as much as showing this many pixels
-    // more (the page: a call of the canvas's putImageData against its copy
-    // of the pixels).
-    static constexpr int64_t RectPixels = 4096;
+    // more (the page: a call of the canvas's putImageData, about 0.6 us,
+    // against converting and putting a pixel, about 0.6 ns).
+    static constexpr int64_t RectPixels = 1024;
 
     void MarkTiles(int32_t c0, int32_t r0, int32_t c1, int32_t r1, uint32_t state);
     // The colour all over the tile now, where known (0 or 1: not known).
@@ -88,7 +97,7 @@ private:
     int32_t width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
     std::vector<uint32_t> now_, shown_;
     std::vector<uint8_t> differed_;  // per tile, during Take
-    std::vector<uint32_t> check_;    // per column, during Take
+    std::vector<uint32_t> check_, holds_;  // per column, during Take
     int32_t firstRow_ = 0, lastRow_ = -1;
 };
 
@@ -96,6 +105,7 @@ template <class Show>
 std::vector<TileRect> ShownTiles::Take(Show&& show) {
     if (Empty()) return {};
     check_.resize(std::size_t(columns_));
+    holds_.resize(std::size_t(columns_));
     for (int32_t r = firstRow_; r <= lastRow_; ++r) {
         const std::size_t row = std::size_t(r) * std::size_t(columns_);
         bool any = false;
@@ -106,14 +116,15 @@ std::vector<TileRect> ShownTiles::Take(Show&& show) {
             // Filled with the colour the shown tile has all over: the same.
             const bool same = now == Untouched || (now != Drawn && now == shown_[t]);
             check_[std::size_t(c)] = same ? 0 : now;
-            if (same) continue;
-            any = true;
-            shown_[t] = now == Drawn ? Unknown : now;
+            any = any || !same;
         }
-        if (any) {
-            const int32_t top = r * TileSize;
-            show(top, std::min(top + TileSize, height_) - top, static_cast<const uint32_t*>(check_.data()),
-                 &differed_[row]);
+        if (!any) continue;
+        const int32_t top = r * TileSize;
+        show(Row{top, std::min(top + TileSize, height_) - top, check_.data(), &shown_[row], &differed_[row],
+                 holds_.data()});
+        for (int32_t c = 0; c < columns_; ++c) {
+            const uint32_t check = check_[std::size_t(c)];
+            if (check != 0) shown_[row + std::size_t(c)] = check == Drawn ? holds_[std::size_t(c)] : check;
         }
     }
     return Runs();

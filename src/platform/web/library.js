@@ -29,8 +29,8 @@ mergeInto(LibraryManager.library, {
     AnalemmaPage.keepDialogsClearOf(left, top, right, bottom);
   },
 
-  web_present: function (rgba, width, height, x, y, w, h) {
-    AnalemmaPage.present(HEAPU8.buffer, rgba, width, height, x, y, w, h);
+  web_present: function (rgba, width, height, x, y) {
+    AnalemmaPage.present(HEAPU8.buffer, rgba, width, height, x, y);
   },
 
   web_framebuffer: function (pixels, width, height) {

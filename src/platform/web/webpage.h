@@ -29,11 +29,9 @@ void web_show_canvas(int32_t width, int32_t height, int32_t logicalWidth, int32_
 // The question dialog keeps clear of left..right x top..bottom, the
 // program's pixels (both corners included; right < left: of nothing).
 void web_keep_dialogs_clear_of(int32_t left, int32_t top, int32_t right, int32_t bottom);
-// Puts the part x..x + w - 1, y..y + h - 1 of the picture of width x height
-// RGBA pixels (4 bytes each, row by row; the same picture each time, until
-// the framebuffer changes its size) in the same place on the canvas.
-void web_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y, int32_t w,
-                 int32_t h);
+// Puts the picture of width x height RGBA pixels (4 bytes each, row by row)
+// on the canvas with its top left at x, y.
+void web_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y);
 // The framebuffer from now on: width x height pixels 0xFFRRGGBB at pixels
 // (for the page's tests, which compare the canvas with it).
 void web_framebuffer(const uint32_t* pixels, int32_t width, int32_t height);

@@ -1,7 +1,7 @@
 // The browser platform: the main window is the page's canvas, the framebuffer
 // lives in the program's memory and goes to the canvas in changed tiles
-// (those whose pixels differ from the canvas's, found in the tiles drawn on
-// and a copy of what the canvas shows); the
+// (those drawn on, or filled with another colour than the canvas has
+// there); the
 // ticks, Sleep and the modal windows wait by handing control back to the
 // browser (Asyncify), so that the program's own blocking structure stays as
 // it is on the desktop.
@@ -59,6 +59,8 @@ MouseButton ButtonOf(int32_t code) {
 
 // The window's white, as a framebuffer pixel.
 constexpr uint32_t WhitePixel = 0xFFFFFFFFu;
+// The pixels converted for the canvas at a time (128 KiB).
+constexpr std::size_t StagingPixels = 32768;
 
 // ---- the program's screen in the window
 
@@ -130,11 +132,7 @@ void FitFramebuffer(int32_t width, int32_t height) {
         Web.Height = std::max(Web.Height, std::max(height, 1));
         const std::size_t size = std::size_t(Web.Width) * std::size_t(Web.Height);
         std::vector<uint32_t>().swap(Web.Pixels);
-        std::vector<uint32_t>().swap(Web.Last);
-        std::vector<uint32_t>().swap(Web.Shown);
         Web.Pixels.assign(size, WhitePixel);
-        Web.Last.assign(size, 0);
-        Web.Shown.assign(size, 0);
         Web.Canvas.Pixels = Web.Pixels.data();
         Web.Canvas.Width = Web.Width;
         Web.Canvas.Height = Web.Height;
@@ -149,7 +147,6 @@ void FitFramebuffer(int32_t width, int32_t height) {
 // Nothing is known of what the canvas shows (a new size clears it): every
 // tile is shown anew.
 void ForgetCanvas() {
-    std::fill(Web.Last.begin(), Web.Last.end(), 0u);
     Web.Dirty.Forget();
     Web.OwnMarkDue = false;
 }
@@ -226,65 +223,36 @@ void Dispatch(const int32_t* e) {
     }
 }
 
-// 0xFFRRGGBB words to the canvas's 0xFFBBGGRR (the bytes R, G, B, A in the
-// little-endian words of WebAssembly): red and blue change places. Two at
-// a time as 64-bit words (read and written with memcpy: a row's part
-// starts at any pixel).
-void Convert(const uint32_t* from, uint32_t* to, int32_t count) {
+// 0xFFRRGGBB words to 0xFFBBGGRR, four at a time as two 64-bit words (the
+// rows' start is any pixel, so they are read and written with memcpy).
+void SwapRedAndBlue(const uint32_t* from, uint32_t* to, int32_t count) {
     constexpr uint64_t Kept = 0xFF00FF00FF00FF00ull, Low = 0x000000FF000000FFull;
     int32_t x = 0;
-    for (; x + 1 < count; x += 2) {
-        uint64_t p;
+    for (; x + 3 < count; x += 4) {
+        uint64_t p, q;
         std::memcpy(&p, from + x, sizeof p);
+        std::memcpy(&q, from + x + 2, sizeof q);
         p = (p & Kept) | ((p >> 16) & Low) | ((p & Low) << 16);
+        q = (q & Kept) | ((q >> 16) & Low) | ((q & Low) << 16);
         std::memcpy(to + x, &p, sizeof p);
+        std::memcpy(to + x + 2, &q, sizeof q);
     }
-    if (x < count) {
+    for (; x < count; ++x) {
         const uint32_t p = from[x];
         to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     }
 }
 
-// The framebuffer's rows top..top + height - 1 of the tiles to check
-// (ShownTiles::Take's check and differed), row by row: each tile's part of
-// a row that differs from what the canvas shows is taken as shown.
-void TakeTiles(int32_t top, int32_t height, const uint32_t* check, uint8_t* differed) {
-    constexpr int32_t T = ShownTiles::TileSize;
-    const int32_t columns = (Web.Width + T - 1) / T;
-    for (int32_t y = top; y < top + height; ++y) {
-        const std::size_t row = std::size_t(y) * std::size_t(Web.Width);
-        const uint32_t* pixels = &Web.Pixels[row];
-        uint32_t* last = &Web.Last[row];
-        for (int32_t c = 0; c < columns; ++c) {
-            const uint32_t what = check[c];
-            if (what == 0) continue;
-            const int32_t x = c * T, n = std::min(T, Web.Width - x);
-            uint64_t differ = 0;
-            if (n == T) {
-                // A whole tile's row: a loop of known length, unrolled.
-                if (what == 1) {
-                    for (int32_t i = 0; i < T; i += 2) {
-                        uint64_t p, q;
-                        std::memcpy(&p, pixels + x + i, sizeof p);
-                        std::memcpy(&q, last + x + i, sizeof q);
-                        differ |= p ^ q;
-                    }
-                } else {
-                    const uint64_t two = uint64_t(what) << 32 | what;
-                    for (int32_t i = 0; i < T; i += 2) {
-                        uint64_t q;
-                        std::memcpy(&q, last + x + i, sizeof q);
-                        differ |= q ^ two;
-                    }
-                }
-            } else {
-                for (int32_t i = 0; i < n; ++i) differ |= (what == 1 ? pixels[x + i] : what) ^ last[x + i];
-            }
-            if (differ == 0) continue;
-            differed[c] = 1;
-            std::memcpy(last + x, pixels + x, std::size_t(n) * sizeof(uint32_t));
-            Convert(last + x, &Web.Shown[row + std::size_t(x)], n);
-        }
+// Every tile that may differ from the canvas is shown again, unread:
+// comparing the framebuffer with a copy of the canvas costs about as much
+// as converting and showing it (the drawing code's marks, boxes around
+// each short line, cover several times the pixels that change).
+void ShowTiles(const ShownTiles::Row& tiles) {
+    const int32_t columns = (Web.Width + ShownTiles::TileSize - 1) / ShownTiles::TileSize;
+    for (int32_t c = 0; c < columns; ++c) {
+        if (tiles.Check[c] == 0) continue;
+        tiles.Differed[c] = 1;
+        tiles.Holds[c] = 0;
     }
 }
 
@@ -509,13 +477,26 @@ void Present() {
     if (!MainWindowExists() || Web.Dirty.Empty()) return;
     ++PresentCount;
     Web.OwnMarkDue = false;
-    for (TileRect r : Web.Dirty.Take(TakeTiles)) {
+    if (Web.Staging.empty()) Web.Staging.resize(StagingPixels);
+    for (TileRect r : Web.Dirty.Take(ShowTiles)) {
         // Only what the canvas shows.
         r.W = std::min(r.W, Web.ClientWidth - r.X);
         r.H = std::min(r.H, Web.ClientHeight - r.Y);
         if (r.W <= 0 || r.H <= 0) continue;
-        web_present(reinterpret_cast<const uint8_t*>(Web.Shown.data()), Web.Width, Web.Height, r.X, r.Y,
-                    r.W, r.H);
+        if (Web.Staging.size() < std::size_t(r.W)) Web.Staging.resize(std::size_t(r.W));
+        // A few rows at a time, through the small staging buffer: they stay
+        // in the processor's cache between their conversion and the canvas,
+        // where a mirror of the whole framebuffer would not.
+        const int32_t rows = std::max<int32_t>(1, int32_t(Web.Staging.size() / std::size_t(r.W)));
+        for (int32_t top = r.Y; top < r.Y + r.H; top += rows) {
+            const int32_t n = std::min(rows, r.Y + r.H - top);
+            // 0xFFRRGGBB to the bytes R, G, B, A: in the little-endian words
+            // of WebAssembly, red and blue change places.
+            for (int32_t y = top; y < top + n; ++y)
+                SwapRedAndBlue(&Web.Pixels[std::size_t(y) * std::size_t(Web.Width) + std::size_t(r.X)],
+                               &Web.Staging[std::size_t(y - top) * std::size_t(r.W)], r.W);
+            web_present(reinterpret_cast<const uint8_t*>(Web.Staging.data()), r.W, n, r.X, top);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
-// The browser platform's own state: the framebuffer and the copy of what
-// the canvas shows, what may have changed since the last Present, the
-// event handlers, the tick loop, the modal windows and the current font.
-// One instance, Web.
+// The browser platform's own state: the framebuffer and the rows of it on
+// their way to the canvas, what may differ from the canvas since the last
+// Present, the event handlers, the tick loop, the modal windows and the
+// current font. One instance, Web.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +41,8 @@ struct WebFont {
 struct WebState {
     Platform::EventHandlers Handlers;
     std::vector<uint32_t> Pixels;  // 0xFFRRGGBB, Width x Height
-    // What the canvas shows, as the framebuffer's pixels (0 where not known:
-    // no framebuffer pixel is transparent), compared with them, and as the
-    // canvas's RGBA bytes (0xAABBGGRR words), shown from; Width x Height.
-    std::vector<uint32_t> Last, Shown;
+    // A few of its rows at a time as RGBA bytes, on their way to the canvas.
+    std::vector<uint32_t> Staging;
     int32_t Width = 0, Height = 0;
     int32_t ClientWidth = 0, ClientHeight = 0;  // the canvas's pixels (at most Width x Height)
     // The program's screen: LogicalWidth x LogicalHeight of its pixels, each
