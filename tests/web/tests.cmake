@@ -22,7 +22,8 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     # The page's speed is measured by ./dev bench, not here.
     foreach(case csv title setup keys run-pause save restart error touch resize density devices grow english
                  languages load-failure loading one-file offline half-year slow-keys parts months
-                 panel panel-replay focus browser-keys picture-numbers accessibility lesson lesson-refused)
+                 panel panel-replay focus browser-keys picture-numbers accessibility lesson lesson-refused
+                 upload)
       add_test(NAME web_${case}
         COMMAND ${ANALEMMA_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.js ${case}
                 ${WEB_BUILD}/site $<TARGET_FILE:analemma> $<TARGET_FILE:render_screen>
@@ -36,11 +37,12 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     # the title and set-up screens, the keys, the table, the English page, a
     # screen of twice the density, a window made larger, a failed load, the
     # devices without touch (BiDi emulates none), a window grown mid-run,
-    # the one-file page.
+    # the one-file page, a slider's change against a fresh start, the canvas
+    # against the framebuffer during a run.
     find_program(ANALEMMA_FIREFOX NAMES firefox-esr firefox)
     if(ANALEMMA_FIREFOX)
       foreach(case csv title setup keys english density resize load-failure devices grow one-file
-                   panel-replay)
+                   panel-replay upload)
         add_test(NAME web_firefox_${case}
           COMMAND ${ANALEMMA_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.js ${case}
                   ${WEB_BUILD}/site $<TARGET_FILE:analemma> $<TARGET_FILE:render_screen>

@@ -1273,6 +1273,57 @@ async function cssBox(page, selector) {
   }, selector);
 }
 
+// The canvas against the program's framebuffer, pixel for pixel: how many
+// differ, and the first of them.
+async function canvasAgainstFramebuffer(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const fb = AnalemmaPage.framebuffer, pixels = fb.pixels();
+    let differing = 0, first = "";
+    for (let y = 0; y < canvas.height; ++y)
+      for (let x = 0; x < canvas.width; ++x) {
+        const p = pixels[y * fb.width + x], i = 4 * (y * canvas.width + x);
+        if (data[i] !== ((p >>> 16) & 0xFF) || data[i + 1] !== ((p >>> 8) & 0xFF) || data[i + 2] !== (p & 0xFF)) {
+          if (differing++ === 0) first = `${x},${y}: canvas ${data[i]},${data[i + 1]},${data[i + 2]}, framebuffer ${(p >>> 16) & 0xFF},${(p >>> 8) & 0xFF},${p & 0xFF}`;
+        }
+      }
+    return { differing, first, size: `${canvas.width}x${canvas.height}` };
+  });
+}
+
+// The canvas takes from each step only the tiles that changed: it is the
+// framebuffer, pixel for pixel, at any moment of a fast run with every
+// drawing on (the sky cleared and drawn anew each step), at twice the
+// density, paused, and after the window's size and density changed.
+async function uploadCase(page) {
+  await setUp(page);
+  await press(page, "ArrowRight", 8);  // the shortest wait, 1 ms
+  await press(page, "z");
+  await press(page, "a");
+  const same = async (what) => {
+    const d = await canvasAgainstFramebuffer(page);
+    assert.equal(d.differing, 0, `${what}: ${d.differing} pixels of the ${d.size} canvas are not the framebuffer's, first ${d.first}`);
+  };
+  await page.keyboard.press("e");  // the continuous run
+  for (let i = 0; i < 6; ++i) {
+    await sleep(200);
+    await same(`running at ratio 2, look ${i + 1}`);
+  }
+  await page.keyboard.press("p");
+  await settle(page);
+  await same("paused at ratio 2");
+  await resizePage(page, 1366, 768, 1);
+  await page.waitForFunction(() => AnalemmaPage.canvasShown.ratio === 1, { timeout: 10000 });
+  await settle(page);
+  await same("paused at 1366 x 768, ratio 1");
+  await page.keyboard.press("x");  // the run goes on
+  for (let i = 0; i < 4; ++i) {
+    await sleep(200);
+    await same(`running at ratio 1, look ${i + 1}`);
+  }
+}
+
 // The devices a school has, each with its page: the laptop and other
 // windows of ratio 1, a screen of ratio 2, a tablet and a phone (by touch),
 // a large monitor. On every one the picture is the program's screen of at
@@ -1733,7 +1784,7 @@ const Cases = {
   "half-year": halfYearCase, speed: speedCase, "slow-keys": slowKeysCase, parts: partsCase, months: monthsCase,
   panel: panelCase, "panel-replay": panelReplayCase,
   focus: focusCase, "browser-keys": browserKeysCase, "picture-numbers": pictureNumbersCase,
-  accessibility: accessibilityCase, idle: idleCase,
+  accessibility: accessibilityCase, idle: idleCase, upload: uploadCase,
   start: startCase, lesson: lessonCase, "lesson-refused": lessonRefusedCase,
 };
 const PageSizes = {
@@ -1743,6 +1794,7 @@ const PageSizes = {
   parts: { width: Width, height: Height, touch: true },
   panel: { width: Width, height: Height, touch: true },
   density: { width: 1440, height: 900, scale: 2 },
+  upload: { width: 1440, height: 900, scale: 2 },
 };
 const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1", lesson: LessonQuery };
 // Cases that serve a site of their own.

@@ -227,6 +227,13 @@ var AnalemmaPage = (function () {
     page.describeSoon();
   };
 
+  // The framebuffer: its pixels (a function: the program's memory may
+  // move), width and height, for the page's tests.
+  page.framebuffer = null;
+  page.takeFramebuffer = function (pixels, width, height) {
+    page.framebuffer = { pixels: pixels, width: width, height: height };
+  };
+
   page.setCaption = function (text) { if (!ended) document.title = text || "Analemma"; };
 
   page.beep = function () {

@@ -94,10 +94,17 @@ DrawArea AreaOf(const Canvas& canvas) {
     return area;
 }
 
+namespace {
+// The pixels FillRect sets.
+Span FillSpan(const Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (!canvas.Pixels) return Span{0, -1, 0, -1};
+    return Clip(canvas, std::min(left, right), std::min(top, bottom), std::max(left, right),
+                std::max(top, bottom));
+}
+}  // namespace
+
 void FillRect(const Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
-    if (!canvas.Pixels) return;
-    const Span s = Clip(canvas, std::min(left, right), std::min(top, bottom), std::max(left, right),
-                        std::max(top, bottom));
+    const Span s = FillSpan(canvas, left, top, right, bottom);
     if (s.Empty()) return;
     const uint32_t pixel = PixelOf(colour);
     for (int32_t y = s.y0; y <= s.y1; ++y) FillPixels(canvas.Row(y) + s.x0, s.x1 - s.x0 + 1, pixel);
@@ -136,10 +143,15 @@ void WideLine(const Canvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t 
     }
 }
 
-// The outline is the ring between the ellipses of radii r - penWidth/2 and
-// r + penWidth/2; inside the inner one is the interior.
-void Ellipse(const Canvas& canvas, int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
-             DeviceColour fill) {
+namespace {
+// The rows of an ellipse inside the clip, each as the pixels lo..hi of the
+// outline's colour and of those inLo..inHi of the interior's (lo > hi,
+// inLo > inHi: none): row(y, lo, hi, inLo, inHi). The outline is the ring
+// between the ellipses of radii r - penWidth/2 and r + penWidth/2; inside
+// the inner one is the interior.
+template <class Row>
+void EllipseRowsOf(const Canvas& canvas, int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t penWidth,
+                   Row row) {
     if (!canvas.Pixels || rx < 0 || ry < 0) return;
     const double half = std::max(penWidth, 1) / 2.0;
     const double ox = rx + half, oy = ry + half;  // outer radii
@@ -148,22 +160,45 @@ void Ellipse(const Canvas& canvas, int32_t cx, int32_t cy, int32_t rx, int32_t r
     const Span s = Clip(canvas, int64_t(cx) - reachX, int64_t(cy) - reachY, int64_t(cx) + reachX,
                         int64_t(cy) + reachY);
     if (s.Empty()) return;
-    const uint32_t penPixel = PixelOf(pen), fillPixel = PixelOf(fill);
+    // The pixels of the span whose centres lie in the interval.
+    auto pixels = [&s](const Interval& run, int32_t& lo, int32_t& hi) {
+        lo = 0;
+        hi = -1;
+        if (run.Empty()) return;
+        const double from = std::max(std::ceil(run.lo), double(s.x0));
+        const double to = std::min(std::floor(run.hi), double(s.x1));
+        if (from > to) return;
+        lo = int32_t(from);
+        hi = int32_t(to);
+    };
     for (int32_t y = s.y0; y <= s.y1; ++y) {
         const double dy = double(y) - cy;
         const double outer2 = 1 - (dy * dy) / (oy * oy);
         if (outer2 < 0) continue;
         const double outerHalf = ox * std::sqrt(outer2);
-        FillRun(canvas, y, Interval{cx - outerHalf, cx + outerHalf}, s, penPixel);
+        int32_t lo, hi, inLo = 0, inHi = -1;
+        pixels(Interval{cx - outerHalf, cx + outerHalf}, lo, hi);
         if (ix > 0 && iy > 0) {
             const double inner2 = 1 - (dy * dy) / (iy * iy);
             if (inner2 > 0) {
                 const double innerHalf = ix * std::sqrt(inner2);
                 // Open at its ends: a centre right on the inner edge is outline.
-                FillRun(canvas, y, Interval{cx - innerHalf + Open, cx + innerHalf - Open}, s, fillPixel);
+                pixels(Interval{cx - innerHalf + Open, cx + innerHalf - Open}, inLo, inHi);
             }
         }
+        row(y, lo, hi, inLo, inHi);
     }
+}
+}  // namespace
+
+void Ellipse(const Canvas& canvas, int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
+             DeviceColour fill) {
+    const uint32_t penPixel = PixelOf(pen), fillPixel = PixelOf(fill);
+    EllipseRowsOf(canvas, cx, cy, rx, ry, penWidth,
+                  [&](int32_t y, int32_t lo, int32_t hi, int32_t inLo, int32_t inHi) {
+                      if (lo <= hi) FillPixels(canvas.Row(y) + lo, hi - lo + 1, penPixel);
+                      if (inLo <= inHi) FillPixels(canvas.Row(y) + inLo, inHi - inLo + 1, fillPixel);
+                  });
 }
 
 namespace {
@@ -193,6 +228,16 @@ void FillRectAtRatio(const Canvas& canvas, double ratio, int32_t left, int32_t t
              High(ratio, std::max(left, right)), High(ratio, std::max(top, bottom)), colour);
 }
 
+DrawArea FillRectAreaAtRatio(const Canvas& canvas, double ratio, int32_t left, int32_t top,
+                             int32_t right, int32_t bottom) {
+    const Span s = ratio == 1 ? FillSpan(canvas, left, top, right, bottom)
+                              : FillSpan(canvas, Low(ratio, std::min(left, right)),
+                                         Low(ratio, std::min(top, bottom)),
+                                         High(ratio, std::max(left, right)),
+                                         High(ratio, std::max(top, bottom)));
+    return DrawArea{s.x0, s.y0, s.x1, s.y1};
+}
+
 void WideLineAtRatio(const Canvas& canvas, double ratio, int32_t x1, int32_t y1, int32_t x2,
                      int32_t y2, int32_t width, DeviceColour colour) {
     if (ratio == 1) {
@@ -203,14 +248,32 @@ void WideLineAtRatio(const Canvas& canvas, double ratio, int32_t x1, int32_t y1,
              Scaled(ratio, width), colour);
 }
 
+namespace {
+// An ellipse of the program's pixels in framebuffer pixels.
+void EllipseAt(double ratio, int32_t& cx, int32_t& cy, int32_t& rx, int32_t& ry, int32_t& penWidth) {
+    if (ratio == 1) return;
+    cx = Centre(ratio, cx);
+    cy = Centre(ratio, cy);
+    rx = int32_t(std::lround(rx * ratio));
+    ry = int32_t(std::lround(ry * ratio));
+    penWidth = Scaled(ratio, penWidth);
+}
+}  // namespace
+
 void EllipseAtRatio(const Canvas& canvas, double ratio, int32_t cx, int32_t cy, int32_t rx,
                     int32_t ry, DeviceColour pen, int32_t penWidth, DeviceColour fill) {
-    if (ratio == 1) {
-        Ellipse(canvas, cx, cy, rx, ry, pen, penWidth, fill);
-        return;
-    }
-    Ellipse(canvas, Centre(ratio, cx), Centre(ratio, cy), int32_t(std::lround(rx * ratio)),
-            int32_t(std::lround(ry * ratio)), pen, Scaled(ratio, penWidth), fill);
+    EllipseAt(ratio, cx, cy, rx, ry, penWidth);
+    Ellipse(canvas, cx, cy, rx, ry, pen, penWidth, fill);
+}
+
+void EllipseRowsAtRatio(const Canvas& canvas, double ratio, int32_t cx, int32_t cy, int32_t rx,
+                        int32_t ry, int32_t penWidth, std::vector<EllipseRow>& rows) {
+    rows.clear();
+    EllipseAt(ratio, cx, cy, rx, ry, penWidth);
+    EllipseRowsOf(canvas, cx, cy, rx, ry, penWidth,
+                  [&rows](int32_t y, int32_t lo, int32_t hi, int32_t inLo, int32_t inHi) {
+                      rows.push_back(EllipseRow{y, lo, hi, inLo, inHi});
+                  });
 }
 
 }  // namespace Soft

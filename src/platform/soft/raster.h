@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -57,7 +58,21 @@ void FillRectAtRatio(const Canvas& canvas, double ratio, int32_t left, int32_t t
                      int32_t bottom, DeviceColour colour);
 void WideLineAtRatio(const Canvas& canvas, double ratio, int32_t x1, int32_t y1, int32_t x2,
                      int32_t y2, int32_t width, DeviceColour colour);
+// The framebuffer pixels FillRectAtRatio sets (Right < Left or Bottom < Top:
+// none).
+DrawArea FillRectAreaAtRatio(const Canvas& canvas, double ratio, int32_t left, int32_t top,
+                             int32_t right, int32_t bottom);
 void EllipseAtRatio(const Canvas& canvas, double ratio, int32_t cx, int32_t cy, int32_t rx,
                     int32_t ry, DeviceColour pen, int32_t penWidth, DeviceColour fill);
+
+// A row of an ellipse as EllipseAtRatio draws it: the framebuffer pixels
+// Lo..Hi of row Y get the outline's colour, and of those InLo..InHi the
+// interior's (Hi < Lo, InHi < InLo: none).
+struct EllipseRow {
+    int32_t Y, Lo, Hi, InLo, InHi;
+};
+// Those rows, top to bottom, inside the clip, into rows.
+void EllipseRowsAtRatio(const Canvas& canvas, double ratio, int32_t cx, int32_t cy, int32_t rx,
+                        int32_t ry, int32_t penWidth, std::vector<EllipseRow>& rows);
 
 }  // namespace Soft

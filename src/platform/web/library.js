@@ -33,6 +33,11 @@ mergeInto(LibraryManager.library, {
     AnalemmaPage.present(HEAPU8.buffer, rgba, width, height, x, y);
   },
 
+  web_framebuffer: function (pixels, width, height) {
+    AnalemmaPage.takeFramebuffer(function () { return new Uint32Array(HEAPU8.buffer, pixels, width * height); },
+                                 width, height);
+  },
+
   web_set_caption: function (utf8) { AnalemmaPage.setCaption(UTF8ToString(utf8)); },
 
   web_beep: function () { AnalemmaPage.beep(); },

@@ -47,10 +47,24 @@ WebFont* Current() {
     return &Web.Fonts[std::size_t(Web.CurrentFont)];
 }
 
-// A character's advance in the current font, measured once.
+// The font made the page's current one, at the program's size, for its
+// measures: the page is told only when it has another (a font is chosen far
+// more often than a character is measured or drawn).
+void OnPage(const WebFont& font) {
+    const int32_t index = int32_t(&font - Web.Fonts.data());
+    if (Web.PageFont == index) return;
+    int32_t metrics[3];
+    web_set_font(font.Family, font.Pixels, font.Bold ? 1 : 0, metrics);
+    Web.PageFont = index;
+}
+
+// A character's advance in the font, measured once.
 int32_t AdvanceOf(WebFont& font, unsigned char code) {
     int32_t& advance = font.Advances[code];
-    if (advance < 0) advance = std::max(0, web_char_advance(int32_t(UnicodeOf1252(code))));
+    if (advance < 0) {
+        OnPage(font);
+        advance = std::max(0, web_char_advance(int32_t(UnicodeOf1252(code))));
+    }
     return advance;
 }
 
@@ -93,6 +107,9 @@ constexpr int32_t GlyphBatchWidth = 4096;
 void DrawGlyphs(WebFont& font, const std::vector<unsigned char>& codes) {
     const int32_t margin = font.GlyphMargin, gap = 2 * margin;
     int32_t metrics[3];
+    // The advances in the program's font first.
+    for (const unsigned char code : codes) AdvanceOf(font, code);
+    OnPage(font);
     // At another ratio the glyphs come from the font of their drawn size;
     // the measures stay the program's font's.
     if (font.Ratio != 1) web_set_font(font.Family, font.DrawnPixels, font.Bold ? 1 : 0, metrics);
@@ -149,6 +166,7 @@ const std::vector<uint8_t>& GlyphOf(WebFont& font, unsigned char code) {
     const char text[2] = {char(code), '\0'};
     const std::string utf8 = Utf8From1252(std::string_view(text, 1));
     int32_t metrics[3];
+    OnPage(font);
     if (font.Ratio != 1) web_set_font(font.Family, font.DrawnPixels, font.Bold ? 1 : 0, metrics);
     web_render_text(utf8.c_str(), &advance, 1, width, font.GlyphHeight,
                     font.DrawnAscent + font.GlyphMargin, picture.data());
@@ -160,8 +178,6 @@ const std::vector<uint8_t>& GlyphOf(WebFont& font, unsigned char code) {
 // The font of that family, size and weight at the framebuffer's ratio made
 // current; false while no fonts can be had.
 bool Select(int32_t family, int32_t pixels, bool bold) {
-    int32_t metrics[3] = {};
-    if (!web_set_font(family, pixels, bold ? 1 : 0, metrics)) return false;
     for (std::size_t i = 0; i < Web.Fonts.size(); ++i) {
         const WebFont& f = Web.Fonts[i];
         if (f.Family == family && f.Pixels == pixels && f.Bold == bold && f.Ratio == Web.Ratio) {
@@ -169,6 +185,9 @@ bool Select(int32_t family, int32_t pixels, bool bold) {
             return true;
         }
     }
+    int32_t metrics[3] = {};
+    Web.PageFont = -1;
+    if (!web_set_font(family, pixels, bold ? 1 : 0, metrics)) return false;
     WebFont font;
     font.Family = family;
     font.Pixels = pixels;
@@ -195,6 +214,7 @@ bool Select(int32_t family, int32_t pixels, bool bold) {
     font.GlyphHeight = drawnHeight + 2 * font.GlyphMargin;
     Web.Fonts.push_back(font);
     Web.CurrentFont = int32_t(Web.Fonts.size() - 1);
+    Web.PageFont = Web.CurrentFont;
     return true;
 }
 
@@ -215,9 +235,6 @@ void SaveFont() { Web.SavedFont = Web.CurrentFont; }
 
 void RestoreFont() {
     if (Web.SavedFont < 0) return;
-    const WebFont& f = Web.Fonts[std::size_t(Web.SavedFont)];
-    int32_t metrics[3];
-    web_set_font(f.Family, f.Pixels, f.Bold ? 1 : 0, metrics);
     Web.CurrentFont = Web.SavedFont;
 }
 
@@ -235,6 +252,7 @@ int32_t TextAdvance(const std::string& text) {
 }
 
 void DrawText(int32_t x, int32_t baseline, const std::string& text, DeviceColour colour) {
+    Web.OwnMarkDue = false;
     WebFont* font = Current();
     if (!font || text.empty() || Web.Pixels.empty()) return;
     const int32_t margin = font->GlyphMargin, height = font->GlyphHeight;

@@ -32,6 +32,9 @@ void web_keep_dialogs_clear_of(int32_t left, int32_t top, int32_t right, int32_t
 // Puts the picture of width x height RGBA pixels (4 bytes each, row by row)
 // on the canvas with its top left at x, y.
 void web_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y);
+// The framebuffer from now on: width x height pixels 0xFFRRGGBB at pixels
+// (for the page's tests, which compare the canvas with it).
+void web_framebuffer(const uint32_t* pixels, int32_t width, int32_t height);
 void web_set_caption(const char* utf8);
 void web_beep();
 

@@ -1,5 +1,7 @@
 // The browser platform: the main window is the page's canvas, the framebuffer
-// lives in the program's memory and goes to the canvas in changed tiles; the
+// lives in the program's memory and goes to the canvas in changed tiles
+// (those drawn on, or filled with another colour than the canvas has
+// there); the
 // ticks, Sleep and the modal windows wait by handing control back to the
 // browser (Asyncify), so that the program's own blocking structure stays as
 // it is on the desktop.
@@ -17,6 +19,7 @@
 
 #include "platform/platform.h"
 #include "platform/web/webpage.h"
+#include "platform/soft/pixels.h"
 #include "platform/web/webplatform.h"
 #include "texts/encoding.h"
 
@@ -135,9 +138,17 @@ void FitFramebuffer(int32_t width, int32_t height) {
         Web.Canvas.Height = Web.Height;
         Web.Canvas.Stride = Web.Width;
         Web.Dirty.Reset(Web.Width, Web.Height);
+        web_framebuffer(Web.Pixels.data(), Web.Width, Web.Height);
     } else {
         std::fill(Web.Pixels.begin(), Web.Pixels.end(), WhitePixel);
     }
+}
+
+// Nothing is known of what the canvas shows (a new size clears it): every
+// tile is shown anew.
+void ForgetCanvas() {
+    Web.Dirty.Forget();
+    Web.OwnMarkDue = false;
 }
 
 // The screen the program has now.
@@ -164,14 +175,14 @@ void TakeScreen(const WebScreen& screen) {
 // desktop's does.
 void TakeResize() {
     if (Web.FixedSize) {
-        Web.Dirty.MarkAll();
+        ForgetCanvas();
         return;
     }
     const WebScreen screen = CurrentScreen();
     const bool changed = !SameScreen(screen);
     if (changed) FitFramebuffer(screen.PixelWidth, screen.PixelHeight);
     TakeScreen(screen);
-    Web.Dirty.MarkAll();
+    ForgetCanvas();
     if (changed && Web.Handlers.Resized) Web.Handlers.Resized();
 }
 
@@ -229,6 +240,19 @@ void SwapRedAndBlue(const uint32_t* from, uint32_t* to, int32_t count) {
     for (; x < count; ++x) {
         const uint32_t p = from[x];
         to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+}
+
+// Every tile that may differ from the canvas is shown again, unread:
+// comparing the framebuffer with a copy of the canvas costs about as much
+// as converting and showing it (the drawing code's marks, boxes around
+// each short line, cover several times the pixels that change).
+void ShowTiles(const ShownTiles::Row& tiles) {
+    const int32_t columns = (Web.Width + ShownTiles::TileSize - 1) / ShownTiles::TileSize;
+    for (int32_t c = 0; c < columns; ++c) {
+        if (tiles.Check[c] == 0) continue;
+        tiles.Differed[c] = 1;
+        tiles.Holds[c] = 0;
     }
 }
 
@@ -301,7 +325,7 @@ void CreateMainWindow(int32_t width, int32_t height) {
     }
     FitFramebuffer(screen.PixelWidth, screen.PixelHeight);
     TakeScreen(screen);
-    Web.Dirty.MarkAll();
+    ForgetCanvas();
     if (Web.Handlers.Created) Web.Handlers.Created();
 }
 
@@ -387,9 +411,34 @@ Surface Framebuffer() {
     return s;
 }
 
+// Every drawing on the framebuffer is followed by its MarkDirty before any
+// other drawing: FillRect's of the same rectangle, Ellipse's of one around
+// its box. Those two mark their own pixels exactly, knowing the tiles they
+// fill whole with one colour; their MarkDirty would take that knowledge,
+// and is left out.
 void MarkDirty(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (Web.OwnMarkDue) {
+        Web.OwnMarkDue = false;
+        if (Web.OwnMarkExact ? x1 == Web.OwnLeft && y1 == Web.OwnTop && x2 == Web.OwnRight && y2 == Web.OwnBottom
+                             : std::min(x1, x2) <= Web.OwnLeft && std::min(y1, y2) <= Web.OwnTop &&
+                                   std::max(x1, x2) >= Web.OwnRight && std::max(y1, y2) >= Web.OwnBottom)
+            return;
+    }
     Web.Dirty.MarkAtRatio(Web.Ratio, x1, y1, x2, y2);
 }
+
+namespace {
+// The drawing's own mark is due: of exactly that rectangle, or of one
+// around that box.
+void OwnMarkDue(bool exact, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    Web.OwnMarkDue = true;
+    Web.OwnMarkExact = exact;
+    Web.OwnLeft = left;
+    Web.OwnTop = top;
+    Web.OwnRight = right;
+    Web.OwnBottom = bottom;
+}
+}  // namespace
 
 // ---------------------------------------------------------------- rasteriser
 // The program's pixels onto framebuffer pixels at the page's ratio.
@@ -400,24 +449,36 @@ void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 void EndClip() { Web.Canvas.EndClip(); }
 
+// Only the tiles that do not hold the colour all over already (a part of
+// the screen cleared each step is mostly clear).
 void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, DeviceColour colour) {
-    Soft::FillRectAtRatio(Web.Canvas, Web.Ratio, left, top, right, bottom, colour);
+    const Soft::DrawArea a = Soft::FillRectAreaAtRatio(Web.Canvas, Web.Ratio, left, top, right, bottom);
+    Web.Dirty.Fill(a.Left, a.Top, a.Right, a.Bottom, Soft::PixelOf(colour),
+                   [colour](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+                       Soft::FillRect(Web.Canvas, x1, y1, x2, y2, colour);
+                   });
+    OwnMarkDue(true, left, top, right, bottom);
 }
 
 void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, DeviceColour colour) {
+    Web.OwnMarkDue = false;
     Soft::WideLineAtRatio(Web.Canvas, Web.Ratio, x1, y1, x2, y2, width, colour);
 }
 
 void Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, DeviceColour pen, int32_t penWidth,
              DeviceColour fill) {
     Soft::EllipseAtRatio(Web.Canvas, Web.Ratio, cx, cy, rx, ry, pen, penWidth, fill);
+    Soft::EllipseRowsAtRatio(Web.Canvas, Web.Ratio, cx, cy, rx, ry, penWidth, Web.EllipseRows);
+    Web.Dirty.Shape(Web.EllipseRows, Soft::PixelOf(fill));
+    OwnMarkDue(false, cx - rx, cy - ry, cx + rx, cy + ry);
 }
 
 void Present() {
     if (!MainWindowExists() || Web.Dirty.Empty()) return;
     ++PresentCount;
+    Web.OwnMarkDue = false;
     if (Web.Staging.empty()) Web.Staging.resize(StagingPixels);
-    for (TileRect r : Web.Dirty.Take()) {
+    for (TileRect r : Web.Dirty.Take(ShowTiles)) {
         // Only what the canvas shows.
         r.W = std::min(r.W, Web.ClientWidth - r.X);
         r.H = std::min(r.H, Web.ClientHeight - r.Y);

@@ -1,7 +1,7 @@
 // The browser platform's own state: the framebuffer and the rows of it on
-// their way to the canvas, what changed since the last Present, the event
-// handlers, the tick loop, the modal windows and the current font. One
-// instance, Web.
+// their way to the canvas, what may differ from the canvas since the last
+// Present, the event handlers, the tick loop, the modal windows and the
+// current font. One instance, Web.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/soft/raster.h"
-#include "platform/soft/tiles.h"
+#include "platform/soft/shown.h"
 
 // A font as the page draws it.
 struct WebFont {
@@ -50,12 +50,20 @@ struct WebState {
     int32_t LogicalWidth = 0, LogicalHeight = 0;
     double Ratio = 1;
     bool FixedSize = false;  // a window of a given size (CreateMainWindow's width, height)
-    DirtyTiles Dirty;
+    ShownTiles Dirty;
+    // The last FillRect's rectangle or Ellipse's box, the program's pixels,
+    // until the next drawing: the MarkDirty of that rectangle (of a
+    // rectangle around that box) that follows is its own.
+    bool OwnMarkDue = false;
+    bool OwnMarkExact = false;  // FillRect's: the same rectangle
+    int32_t OwnLeft = 0, OwnTop = 0, OwnRight = 0, OwnBottom = 0;
+    std::vector<Soft::EllipseRow> EllipseRows;  // Ellipse's, each time anew
     std::string Caption;
     bool Ticking = false;
     int ModalDepth = 0;  // question dialogs and error boxes open
     std::vector<WebFont> Fonts;  // every font used so far
     int32_t CurrentFont = -1;    // index into Fonts
+    int32_t PageFont = -1;       // the one the page measures and draws in now (-1: none)
     int32_t SavedFont = -1;
     // Pixels as the rasteriser draws on them, with the clip in force.
     Soft::Canvas Canvas;
