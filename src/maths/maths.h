@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "texts/texts.h"
 
@@ -15,6 +16,12 @@
 using Real = long double;
 static_assert(std::numeric_limits<Real>::digits >= 64,
               "long double must carry at least a 64-bit significand");
+
+// The type of the drawing loops over many points whose results are only
+// rounded to pixels: Real where long double is the processor's own
+// extended type, double where long double is computed in software (the
+// 128-bit type of WebAssembly, some thirty times slower than double there).
+using TraceReal = std::conditional_t<std::numeric_limits<long double>::digits <= 64, Real, double>;
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real TwoPi = 6.283185307179586477L;

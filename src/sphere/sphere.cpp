@@ -36,14 +36,44 @@ Real PointCount(Real span, Real step) {
     return n < 0 ? 0 : n;
 }
 
-void SetPointPen(const Vector& P) {
+// A point of a drawing loop, turned into the picture's frame.
+struct TracePoint {
+    TraceReal X = 0, Y = 0, Z = 0;
+};
+
+// The view matrix in the loops' type, and a point turned by it (as
+// MatrixTimesVector turns it).
+struct TraceMatrix {
+    TraceReal E[3][3];
+};
+
+TraceMatrix TraceMatrixOf(const Matrix& M) {
+    TraceMatrix T;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) T.E[i][j] = TraceReal(M.E[i][j]);
+    return T;
+}
+
+TracePoint Turned(const TraceMatrix& M, TraceReal x, TraceReal y, TraceReal z) {
+    TraceReal s[3];
+    for (int i = 0; i < 3; ++i) {
+        TraceReal sum = 0;
+        sum = sum + M.E[i][0] * x;
+        sum = sum + M.E[i][1] * y;
+        sum = sum + M.E[i][2] * z;
+        s[i] = sum;
+    }
+    return {s[0], s[1], s[2]};
+}
+
+void SetPointPen(const TracePoint& P) {
     const bool thick = (P.Y < 0 && Sph.ThickFront) || (P.Y > 0 && Sph.ThickBack);
     SetPenWidth(thick ? ThickPen : ThinPen);
 }
 
 // Every point after the first: the segment to it is drawn when the point
 // itself lies in a half that is shown (or on the outline).
-void NextPoint(const Vector& P, int32_t colour) {
+void NextPoint(const TracePoint& P, int32_t colour) {
     SetPointPen(P);
     if ((P.Y > 0 && !Sph.DrawBack) || (P.Y < 0 && !Sph.DrawFront))
         SphereMoveTo(P.X, P.Z);
@@ -67,28 +97,30 @@ void DrawCircle(const Matrix& M, int32_t colour, Real radius, Real fixed, Real s
     // The running angle's sine and cosine go from point to point by the
     // turn of one step; the end point, where the last step may be cut, is
     // taken exactly.
-    Real sinRun, cosRun, sinStep, cosStep;
-    SinCos(start * DegToRad, sinRun, cosRun);
-    SinCos(sigma * step * DegToRad, sinStep, cosStep);
+    Real sinStart, cosStart, sinStepExact, cosStepExact;
+    SinCos(start * DegToRad, sinStart, cosStart);
+    SinCos(sigma * step * DegToRad, sinStepExact, cosStepExact);
+    const TraceMatrix T = TraceMatrixOf(M);
+    const TraceReal r = radius, sinStep = sinStepExact, cosStep = cosStepExact;
+    TraceReal sinRun = sinStart, cosRun = cosStart;
     for (Real k = 0; k <= n; k += 1) {
         Real a = start + sigma * k * step;  // degrees
         if (sigma * a > sigma * end - EndTolerance * step) {
             a = end;
-            SinCos(a * DegToRad, sinRun, cosRun);
+            Real sinEnd, cosEnd;
+            SinCos(a * DegToRad, sinEnd, cosEnd);
+            sinRun = sinEnd;
+            cosRun = cosEnd;
         } else if (k > 0) {
-            const Real s = sinRun * cosStep + cosRun * sinStep;
+            const TraceReal s = sinRun * cosStep + cosRun * sinStep;
             cosRun = cosRun * cosStep - sinRun * sinStep;
             sinRun = s;
         }
-        const Real sinLon = runLatitude ? sinFixed : sinRun, cosLon = runLatitude ? cosFixed : cosRun;
-        const Real sinLat = runLatitude ? sinRun : sinFixed, cosLat = runLatitude ? cosRun : cosFixed;
-        const Real t = radius * cosLat;
-        Vector P;
-        P.R = radius;
-        P.X = cosLon * t;
-        P.Y = sinLon * t;
-        P.Z = radius * sinLat;
-        MatrixTimesVector(M, P);
+        const TraceReal sinF = sinFixed, cosF = cosFixed;
+        const TraceReal sinLon = runLatitude ? sinF : sinRun, cosLon = runLatitude ? cosF : cosRun;
+        const TraceReal sinLat = runLatitude ? sinRun : sinF, cosLat = runLatitude ? cosRun : cosF;
+        const TraceReal t = r * cosLat;
+        const TracePoint P = Turned(T, cosLon * t, sinLon * t, r * sinLat);
         if (k == 0) {
             SetPointPen(P);
             SphereMoveTo(P.X, P.Z);
@@ -146,24 +178,28 @@ void DrawGreatArc(const Matrix& M, const Spherical& A, const Spherical& B, Real 
     ScaleVector(VA, radius);
     ScaleVector(U, radius);
 
-    auto pointAt = [&](Real c, Real s) {
-        Vector P = MakeVector(c * VA.X + s * U.X, c * VA.Y + s * U.Y, c * VA.Z + s * U.Z);
-        MatrixTimesVector(M, P);
-        return P;
+    const TraceMatrix T = TraceMatrixOf(M);
+    const TraceReal ax = VA.X, ay = VA.Y, az = VA.Z, ux = U.X, uy = U.Y, uz = U.Z;
+    auto pointAt = [&](TraceReal c, TraceReal s) {
+        return Turned(T, c * ax + s * ux, c * ay + s * uy, c * az + s * uz);
     };
-
-    const Vector first = pointAt(1, 0);
+    const TracePoint first = pointAt(1, 0);
     SphereMoveTo(first.X, first.Z);
     // As for the circles: step by step by the turn of one step, the end exact.
-    Real sinT = 0, cosT = 1, sinStep, cosStep;
-    SinCos(stepRad, sinStep, cosStep);
+    Real sinStepExact, cosStepExact;
+    SinCos(stepRad, sinStepExact, cosStepExact);
+    const TraceReal sinStep = sinStepExact, cosStep = cosStepExact;
+    TraceReal sinT = 0, cosT = 1;
     for (Real k = 1; k <= n; k += 1) {
         Real t = k * stepRad;
         if (t > theta - EndTolerance * stepRad) {
             t = theta;
-            SinCos(t, sinT, cosT);
+            Real sinEnd, cosEnd;
+            SinCos(t, sinEnd, cosEnd);
+            sinT = sinEnd;
+            cosT = cosEnd;
         } else {
-            const Real s = sinT * cosStep + cosT * sinStep;
+            const TraceReal s = sinT * cosStep + cosT * sinStep;
             cosT = cosT * cosStep - sinT * sinStep;
             sinT = s;
         }
