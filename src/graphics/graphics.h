@@ -144,6 +144,9 @@ void SetViewport(int32_t left, int32_t right, int32_t top, int32_t bottom);
 void SetWorldWindow(Real x1, Real x2, Real y1, Real y2);  // equal bounds: FloatError
 int32_t WorldToScreenX(Real x);
 int32_t WorldToScreenY(Real y);
+// The same for the points of a drawing loop (TraceReal).
+int32_t TraceToScreenX(TraceReal x);
+int32_t TraceToScreenY(TraceReal y);
 // A number as text: code is width.decimals (NumberFormat), width digits
 // before the point, decimals after it (none: rounded to a whole number).
 std::string FormatReal(Real value, Real code);

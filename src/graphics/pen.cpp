@@ -16,8 +16,9 @@ constexpr int32_t OutOfRange = 2147483647;
 // the program keeps) by std::rint: the same as std::nearbyint, which saves
 // and restores the floating-point state at each call and costs many times
 // as much; the flag of an inexact result that rint may raise goes unread.
-int32_t ScreenCoordinate(Real v) {
-    if (std::fabs(v) < CoordinateLimit) return int32_t(std::rint(v));
+template <typename R>
+int32_t ScreenCoordinate(R v) {
+    if (std::fabs(v) < R(CoordinateLimit)) return int32_t(std::rint(v));
     return OutOfRange;  // also for v at or below -2147483647, and for NaN
 }
 
@@ -42,4 +43,12 @@ int32_t WorldToScreenX(Real x) {
 
 int32_t WorldToScreenY(Real y) {
     return ScreenCoordinate((Gfx.WorldY2 - y) * Gfx.ScaleY + Gfx.ViewTop);
+}
+
+int32_t TraceToScreenX(TraceReal x) {
+    return ScreenCoordinate((x - TraceReal(Gfx.WorldX1)) * TraceReal(Gfx.ScaleX) + TraceReal(Gfx.ViewLeft));
+}
+
+int32_t TraceToScreenY(TraceReal y) {
+    return ScreenCoordinate((TraceReal(Gfx.WorldY2) - y) * TraceReal(Gfx.ScaleY) + TraceReal(Gfx.ViewTop));
 }

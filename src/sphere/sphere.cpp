@@ -66,6 +66,12 @@ TracePoint Turned(const TraceMatrix& M, TraceReal x, TraceReal y, TraceReal z) {
     return {s[0], s[1], s[2]};
 }
 
+void TraceMoveTo(const TracePoint& P) { MoveTo(TraceToScreenX(P.X), TraceToScreenY(P.Z)); }
+
+void TraceLineTo(int32_t colour, const TracePoint& P) {
+    LineTo(TraceToScreenX(P.X), TraceToScreenY(P.Z), colour);
+}
+
 void SetPointPen(const TracePoint& P) {
     const bool thick = (P.Y < 0 && Sph.ThickFront) || (P.Y > 0 && Sph.ThickBack);
     SetPenWidth(thick ? ThickPen : ThinPen);
@@ -76,9 +82,9 @@ void SetPointPen(const TracePoint& P) {
 void NextPoint(const TracePoint& P, int32_t colour) {
     SetPointPen(P);
     if ((P.Y > 0 && !Sph.DrawBack) || (P.Y < 0 && !Sph.DrawFront))
-        SphereMoveTo(P.X, P.Z);
+        TraceMoveTo(P);
     else
-        SphereLineTo(colour, P.X, P.Z);
+        TraceLineTo(colour, P);
 }
 
 // The common loop of meridians and parallels. All angles in degrees; the
@@ -102,13 +108,16 @@ void DrawCircle(const Matrix& M, int32_t colour, Real radius, Real fixed, Real s
     SinCos(sigma * step * DegToRad, sinStepExact, cosStepExact);
     const TraceMatrix T = TraceMatrixOf(M);
     const TraceReal r = radius, sinStep = sinStepExact, cosStep = cosStepExact;
+    const TraceReal sinF = sinFixed, cosF = cosFixed;
     TraceReal sinRun = sinStart, cosRun = cosStart;
-    for (Real k = 0; k <= n; k += 1) {
-        Real a = start + sigma * k * step;  // degrees
-        if (sigma * a > sigma * end - EndTolerance * step) {
-            a = end;
+    const TraceReal from = start, to = end, by = step, sign = sigma, count = n;
+    const TraceReal last = sign * to - TraceReal(EndTolerance) * by;  // degrees
+    for (TraceReal k = 0; k <= count; k += 1) {
+        TraceReal a = from + sign * k * by;  // degrees
+        if (sign * a > last) {
+            a = to;
             Real sinEnd, cosEnd;
-            SinCos(a * DegToRad, sinEnd, cosEnd);
+            SinCos(end * DegToRad, sinEnd, cosEnd);
             sinRun = sinEnd;
             cosRun = cosEnd;
         } else if (k > 0) {
@@ -116,18 +125,17 @@ void DrawCircle(const Matrix& M, int32_t colour, Real radius, Real fixed, Real s
             cosRun = cosRun * cosStep - sinRun * sinStep;
             sinRun = s;
         }
-        const TraceReal sinF = sinFixed, cosF = cosFixed;
         const TraceReal sinLon = runLatitude ? sinF : sinRun, cosLon = runLatitude ? cosF : cosRun;
         const TraceReal sinLat = runLatitude ? sinRun : sinF, cosLat = runLatitude ? cosRun : cosF;
         const TraceReal t = r * cosLat;
         const TracePoint P = Turned(T, cosLon * t, sinLon * t, r * sinLat);
         if (k == 0) {
             SetPointPen(P);
-            SphereMoveTo(P.X, P.Z);
+            TraceMoveTo(P);
         } else {
             NextPoint(P, colour);
         }
-        if (a == end) break;
+        if (a == to) break;
     }
 }
 
@@ -183,8 +191,7 @@ void DrawGreatArc(const Matrix& M, const Spherical& A, const Spherical& B, Real 
     auto pointAt = [&](TraceReal c, TraceReal s) {
         return Turned(T, c * ax + s * ux, c * ay + s * uy, c * az + s * uz);
     };
-    const TracePoint first = pointAt(1, 0);
-    SphereMoveTo(first.X, first.Z);
+    TraceMoveTo(pointAt(1, 0));
     // As for the circles: step by step by the turn of one step, the end exact.
     Real sinStepExact, cosStepExact;
     SinCos(stepRad, sinStepExact, cosStepExact);

@@ -42,6 +42,8 @@ int32_t WorldToScreenY(Real y) {
     Rec.lastY = y;
     return 0;
 }
+int32_t TraceToScreenX(TraceReal x) { return WorldToScreenX(x); }
+int32_t TraceToScreenY(TraceReal y) { return WorldToScreenY(y); }
 void MoveTo(int32_t, int32_t) { Rec.calls.push_back({false, Rec.lastX, Rec.lastY, Rec.pen, -1}); }
 void LineTo(int32_t, int32_t, int32_t colour) {
     Rec.calls.push_back({true, Rec.lastX, Rec.lastY, Rec.pen, colour});
