@@ -45,15 +45,16 @@ std::vector<TileRect> DirtyTiles::Take() {
     return rects;
 }
 
+void CoverAtRatio(double ratio, int32_t& a, int32_t& b) {
+    if (a > b) std::swap(a, b);
+    a = int32_t(std::clamp(std::floor(a * ratio), -2147483648.0, 2147483647.0));
+    b = int32_t(std::clamp(std::ceil((b + 1.0) * ratio) - 1, -2147483648.0, 2147483647.0));
+}
+
 void DirtyTiles::MarkAtRatio(double ratio, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (ratio != 1) {
-        auto cover = [ratio](int32_t& a, int32_t& b) {
-            if (a > b) std::swap(a, b);
-            a = int32_t(std::clamp(std::floor(a * ratio), -2147483648.0, 2147483647.0));
-            b = int32_t(std::clamp(std::ceil((b + 1.0) * ratio) - 1, -2147483648.0, 2147483647.0));
-        };
-        cover(x1, x2);
-        cover(y1, y2);
+        CoverAtRatio(ratio, x1, x2);
+        CoverAtRatio(ratio, y1, y2);
     }
     Mark(x1, y1, x2, y2);
 }

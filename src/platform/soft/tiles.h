@@ -13,6 +13,10 @@ struct TileRect {
     int32_t X = 0, Y = 0, W = 0, H = 0;
 };
 
+// The framebuffer pixels a..b that the drawing coordinates a..b (both ends
+// included, in any order) cover on a framebuffer of ratio pixels to each.
+void CoverAtRatio(double ratio, int32_t& a, int32_t& b);
+
 class DirtyTiles {
 public:
     // A grid for a framebuffer of width x height pixels, nothing marked.
