@@ -100,6 +100,46 @@ TEST(YearRows, ARestartGoesOnFromTheSeedGiven) {
     ExpectSameRows(run, pure);
 }
 
+TEST(YearRows, AYearComputedAheadIsTakenOnlyByItsOwnStart) {
+    // The year of a start computed ahead (as the orbit panel tries a value),
+    // then starts run: the one with exactly its inputs, and others that
+    // differ in the orbit or only in the seed. Each must get its own rows
+    // and parts, whether they come from the year ahead or are computed.
+    ResetSunModel();
+    ResetYear();
+    SetOrbitElements();
+    const Answers ahead{true, 0.5L, 3, 20};
+    ComputeYearAhead(InputsOf(ahead));
+    const YearRow* kept = RowsAhead(
+        OrbitOfAnswers(ProgramOrbitElements(), true, 0.5L, 3, 20), JulianDay({0, 1, 2002}, 12.0L),
+        SunPlace{});
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(RowsAhead(OrbitOfAnswers(ProgramOrbitElements(), true, 0.5L, 3, 21),
+                        JulianDay({0, 1, 2002}, 12.0L), SunPlace{}),
+              nullptr);
+
+    struct Start {
+        Answers answers;
+        bool freshSeed;  // the model reset before (the seed of the year ahead)
+    };
+    for (const Start& start : {Start{{true, 1, 1, 0}, true}, Start{ahead, true},
+                               Start{{true, 0.5L, 3, -20}, true}, Start{ahead, false}}) {
+        const Answers& a = start.answers;
+        SCOPED_TRACE(std::to_string(double(a.shiftDays)) + (start.freshSeed ? " fresh" : " later"));
+        if (start.freshSeed) ResetSunModel();
+        SetOrbitElements();
+        YearInputs in = InputsOf(a);
+        in.Seed = ModelPlace();
+        ApplyOrbitAnswers(a.change, a.obliquity, a.eccentricity, a.shiftDays);
+        YearRow run[StepsPerPass], pure[StepsPerPass];
+        ComputeYear(run);
+        AddYearParts(run);
+        ComputeYearRows(in, pure);
+        ExpectSameRows(pure, run);
+        ComputeYearAhead(InputsOf(ahead));  // again the year ahead for the next
+    }
+}
+
 TEST(YearRows, TheRunningStartIsLeftAsItWas) {
     // A start under way, some steps in.
     ResetSunModel();
