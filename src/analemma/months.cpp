@@ -349,19 +349,13 @@ bool MonthYearKnown() {
     if (months.YearComputed) return !months.YearFailed;
     months.YearComputed = true;
     // The same numbers as the run's steps, computed ahead; the run goes on
-    // from the state it had. A year computed ahead for this very start has
-    // them already (ComputeYear starts from the start day, orbit and seed
-    // these are).
-    try {
-        if (const YearRow* rows = RowsAhead(ModelOrbit(UsedEccentricity(), UsedObliquity()),
-                                            StartDayOfYear(), ModelPlace())) {
-            std::copy(rows, rows + StepsPerPass, months.Rows);
-            MonthSteps(months.Rows, months.Steps);
-            return true;
-        }
-    } catch (const FloatError&) {
-        months.YearFailed = true;
-        return false;
+    // from the state it had. Where the running start's own year was computed
+    // ahead (the orbit panel's try of a value), the marks take that.
+    if (const YearRow* rows = RowsAhead(ModelOrbit(UsedEccentricity(), UsedObliquity()),
+                                        Year.StartJD, Year.StartSeed)) {
+        std::copy(rows, rows + StepsPerPass, months.Rows);
+        MonthSteps(months.Rows, months.Steps);
+        return true;
     }
     const YearState year = Year;
     const SunModelState sun = Sun;

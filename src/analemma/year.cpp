@@ -14,7 +14,6 @@ YearState Year;
 
 namespace {
 constexpr Real DaysBefore = 30.0L;  // the earlier Sun on the sky picture
-constexpr Real StartTimeOfDay = 12.0L;  // h.mm: a start begins at noon
 
 // The parts of the running start's year, once asked for.
 struct PartsStore {
@@ -64,14 +63,11 @@ bool SameOrbit(const OrbitKey& a, const OrbitKey& b) {
 }
 
 // The year ComputeYearAhead computed last, with what it was computed from.
-// Its rows go on from the Sun at the start alone (ComputeYearRows: the
-// pass of the mean offset and the steps are solved each from the place
-// before); the parts go on from the seed.
 struct YearAhead {
     bool Known = false;
     OrbitKey Orbit;
     Real StartJD = 0;
-    SunPlace Seed, StartPlace;
+    SunPlace Seed;
     YearRow Rows[StepsPerPass];
     YearParts Parts;
 };
@@ -89,12 +85,10 @@ void ResetYear() {
     Ahead.Known = false;
 }
 
-Real StartDayOfYear() { return JulianDay(Year.StartDate, StartTimeOfDay); }
-
 void YearStart() {
     Year.StepIndex = 0;
-    Year.TimeOfDay = StartTimeOfDay;
-    Year.StartJD = StartDayOfYear();
+    Year.TimeOfDay = 12.0L;
+    Year.StartJD = JulianDay(Year.StartDate, Year.TimeOfDay);
     Year.StartSeed = ModelPlace();
     Parts.Ready = false;
     // This also leaves the Sun's declination at the start in the model.
@@ -213,7 +207,6 @@ void ComputeRowsAndParts(const YearInputs& in, YearRow (&rows)[StepsPerPass], Ye
         ahead->Orbit = KeyOf(orbit);
         ahead->StartJD = startJD;
         ahead->Seed = in.Seed;
-        ahead->StartPlace = place;
     }
     const Real alpha0 = place.RightAscension;
     Real sum = 0;
@@ -273,20 +266,7 @@ void ComputeYearAhead(const YearInputs& in) {
 
 const YearRow* RowsAhead(const SunOrbit& orbit, Real startJD, const SunPlace& seed) {
     if (!AheadOrbit(orbit, startJD)) return nullptr;
-    // Another seed may still give the same Sun at the start, and then the
-    // same year: the next place is solved from its eccentric anomaly and
-    // measures its motions from its longitude and right ascension; the
-    // mean Sun starts at that right ascension. (Its own daily motions, from
-    // the seed, are read by nothing after it.)
-    if (SamePlaceBits(seed, Ahead.Seed)) return Ahead.Rows;
-    const SunPlace start = ComputeSunPlace(startJD, orbit, seed);
-    const SunPlace& kept = Ahead.StartPlace;
-    if (!SameBits({{start.EccentricAnomaly, kept.EccentricAnomaly},
-                   {start.Longitude, kept.Longitude},
-                   {start.RightAscension, kept.RightAscension},
-                   {start.Declination, kept.Declination}}))
-        return nullptr;
-    return Ahead.Rows;
+    return SamePlaceBits(seed, Ahead.Seed) ? Ahead.Rows : nullptr;
 }
 
 void ComputeYearCurve(const SunOrbit& orbit, Real startJD, const SunPlace& seed, YearCurve& out) {

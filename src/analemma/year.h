@@ -39,9 +39,6 @@ extern YearState Year;
 
 void ResetYear();
 
-// The Julian day a start from Year.StartDate begins on (at noon).
-Real StartDayOfYear();
-
 // Set-up, up to the first sky picture: StepIndex 0, the start's Julian day,
 // the Sun there (StartAlpha, SunDeclination), PrevEquationOfTime 0.
 void YearStart();
@@ -155,7 +152,5 @@ void AddYearParts(YearRow (&rows)[StepsPerPass]);
 // FloatError as ComputeYearRows does, and keeps nothing then.
 void ComputeYearAhead(const YearInputs& in);
 // The rows kept for the year of this orbit and start day from this seed,
-// or null: the seed kept, or another from which the model's Sun at the
-// start is the one kept (the rest of the year goes on from there). Raises
-// FloatError where the model fails on that Sun.
+// or null.
 const YearRow* RowsAhead(const SunOrbit& orbit, Real startJD, const SunPlace& seed);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -136,6 +137,16 @@ TEST(YearRows, AYearComputedAheadIsTakenOnlyByItsOwnStart) {
         AddYearParts(run);
         ComputeYearRows(in, pure);
         ExpectSameRows(pure, run);
+        // The kept rows, where this start may take them, are its own.
+        const YearRow* rows =
+            RowsAhead(OrbitOfAnswers(ProgramOrbitElements(), a.change, a.obliquity, a.eccentricity,
+                                     a.shiftDays),
+                      JulianDay({0, 1, 2002}, 12.0L), in.Seed);
+        if (rows) {
+            YearRow taken[StepsPerPass];
+            std::copy(rows, rows + StepsPerPass, taken);
+            ExpectSameRows(run, taken);
+        }
         ComputeYearAhead(InputsOf(ahead));  // again the year ahead for the next
     }
 }
