@@ -177,19 +177,22 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
     }
 
     // Each candidate with its turn's cosine and sine, the same for every
-    // month.
+    // month and every placing: worked out once.
     struct Candidate {
         Real Cost, Turn, Gap, Cos, Sin;
     };
-    std::vector<Candidate> order;
-    for (int turn = -MaxTurn; turn <= MaxTurn; turn += TurnStep)
-        for (int gap = GapStep; gap <= MaxGap; gap += GapStep)
-            order.push_back({gap + std::abs(turn) * TurnCost +
-                                 (std::abs(turn) > InnerTurn ? InnerSideCost : 0),
-                             Real(turn), Real(gap), std::cos(turn * DegToRad),
-                             std::sin(turn * DegToRad)});
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.Cost < b.Cost; });
+    static const std::vector<Candidate> order = [] {
+        std::vector<Candidate> candidates;
+        for (int turn = -MaxTurn; turn <= MaxTurn; turn += TurnStep)
+            for (int gap = GapStep; gap <= MaxGap; gap += GapStep)
+                candidates.push_back({gap + std::abs(turn) * TurnCost +
+                                          (std::abs(turn) > InnerTurn ? InnerSideCost : 0),
+                                      Real(turn), Real(gap), std::cos(turn * DegToRad),
+                                      std::sin(turn * DegToRad)});
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.Cost < b.Cost; });
+        return candidates;
+    }();
 
     Pt middle;
     for (const Pt& q : pts) middle = {middle.X + q.X / n, middle.Y + q.Y / n};
@@ -241,8 +244,17 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
             const Pt endAhead{p.X + normal.X * Far, p.Y + normal.Y * Far};
             const Pt endBehind{p.X + opposite.X * Far, p.Y + opposite.Y * Far};
             int ahead = 0, behind = 0;
+            // (A segment whose box lies farther than the reach from the
+            // point is farther from it too.)
+            const int32_t Reach = int32_t(std::ceil(OwnSegmentReach));
+            const SegmentBox reach{curve[s].X - Reach, curve[s].Y - Reach, curve[s].X + Reach,
+                                   curve[s].Y + Reach};
             for (int32_t i = 0; i + 1 < n; ++i) {
-                if (PointSegmentDistance(p, pts[i], pts[i + 1]) < OwnSegmentReach) continue;
+                const SegmentBox& box = segments[i];
+                const bool far =
+                    box.R < reach.L || box.L > reach.R || box.B < reach.T || box.T > reach.B;
+                if (!far && PointSegmentDistance(p, pts[i], pts[i + 1]) < OwnSegmentReach)
+                    continue;
                 if (SegmentsCross(p, endAhead, pts[i], pts[i + 1])) ++ahead;
                 if (SegmentsCross(p, endBehind, pts[i], pts[i + 1])) ++behind;
             }
