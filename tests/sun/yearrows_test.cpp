@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -115,20 +116,37 @@ TEST(YearRows, AYearComputedAheadIsTakenOnlyByItsOwnStart) {
         OrbitOfAnswers(ProgramOrbitElements(), true, 0.5L, 3, 20), JulianDay({0, 1, 2002}, 12.0L),
         SunPlace{});
     ASSERT_NE(kept, nullptr);
+    // Another orbit, another start day, or a seed that differs in one bit
+    // (a sign too) is another year: the Sun's last bits may differ.
+    const SunOrbit orbit = OrbitOfAnswers(ProgramOrbitElements(), true, 0.5L, 3, 20);
     EXPECT_EQ(RowsAhead(OrbitOfAnswers(ProgramOrbitElements(), true, 0.5L, 3, 21),
                         JulianDay({0, 1, 2002}, 12.0L), SunPlace{}),
               nullptr);
+    EXPECT_EQ(RowsAhead(orbit, JulianDay({1, 1, 2002}, 12.0L), SunPlace{}), nullptr);
+    SunPlace other;
+    other.EccentricAnomaly = std::nextafter(Real(0), Real(1));
+    EXPECT_EQ(RowsAhead(orbit, JulianDay({0, 1, 2002}, 12.0L), other), nullptr);
+    other = SunPlace{};
+    other.Longitude = -Real(0);
+    EXPECT_EQ(RowsAhead(orbit, JulianDay({0, 1, 2002}, 12.0L), other), nullptr);
 
     struct Start {
         Answers answers;
-        bool freshSeed;  // the model reset before (the seed of the year ahead)
+        // The model reset before (the seed of the year ahead); else the Sun
+        // at the start of a start with these answers is the seed, as the
+        // months' marks computed their year, which differs in its last bits.
+        bool freshSeed;
     };
     for (const Start& start : {Start{{true, 1, 1, 0}, true}, Start{ahead, true},
                                Start{{true, 0.5L, 3, -20}, true}, Start{ahead, false}}) {
         const Answers& a = start.answers;
-        SCOPED_TRACE(std::to_string(double(a.shiftDays)) + (start.freshSeed ? " fresh" : " later"));
-        if (start.freshSeed) ResetSunModel();
+        SCOPED_TRACE(std::to_string(double(a.shiftDays)) + (start.freshSeed ? " fresh" : " from the start's Sun"));
+        ResetSunModel();
         SetOrbitElements();
+        if (!start.freshSeed) {
+            ApplyOrbitAnswers(a.change, a.obliquity, a.eccentricity, a.shiftDays);
+            YearStart();
+        }
         YearInputs in = InputsOf(a);
         in.Seed = ModelPlace();
         ApplyOrbitAnswers(a.change, a.obliquity, a.eccentricity, a.shiftDays);
