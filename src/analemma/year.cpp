@@ -190,8 +190,8 @@ bool SamePlace(const SunPlace& a, const SunPlace& b) {
 
 namespace {
 
-// ComputeYearRows, with the parts it fills the rows' columns from and the
-// key of its inputs.
+// ComputeYearRows, with the parts it fills the rows' columns from and, for
+// a year ahead, what they are computed from.
 void ComputeRowsAndParts(const YearInputs& in, YearRow (&rows)[StepsPerPass], YearParts& parts,
                          YearAhead* ahead = nullptr) {
     const TOrbitElements& elements = ProgramOrbitElements();

@@ -147,8 +147,8 @@ void AddYearParts(YearRow (&rows)[StepsPerPass]);
 // the start that follows needs the same numbers again, for the parts and
 // the months. ComputeYearAhead computes them (ComputeYearRows and the parts)
 // and keeps them with what they were computed from: the orbit, the start's
-// Julian day, the seed and the Sun at the start. They are taken only where
-// these are the same to the bit; any other year is computed anew. Raises
+// Julian day and the seed. They are taken only where these are the same to
+// the bit; any other year is computed anew. Raises
 // FloatError as ComputeYearRows does, and keeps nothing then.
 void ComputeYearAhead(const YearInputs& in);
 // The rows kept for the year of this orbit and start day from this seed,
