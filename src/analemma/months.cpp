@@ -60,17 +60,33 @@ struct Area {
 };
 Area AreaOf(const PixelBox& b) { return {b.Left - 0.5L, b.Top - 0.5L, b.Right + 0.5L, b.Bottom + 0.5L}; }
 
-Real PointAreaDistance(Pt p, const Area& a) {
-    const Real dx = std::max({a.L - p.X, Real(0), p.X - a.R});
-    const Real dy = std::max({a.T - p.Y, Real(0), p.Y - a.B});
-    return std::hypot(dx, dy);
+// The sign of hypot(dx, dy) - length. Where the squares lie clearly apart
+// they decide (their rounding is far smaller than the share); only near the
+// length is the root taken.
+constexpr Real ClearShare = 1e-6L;
+int CompareLength(Real dx, Real dy, Real length) {
+    if (length > 0) {
+        const Real d2 = dx * dx + dy * dy, l2 = length * length;
+        if (d2 < l2 * (1 - ClearShare)) return -1;
+        if (d2 > l2 * (1 + ClearShare)) return 1;
+    }
+    const Real d = std::hypot(dx, dy);
+    return d < length ? -1 : d > length ? 1 : 0;
 }
 
-Real PointSegmentDistance(Pt p, Pt a, Pt b) {
+// Whether the point lies nearer to the area than reach.
+bool PointNearArea(Pt p, const Area& a, Real reach) {
+    const Real dx = std::max({a.L - p.X, Real(0), p.X - a.R});
+    const Real dy = std::max({a.T - p.Y, Real(0), p.Y - a.B});
+    return CompareLength(dx, dy, reach) < 0;
+}
+
+// Whether the point lies nearer to the segment a-b than reach.
+bool PointNearSegment(Pt p, Pt a, Pt b, Real reach) {
     const Real dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
     Real t = len2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2 : 0;
     t = std::clamp<Real>(t, 0, 1);
-    return std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy);
+    return CompareLength(p.X - a.X - t * dx, p.Y - a.Y - t * dy, reach) < 0;
 }
 
 // Whether the segment a-b passes through the area (Liang-Barsky).
@@ -97,9 +113,9 @@ bool SegmentMeetsArea(Pt a, Pt b, const Area& r) {
 // area's corners nearer to the segment (the first found decides).
 bool SegmentNearArea(Pt a, Pt b, const Area& r, Real reach) {
     if (SegmentMeetsArea(a, b, r)) return 0 < reach;
-    if (PointAreaDistance(a, r) < reach || PointAreaDistance(b, r) < reach) return true;
+    if (PointNearArea(a, r, reach) || PointNearArea(b, r, reach)) return true;
     for (const Pt c : {Pt{r.L, r.T}, Pt{r.R, r.T}, Pt{r.L, r.B}, Pt{r.R, r.B}})
-        if (PointSegmentDistance(c, a, b) < reach) return true;
+        if (PointNearSegment(c, a, b, reach)) return true;
     return false;
 }
 
@@ -119,7 +135,7 @@ bool InDisc(const PixelBox& b, const LabelRoom& room) {
     if (room.DiscRadius <= 0) return true;
     const Area a = AreaOf(b);
     for (const Pt c : {Pt{a.L, a.T}, Pt{a.R, a.T}, Pt{a.L, a.B}, Pt{a.R, a.B}})
-        if (std::hypot(c.X - room.DiscX, c.Y - room.DiscY) > room.DiscRadius) return false;
+        if (CompareLength(c.X - room.DiscX, c.Y - room.DiscY, room.DiscRadius) > 0) return false;
     return true;
 }
 
@@ -177,19 +193,22 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
     }
 
     // Each candidate with its turn's cosine and sine, the same for every
-    // month.
+    // month and every placing: worked out once.
     struct Candidate {
         Real Cost, Turn, Gap, Cos, Sin;
     };
-    std::vector<Candidate> order;
-    for (int turn = -MaxTurn; turn <= MaxTurn; turn += TurnStep)
-        for (int gap = GapStep; gap <= MaxGap; gap += GapStep)
-            order.push_back({gap + std::abs(turn) * TurnCost +
-                                 (std::abs(turn) > InnerTurn ? InnerSideCost : 0),
-                             Real(turn), Real(gap), std::cos(turn * DegToRad),
-                             std::sin(turn * DegToRad)});
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.Cost < b.Cost; });
+    static const std::vector<Candidate> order = [] {
+        std::vector<Candidate> candidates;
+        for (int turn = -MaxTurn; turn <= MaxTurn; turn += TurnStep)
+            for (int gap = GapStep; gap <= MaxGap; gap += GapStep)
+                candidates.push_back({gap + std::abs(turn) * TurnCost +
+                                          (std::abs(turn) > InnerTurn ? InnerSideCost : 0),
+                                      Real(turn), Real(gap), std::cos(turn * DegToRad),
+                                      std::sin(turn * DegToRad)});
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.Cost < b.Cost; });
+        return candidates;
+    }();
 
     Pt middle;
     for (const Pt& q : pts) middle = {middle.X + q.X / n, middle.Y + q.Y / n};
@@ -241,8 +260,16 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
             const Pt endAhead{p.X + normal.X * Far, p.Y + normal.Y * Far};
             const Pt endBehind{p.X + opposite.X * Far, p.Y + opposite.Y * Far};
             int ahead = 0, behind = 0;
+            // (A segment whose box lies farther than the reach from the
+            // point is farther from it too.)
+            const int32_t Reach = int32_t(std::ceil(OwnSegmentReach));
+            const SegmentBox reach{curve[s].X - Reach, curve[s].Y - Reach, curve[s].X + Reach,
+                                   curve[s].Y + Reach};
             for (int32_t i = 0; i + 1 < n; ++i) {
-                if (PointSegmentDistance(p, pts[i], pts[i + 1]) < OwnSegmentReach) continue;
+                const SegmentBox& box = segments[i];
+                const bool far =
+                    box.R < reach.L || box.L > reach.R || box.B < reach.T || box.T > reach.B;
+                if (!far && PointNearSegment(p, pts[i], pts[i + 1], OwnSegmentReach)) continue;
                 if (SegmentsCross(p, endAhead, pts[i], pts[i + 1])) ++ahead;
                 if (SegmentsCross(p, endBehind, pts[i], pts[i + 1])) ++behind;
             }
@@ -299,7 +326,7 @@ void PlaceMonthLabels(const std::vector<ScreenPoint>& curve, const int32_t (&ste
                         SegmentNearArea(pts[i], pts[i + 1], a, room.Clearance))
                         return false;
             }
-            return n != 1 || PointAreaDistance(pts[0], a) >= room.Clearance;
+            return n != 1 || !PointNearArea(pts[0], a, room.Clearance);
         };
 
         // The candidate's cell and tests, each found once for both passes.
@@ -349,7 +376,14 @@ bool MonthYearKnown() {
     if (months.YearComputed) return !months.YearFailed;
     months.YearComputed = true;
     // The same numbers as the run's steps, computed ahead; the run goes on
-    // from the state it had.
+    // from the state it had. Where the running start's own year was computed
+    // ahead (the orbit panel's try of a value), the marks take that.
+    if (const YearRow* rows = RowsAhead(ModelOrbit(UsedEccentricity(), UsedObliquity()),
+                                        Year.StartJD, Year.StartSeed)) {
+        std::copy(rows, rows + StepsPerPass, months.Rows);
+        MonthSteps(months.Rows, months.Steps);
+        return true;
+    }
     const YearState year = Year;
     const SunModelState sun = Sun;
     try {

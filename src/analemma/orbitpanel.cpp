@@ -107,7 +107,8 @@ void ApplyOrbitValue(Slider slider, Real value) {
 
 // Whether the model computes the whole pass with the value: the year of a
 // start with the orbit's values as they are and this one changed, computed
-// from those inputs alone (the running program's state is not touched).
+// from those inputs alone (the running program's state is not touched) and
+// kept for that start's parts and months.
 bool ModelTakes(Slider slider, Real value) {
     YearInputs inputs;
     inputs.ChangeOrbit = true;  // as the slider's values are applied
@@ -119,8 +120,7 @@ bool ModelTakes(Slider slider, Real value) {
     inputs.Seed = Year.StartSeed;
     inputs.Latitude = Observer.Latitude;
     try {
-        static YearRow rows[StepsPerPass];
-        ComputeYearRows(inputs, rows);
+        ComputeYearAhead(inputs);
     } catch (const FloatError&) {
         return false;
     }

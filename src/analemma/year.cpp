@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "analemma/sunmodel.h"
 #include "analemma/units.h"
@@ -19,11 +21,68 @@ struct PartsStore {
     YearParts Parts;
 };
 PartsStore Parts;
+
+// The same number, its sign too (0 and -0 are two inputs).
+bool SameBits(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+bool SameBits(std::initializer_list<std::pair<Real, Real>> pairs) {
+    for (const auto& [x, y] : pairs)
+        if (!SameBits(x, y)) return false;
+    return true;
+}
+
+// Every field of two places, to the bit.
+bool SamePlaceBits(const SunPlace& s, const SunPlace& t) {
+    return SameBits({{s.MeanAnomaly, t.MeanAnomaly}, {s.EccentricAnomaly, t.EccentricAnomaly},
+                     {s.SemiLatusRectum, t.SemiLatusRectum}, {s.Longitude, t.Longitude},
+                     {s.RightAscension, t.RightAscension}, {s.Declination, t.Declination},
+                     {s.VLambda, t.VLambda}, {s.VAlpha, t.VAlpha}});
+}
+
+// What the model computes a place of an orbit from: of the elements those
+// it reads (the running model keeps the a (1 - e^2) of the eccentricity
+// used in the elements' SemiLatusRectum, and the orbit's own eccentricity
+// stands for the elements' one), the orbit's three values.
+struct OrbitKey {
+    TOrbitElements Elements;
+    Real Eccentricity = 0, Obliquity = 0, PerihelionShift = 0;
+};
+
+OrbitKey KeyOf(const SunOrbit& orbit) {
+    return OrbitKey{orbit.Elements, orbit.Eccentricity, orbit.Obliquity, orbit.PerihelionShift};
+}
+
+bool SameOrbit(const OrbitKey& a, const OrbitKey& b) {
+    const TOrbitElements &p = a.Elements, &q = b.Elements;
+    return SameBits({{p.Epoch, q.Epoch}, {p.Inclination, q.Inclination},
+                     {p.NodeLongitude, q.NodeLongitude},
+                     {p.PerihelionLongitude, q.PerihelionLongitude},
+                     {p.MeanAnomalyAtEpoch, q.MeanAnomalyAtEpoch}, {p.MeanMotion, q.MeanMotion},
+                     {p.SemiMajorAxis, q.SemiMajorAxis}, {a.Eccentricity, b.Eccentricity},
+                     {a.Obliquity, b.Obliquity}, {a.PerihelionShift, b.PerihelionShift}});
+}
+
+// The year ComputeYearAhead computed last, with what it was computed from.
+struct YearAhead {
+    bool Known = false;
+    OrbitKey Orbit;
+    Real StartJD = 0;
+    SunPlace Seed;
+    YearRow Rows[StepsPerPass];
+    YearParts Parts;
+};
+YearAhead Ahead;
+
+bool AheadOrbit(const SunOrbit& orbit, Real startJD) {
+    return Ahead.Known && SameOrbit(Ahead.Orbit, KeyOf(orbit)) && SameBits(Ahead.StartJD, startJD);
+}
+
 }  // namespace
 
 void ResetYear() {
     Year = YearState{};
     Parts.Ready = false;
+    Ahead.Known = false;
 }
 
 void YearStart() {
@@ -129,7 +188,12 @@ bool SamePlace(const SunPlace& a, const SunPlace& b) {
 
 }  // namespace
 
-void ComputeYearRows(const YearInputs& in, YearRow (&rows)[StepsPerPass]) {
+namespace {
+
+// ComputeYearRows, with the parts it fills the rows' columns from and, for
+// a year ahead, what they are computed from.
+void ComputeRowsAndParts(const YearInputs& in, YearRow (&rows)[StepsPerPass], YearParts& parts,
+                         YearAhead* ahead = nullptr) {
     const TOrbitElements& elements = ProgramOrbitElements();
     const SunOrbit orbit = OrbitOfAnswers(elements, in.ChangeOrbit, in.ObliquityFactor,
                                           in.EccentricityFactor, in.PerihelionShiftDays);
@@ -139,6 +203,11 @@ void ComputeYearRows(const YearInputs& in, YearRow (&rows)[StepsPerPass]) {
     // The set-up (YearStart, YearStartOffset): the Sun at the start, and the
     // pass of the mean offset, each place solved from the one before.
     SunPlace place = ComputeSunPlace(startJD, orbit, in.Seed);
+    if (ahead) {
+        ahead->Orbit = KeyOf(orbit);
+        ahead->StartJD = startJD;
+        ahead->Seed = in.Seed;
+    }
     const Real alpha0 = place.RightAscension;
     Real sum = 0;
     int count = 0;
@@ -175,12 +244,29 @@ void ComputeYearRows(const YearInputs& in, YearRow (&rows)[StepsPerPass]) {
         previousZ = Z;
     }
 
-    YearParts parts;
     ComputeYearParts(orbit, startJD, in.Seed, parts);
     for (int i = 0; i < StepsPerPass; ++i) {
         rows[i].EotEccentricity = parts.Eccentricity.Z[i];
         rows[i].EotObliquity = parts.Obliquity.Z[i];
     }
+}
+
+}  // namespace
+
+void ComputeYearRows(const YearInputs& in, YearRow (&rows)[StepsPerPass]) {
+    YearParts parts;
+    ComputeRowsAndParts(in, rows, parts);
+}
+
+void ComputeYearAhead(const YearInputs& in) {
+    Ahead.Known = false;
+    ComputeRowsAndParts(in, Ahead.Rows, Ahead.Parts, &Ahead);
+    Ahead.Known = true;
+}
+
+const YearRow* RowsAhead(const SunOrbit& orbit, Real startJD, const SunPlace& seed) {
+    if (!AheadOrbit(orbit, startJD)) return nullptr;
+    return SamePlaceBits(seed, Ahead.Seed) ? Ahead.Rows : nullptr;
 }
 
 void ComputeYearCurve(const SunOrbit& orbit, Real startJD, const SunPlace& seed, YearCurve& out) {
@@ -236,8 +322,11 @@ void ComputeYearParts(const SunOrbit& orbit, Real startJD, const SunPlace& seed,
 
 const YearParts& PartsOfYear() {
     if (!Parts.Ready) {
-        ComputeYearParts(ModelOrbit(UsedEccentricity(), UsedObliquity()), Year.StartJD,
-                         Year.StartSeed, Parts.Parts);
+        const SunOrbit orbit = ModelOrbit(UsedEccentricity(), UsedObliquity());
+        if (AheadOrbit(orbit, Year.StartJD) && SamePlaceBits(Year.StartSeed, Ahead.Seed))
+            Parts.Parts = Ahead.Parts;
+        else
+            ComputeYearParts(orbit, Year.StartJD, Year.StartSeed, Parts.Parts);
         Parts.Ready = true;
     }
     return Parts.Parts;

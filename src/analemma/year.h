@@ -140,3 +140,17 @@ const YearParts& PartsOfYear();
 int32_t ComputedStep();
 // The two parts in the columns of rows that ComputeYear filled.
 void AddYearParts(YearRow (&rows)[StepsPerPass]);
+
+// --- A year computed ahead of its start --------------------------------
+
+// The orbit panel tries a value by computing the year of a start with it;
+// the start that follows needs the same numbers again, for the parts and
+// the months. ComputeYearAhead computes them (ComputeYearRows and the parts)
+// and keeps them with what they were computed from: the orbit, the start's
+// Julian day and the seed. They are taken only where these are the same to
+// the bit; any other year is computed anew. Raises
+// FloatError as ComputeYearRows does, and keeps nothing then.
+void ComputeYearAhead(const YearInputs& in);
+// The rows kept for the year of this orbit and start day from this seed,
+// or null.
+const YearRow* RowsAhead(const SunOrbit& orbit, Real startJD, const SunPlace& seed);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -98,6 +100,73 @@ TEST(YearRows, ARestartGoesOnFromTheSeedGiven) {
     in.Seed = seed;
     ComputeYearRows(in, pure);
     ExpectSameRows(run, pure);
+}
+
+TEST(YearRows, AYearComputedAheadIsTakenOnlyByItsOwnStart) {
+    // The year of a start computed ahead (as the orbit panel tries a value),
+    // then starts run: the one with exactly its inputs, and others that
+    // differ in the orbit or only in the seed. Each must get its own rows
+    // and parts, whether they come from the year ahead or are computed.
+    ResetSunModel();
+    ResetYear();
+    SetOrbitElements();
+    const Answers ahead{true, 0.5L, 3, 20};
+    ComputeYearAhead(InputsOf(ahead));
+    const YearRow* kept = RowsAhead(
+        OrbitOfAnswers(ProgramOrbitElements(), true, 0.5L, 3, 20), JulianDay({0, 1, 2002}, 12.0L),
+        SunPlace{});
+    ASSERT_NE(kept, nullptr);
+    // Another orbit, another start day, or a seed that differs in one bit
+    // (a sign too) is another year: the Sun's last bits may differ.
+    const SunOrbit orbit = OrbitOfAnswers(ProgramOrbitElements(), true, 0.5L, 3, 20);
+    EXPECT_EQ(RowsAhead(OrbitOfAnswers(ProgramOrbitElements(), true, 0.5L, 3, 21),
+                        JulianDay({0, 1, 2002}, 12.0L), SunPlace{}),
+              nullptr);
+    EXPECT_EQ(RowsAhead(orbit, JulianDay({1, 1, 2002}, 12.0L), SunPlace{}), nullptr);
+    SunPlace other;
+    other.EccentricAnomaly = std::nextafter(Real(0), Real(1));
+    EXPECT_EQ(RowsAhead(orbit, JulianDay({0, 1, 2002}, 12.0L), other), nullptr);
+    other = SunPlace{};
+    other.Longitude = -Real(0);
+    EXPECT_EQ(RowsAhead(orbit, JulianDay({0, 1, 2002}, 12.0L), other), nullptr);
+
+    struct Start {
+        Answers answers;
+        // The model reset before (the seed of the year ahead); else the Sun
+        // at the start of a start with these answers is the seed, as the
+        // months' marks computed their year, which differs in its last bits.
+        bool freshSeed;
+    };
+    for (const Start& start : {Start{{true, 1, 1, 0}, true}, Start{ahead, true},
+                               Start{{true, 0.5L, 3, -20}, true}, Start{ahead, false}}) {
+        const Answers& a = start.answers;
+        SCOPED_TRACE(std::to_string(double(a.shiftDays)) + (start.freshSeed ? " fresh" : " from the start's Sun"));
+        ResetSunModel();
+        SetOrbitElements();
+        if (!start.freshSeed) {
+            ApplyOrbitAnswers(a.change, a.obliquity, a.eccentricity, a.shiftDays);
+            YearStart();
+        }
+        YearInputs in = InputsOf(a);
+        in.Seed = ModelPlace();
+        ApplyOrbitAnswers(a.change, a.obliquity, a.eccentricity, a.shiftDays);
+        YearRow run[StepsPerPass], pure[StepsPerPass];
+        ComputeYear(run);
+        AddYearParts(run);
+        ComputeYearRows(in, pure);
+        ExpectSameRows(pure, run);
+        // The kept rows, where this start may take them, are its own.
+        const YearRow* rows =
+            RowsAhead(OrbitOfAnswers(ProgramOrbitElements(), a.change, a.obliquity, a.eccentricity,
+                                     a.shiftDays),
+                      JulianDay({0, 1, 2002}, 12.0L), in.Seed);
+        if (rows) {
+            YearRow taken[StepsPerPass];
+            std::copy(rows, rows + StepsPerPass, taken);
+            ExpectSameRows(run, taken);
+        }
+        ComputeYearAhead(InputsOf(ahead));  // again the year ahead for the next
+    }
 }
 
 TEST(YearRows, TheRunningStartIsLeftAsItWas) {
