@@ -327,6 +327,15 @@ async function press(page, key, times = 1) {
   return settle(page);
 }
 
+// The same key for a step at a time, each pressed once the step before is
+// drawn: a key that comes while a slow step is still being drawn makes no
+// step of its own (seen in Firefox on two busy cores).
+async function steps(page, key, times) {
+  let shown = null;
+  for (let i = 0; i < times; ++i) shown = await press(page, key);
+  return shown;
+}
+
 // ---------------------------------------------------------------------------
 // The cases
 
@@ -728,7 +737,7 @@ async function setupCase(page) {
 // ten), and the drawing keys switch their drawings on and off.
 async function keysCase(page) {
   await setUp(page);
-  const tenSteps = await press(page, "Space", 10);
+  const tenSteps = await steps(page, "Space", 10);
   compareScreens(tenSteps, desktopScreen([], 10), "after ten steps");
   // "h" takes the sky away (and makes a step): its square at the lower right
   // is white but for the edge of the sphere's outline, the rest is the
@@ -931,7 +940,7 @@ async function touchCase(page) {
 // desktop's "k" draws them; the touch button "k" takes them away again.
 async function partsCase(page) {
   await setUp(page);
-  const tenSteps = await press(page, "Space", 10);
+  const tenSteps = await steps(page, "Space", 10);
   compareScreens(tenSteps, desktopScreen(["--components"], 10), "after ten steps with the parts");
   assert.throws(() => compareScreens(tenSteps, desktopScreen([], 10), "without the parts"), undefined,
                 "the parts are not drawn");
@@ -1143,7 +1152,7 @@ async function panelCase(page) {
 // the monospaced glyphs' ink staying inside their cells).
 async function panelReplayCase(page) {
   await setUp(page);
-  await press(page, "Space", 8);
+  await steps(page, "Space", 8);
   await press(page, "o");
   await press(page, "ArrowDown");
   const before = await settle(page);
@@ -1160,7 +1169,7 @@ async function panelReplayCase(page) {
     await answer(fresh);
   }
   await settle(fresh);
-  await press(fresh, "Space", 8);
+  await steps(fresh, "Space", 8);
   await press(fresh, "o");
   const started = await press(fresh, "ArrowDown");
   assert.equal(`${started.width}x${started.height}`, `${changed.width}x${changed.height}`);
