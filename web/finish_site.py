@@ -4,17 +4,22 @@
     finish_site.py SITE_DIR LOADTEXTS_JSON ONE_FILE_PAGE
 
 writes into SITE_DIR
-  loadtexts.js           the page's texts before its program runs, from the
-                         program's table (LOADTEXTS_JSON, printed by the
-                         loadtexts program), and the sizes of the files the
-                         loading line counts;
+  index.html             the page (web/page/index.html) with its style sheet
+                         and its own scripts inside: loadtexts.js, the page's
+                         texts before its program runs, from the program's
+                         table (LOADTEXTS_JSON, printed by the loadtexts
+                         program), and the sizes of the files the loading
+                         line counts; the loader load.js; page.js. So the
+                         page asks for no file of its own before it can ask
+                         for the program's, which saves the browser a round
+                         of requests at the start;
   manifest.webmanifest   the installable web app: name, icon, start page;
   sw.js                  the service worker (web/page/sw.js) with the list of
                          every file of the site and the site's version, a
                          digest of all of them: a new site, a new worker;
-and ONE_FILE_PAGE, the one-file page: index.html with its style sheet, its
-scripts, the program, the fonts, the title texts and the icon inside, which
-opens from the file system (file://) and needs no network.
+and ONE_FILE_PAGE, the one-file page: that index.html with the program, the
+fonts, the title texts and the icon inside too, which opens from the file
+system (file://) and needs no network.
 Run again on a site whose files changed, it writes them anew.
 """
 
@@ -30,14 +35,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # What the loading line counts and the one-file page carries inside: the
 # program, the fonts and the title texts (load.js fetches them).
 COUNTED_ENDINGS = (".wasm", ".ttf", ".txt")
-# The page's scripts in index.html, inlined in the one-file page in place;
-# and those load.js brings in on the served page, inlined at the end of the
-# one-file page's body.
-SCRIPTS = ["loadtexts.js", "load.js"]
-LOADED_SCRIPTS = ["page.js", "analemma.js"]
+# The page's own files (web/page/), put inside index.html in place of their
+# tags; loadtexts.js is written here.
+PAGE_DIR = os.path.join(HERE, "page")
+STYLE_SHEET = "page.css"
+PAGE_SCRIPTS = ["loadtexts.js", "load.js", "page.js"]
+# The program's loader script, which load.js brings in on the served page;
+# inside the one-file page, after page.js.
+LOADED_SCRIPTS = ["analemma.js"]
+# Files an older build put into the site, which its page now holds inside.
+HELD_INSIDE = [STYLE_SHEET] + PAGE_SCRIPTS
 # The worker itself, which is not in its own list.
 MADE_HERE = {"sw.js"}
-
 
 def read(path):
     with open(path, "rb") as f:
@@ -57,6 +66,35 @@ def script_text(text):
     return re.sub(r"</(script)", r"<\\/\1", text, flags=re.IGNORECASE)
 
 
+def replace_once(html, old, new):
+    if old not in html:
+        sys.exit("finish_site.py: index.html has no %s" % old.strip())
+    return html.replace(old, new, 1)
+
+
+def page(site, loadtexts, embedded=None):
+    """index.html with its style sheet and scripts inside; with embedded (the
+    counted files as base64) the one-file page: those files, the program's
+    loader script and the icon inside too, and no manifest."""
+    html = read(os.path.join(PAGE_DIR, "index.html")).decode("utf-8")
+    css = read(os.path.join(PAGE_DIR, STYLE_SHEET)).decode("utf-8")
+    html = replace_once(html, '<link rel="stylesheet" href="%s">' % STYLE_SHEET, "<style>\n" + css + "</style>")
+    for name in PAGE_SCRIPTS:
+        text = loadtexts if name == "loadtexts.js" else read(os.path.join(PAGE_DIR, name)).decode("utf-8")
+        inline = "<script>\n" + script_text(text) + "\n</script>"
+        if name == "load.js" and embedded is not None:
+            inline = "<script>\nvar AnalemmaEmbedded = " + json.dumps(embedded) + ";\n</script>\n" + inline
+        html = replace_once(html, '<script src="%s"></script>' % name, inline)
+    if embedded is None:
+        return html
+    icon = base64.b64encode(read(os.path.join(site, "analemma.svg"))).decode("ascii")
+    html = replace_once(html, '<link rel="manifest" href="manifest.webmanifest">\n', "")
+    html = replace_once(html, 'href="analemma.svg"', 'href="data:image/svg+xml;base64,' + icon + '"')
+    loaded = "".join("<script>\n" + script_text(read(os.path.join(site, name)).decode("utf-8"))
+                     + "\n</script>\n" for name in LOADED_SCRIPTS)
+    return replace_once(html, "</body>", loaded + "</body>")
+
+
 def main():
     site, texts_file, one_file = sys.argv[1:4]
     texts = json.loads(read(texts_file).decode("utf-8"))
@@ -67,7 +105,10 @@ def main():
     loadtexts = ("// Written by web/finish_site.py from the program's table of texts.\n"
                  "var AnalemmaLoadTexts = " + json.dumps(texts, ensure_ascii=False) + ";\n"
                  "var AnalemmaSiteSizes = " + json.dumps(sizes) + ";\n")
-    write_if_changed(os.path.join(site, "loadtexts.js"), loadtexts.encode("utf-8"))
+    for name in HELD_INSIDE:
+        if os.path.exists(os.path.join(site, name)):
+            os.remove(os.path.join(site, name))
+    write_if_changed(os.path.join(site, "index.html"), page(site, loadtexts).encode("utf-8"))
 
     manifest = {
         "name": texts[first]["appName"],
@@ -96,36 +137,12 @@ def main():
     worker = ("// Written by web/finish_site.py: the site's version and its files.\n"
               "var SiteVersion = " + json.dumps(digest.hexdigest()[:16]) + ";\n"
               "var SiteFiles = " + json.dumps(["./"] + files) + ";\n\n")
-    worker += read(os.path.join(HERE, "page", "sw.js")).decode("utf-8")
+    worker += read(os.path.join(PAGE_DIR, "sw.js")).decode("utf-8")
     write_if_changed(os.path.join(site, "sw.js"), worker.encode("utf-8"))
 
-    # The one-file page.
-    html = read(os.path.join(site, "index.html")).decode("utf-8")
-    css = read(os.path.join(site, "page.css")).decode("utf-8")
-    icon = base64.b64encode(read(os.path.join(site, "analemma.svg"))).decode("ascii")
-    for old, new in [('<link rel="stylesheet" href="page.css">', "<style>\n" + css + "</style>"),
-                     ('<link rel="manifest" href="manifest.webmanifest">\n', ""),
-                     ('href="analemma.svg"', 'href="data:image/svg+xml;base64,' + icon + '"')]:
-        if old not in html:
-            sys.exit("finish_site.py: index.html has no %s" % old.strip())
-        html = html.replace(old, new)
     embedded = {name: base64.b64encode(read(os.path.join(site, name))).decode("ascii")
                 for name in counted}
-    for name in SCRIPTS:
-        tag = '<script src="%s"></script>' % name
-        if tag not in html:
-            sys.exit("finish_site.py: index.html has no %s" % tag)
-        inline = "<script>\n" + script_text(read(os.path.join(site, name)).decode("utf-8")) + "\n</script>"
-        if name == "load.js":
-            inline = ("<script>\nvar AnalemmaEmbedded = " + json.dumps(embedded) + ";\n</script>\n"
-                      + inline)
-        html = html.replace(tag, inline)
-    if "</body>" not in html:
-        sys.exit("finish_site.py: index.html has no </body>")
-    loaded = "".join("<script>\n" + script_text(read(os.path.join(site, name)).decode("utf-8"))
-                     + "\n</script>\n" for name in LOADED_SCRIPTS)
-    html = html.replace("</body>", loaded + "</body>")
-    write_if_changed(one_file, html.encode("utf-8"))
+    write_if_changed(one_file, page(site, loadtexts, embedded).encode("utf-8"))
 
 
 if __name__ == "__main__":

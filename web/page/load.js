@@ -5,8 +5,10 @@
 // which file failed and what to do, in the browser's language. Its texts
 // come from the program's table by way of loadtexts.js, which the build
 // writes (web/finish_site.py), as the program itself is not there yet.
-// The one-file page (analemma.html) carries the same files inside it
-// (AnalemmaEmbedded) and takes them from there. It brings in page.js and
+// The build puts both inside the served index.html, with the style sheet
+// and page.js: the page starts without waiting for files of its own.
+// The one-file page (analemma.html) carries the other files inside it
+// too (AnalemmaEmbedded) and takes them from there. It brings in
 // analemma.js, and page.js hands the files to the program
 // (AnalemmaLoad.files, AnalemmaLoad.instantiate).
 "use strict";
@@ -214,19 +216,17 @@ var AnalemmaLoad = (function () {
     }).catch(damaged);
   }
 
-  // The page's script and the program's loader script, asked for by this
-  // script, first, rather than by the page beside it: a slow network would
-  // share the loading line's first bytes (this script's own) with theirs,
-  // and the line would come later.
-  var pageScripts = ["page.js", "analemma.js"];
+  // The program's loader script, asked for by this script, first, rather
+  // than by the page beside it: a slow network would share the loading
+  // line's first bytes with its, and the line would come later. (The page's
+  // own script, page.js, is inside the page, as this one is.)
+  var programScript = "analemma.js";
   if (!embedded && /^https?:$/.test(location.protocol)) {
-    pageScripts.forEach(function (name) {
-      var link = document.createElement("link");
-      link.rel = "preload";
-      link.as = "script";
-      link.href = name;
-      document.head.appendChild(link);
-    });
+    var link = document.createElement("link");
+    link.rel = "preload";
+    link.as = "script";
+    link.href = programScript;
+    document.head.appendChild(link);
   }
 
   var programFile = "analemma.wasm";
@@ -278,20 +278,17 @@ var AnalemmaLoad = (function () {
   });
   load.files.catch(function () {});
 
-  // The page's script and the program's loader script: run in their order
-  // once the page is parsed (they find its elements). The one-file page
-  // holds them already.
-  function addPageScripts() {
-    pageScripts.forEach(function (name) {
-      var script = document.createElement("script");
-      script.src = name;
-      script.async = false;
-      document.body.appendChild(script);
-    });
+  // The program's loader script: run once the page is parsed, after the
+  // page's script at its end. The one-file page holds it already.
+  function addProgramScript() {
+    var script = document.createElement("script");
+    script.src = programScript;
+    script.async = false;
+    document.body.appendChild(script);
   }
   if (!embedded) {
-    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", addPageScripts);
-    else addPageScripts();
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", addProgramScript);
+    else addProgramScript();
   }
 
   // Emscripten's instantiateWasm: the program compiled above, with the
