@@ -1771,17 +1771,38 @@ async function idleCase(page) {
 }
 
 // The page's start: from opening the page to its first question, the first
-// time in a fresh browser and over ten reloads, printed, not asserted.
-async function startCase(page) {
-  const times = [];
-  for (let i = 0; i <= 10; ++i) {
-    if (i > 0) await page.reload({ waitUntil: "load" });
-    await firstQuestion(page);
-    times.push(Math.round(await page.evaluate(() => AnalemmaPage.started)));
+// time in a fresh browser and on reloads, printed, not asserted. One first
+// open is one sample of a figure that varies by tens of milliseconds from
+// browser to browser: five fresh browsers (the first the one given), each
+// opening the page and reloading it four times.
+const StartRounds = 5;
+const ReloadsPerRound = 4;
+async function startCase(browser) {
+  const { server, url } = await serveSite(siteDir);
+  const firsts = [], reloads = [];
+  try {
+    for (let round = 0; round < StartRounds; ++round) {
+      const fresh = round === 0 ? browser : await launchBrowser();
+      try {
+        const page = await openPage(fresh, url, { width: Width, height: Height });
+        for (let i = 0; i <= ReloadsPerRound; ++i) {
+          if (i > 0) await page.reload({ waitUntil: "load" });
+          await firstQuestion(page);
+          (i === 0 ? firsts : reloads).push(Math.round(await page.evaluate(() => AnalemmaPage.started)));
+        }
+        assert.deepEqual(page.problems, [], "the page reported errors");
+      } finally {
+        if (fresh !== browser) await closeBrowser(fresh);
+      }
+    }
+  } finally {
+    server.close();
   }
-  const reloads = times.slice(1).sort((a, b) => a - b);
-  console.log(`${browserName()}: page opened to the first question: first ${times[0]} ms, ` +
-              `reloaded median ${reloads[5]} ms (${reloads[0]} to ${reloads[9]} ms)`);
+  const median = (list) => list.slice().sort((a, b) => a - b)[list.length >> 1];
+  const range = (list) => `${Math.min(...list)} to ${Math.max(...list)} ms`;
+  console.log(`${browserName()}: page opened to the first question: first open in a fresh browser median ` +
+              `${median(firsts)} ms (${firsts.join(", ")} ms), reloaded median ${median(reloads)} ms ` +
+              `(${range(reloads)})`);
 }
 
 // ---------------------------------------------------------------------------
@@ -1794,7 +1815,7 @@ const Cases = {
   panel: panelCase, "panel-replay": panelReplayCase,
   focus: focusCase, "browser-keys": browserKeysCase, "picture-numbers": pictureNumbersCase,
   accessibility: accessibilityCase, idle: idleCase, upload: uploadCase,
-  start: startCase, lesson: lessonCase, "lesson-refused": lessonRefusedCase,
+  lesson: lessonCase, "lesson-refused": lessonRefusedCase,
 };
 const PageSizes = {
   speed: { width: 1920, height: 1080 },
@@ -1808,7 +1829,7 @@ const PageSizes = {
 const PageQueries = { english: "?lang=en", parts: "?parts=1", months: "?months=1", lesson: LessonQuery };
 // Cases that serve a site of their own.
 const SiteCases = { "load-failure": loadFailureCase, loading: loadingCase, "one-file": oneFileCase,
-                    offline: offlineCase };
+                    offline: offlineCase, start: startCase };
 
 async function main() {
   if (SiteCases[caseName]) {
