@@ -1779,6 +1779,7 @@ const StartRounds = 5;
 const ReloadsPerRound = 4;
 async function startCase(browser) {
   const { server, url } = await serveSite(siteDir);
+  const load = os.loadavg()[0];
   const firsts = [], reloads = [];
   try {
     for (let round = 0; round < StartRounds; ++round) {
@@ -1802,7 +1803,7 @@ async function startCase(browser) {
   const range = (list) => `${Math.min(...list)} to ${Math.max(...list)} ms`;
   console.log(`${browserName()}: page opened to the first question: first open in a fresh browser median ` +
               `${median(firsts)} ms (${firsts.join(", ")} ms), reloaded median ${median(reloads)} ms ` +
-              `(${range(reloads)})`);
+              `(${range(reloads)}); the machine's load average ${load.toFixed(1)} before, ${os.loadavg()[0].toFixed(1)} after`);
 }
 
 // ---------------------------------------------------------------------------
