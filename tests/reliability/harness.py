@@ -219,9 +219,16 @@ class Program(e2e.Program):
         n = self.questions_taken + 1
         self.wait_for(lambda: len(self.records("question")) >= n, f"question {n}", timeout)
         self.questions_taken = n
-        time.sleep(0.1)
-        self.wait_for(self.question_open, f"question {n} on the screen", timeout)
+        # Keys typed before the dialog has the X server's keyboard focus
+        # would go to the main window, which the dialog blocks.
+        self.wait_for(self.question_has_focus, f"question {n} on the screen with the focus",
+                      timeout)
         return self.records("question")[n - 1]
+
+    def question_has_focus(self):
+        questions = self.windows(self.caption_pattern)
+        focus = self.xdo("getwindowfocus")
+        return bool(questions) and bool(focus) and focus[0] in questions
 
     def question_open(self):
         return bool(self.windows(self.caption_pattern))
@@ -268,8 +275,10 @@ class Program(e2e.Program):
         elif text:
             subprocess.run(["xdotool", "type", "--delay", "0" if fast else "20", "--", text],
                            env=self.x.env, check=True)
-            time.sleep(0.1)
-        self.key("Return", pause=0.1)
+        # The X server hands the keys on in the order they were typed: the
+        # Return comes after the text without a pause. The dialog's record
+        # of the answer is waited for below.
+        self.key("Return", pause=0.0 if question is not None else 0.1)
         if question is not None:
             n = self.questions_taken
             self.wait_for(lambda: len(self.records("answer")) >= n, f"answer {n} taken", 60)
