@@ -219,12 +219,20 @@ class Program:
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.proc.poll() is not None:
-                raise AssertionError(f"program ended while waiting for {what}")
+                raise AssertionError(f"program ended (status {self.proc.returncode}) while waiting "
+                                     f"for {what}{self.last_words()}")
             result = condition()
             if result:
                 return result
             time.sleep(0.02)
         raise AssertionError(f"timed out waiting for {what}")
+
+    def last_words(self):
+        """What the ended program wrote to stderr, for a failure's message."""
+        if self.proc.stderr is None:
+            return ""
+        text = self.proc.stderr.read().decode("utf-8", "replace").strip()
+        return f"; it wrote: {text[-2000:]}" if text else ""
 
     def main_window_name(self):
         ids = self.xdo("search", "--onlyvisible", "--name", "^analemma")

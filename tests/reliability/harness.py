@@ -174,6 +174,10 @@ class Program(e2e.Program):
         self.stderr.flush()
         return open(self.stderr_path, "rb").read().decode("utf-8", "replace")
 
+    def last_words(self):
+        text = self.stderr_text().strip()
+        return f"; it wrote: {text[-2000:]}" if text else ""
+
     def records(self, kind):
         """What the dialogs said so far: [first, second] per showing of that
         kind ("box": title and text, "question": prompt and default)."""
