@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -61,6 +62,39 @@ def run_cases(title, cases):
     finally:
         x.stop()
     finish(title)
+
+
+def run_side_by_side(cases, run, groups=2):
+    """Runs independent cases in groups side by side: each group one case
+    after the other, as run(x, case), in an X server of its own (cases
+    0, groups, 2 * groups... in the first). A case that raises fails, and so
+    do the cases of a group whose X server does not start."""
+    def run_group(group):
+        if not group:
+            return
+        try:
+            x = XServer()
+        except Exception as e:  # noqa: BLE001 - cases that could not run fail
+            check(False, f"{len(group)} case(s): no X server: {type(e).__name__}: {e}")
+            return
+        try:
+            for case in group:
+                try:
+                    run(x, case)
+                except Exception as e:  # noqa: BLE001 - a step that could not be done fails
+                    check(False, f"{case}: {type(e).__name__}: {e}")
+        finally:
+            x.stop()
+
+    beside = [threading.Thread(target=run_group, args=(cases[k::groups],))
+              for k in range(1, groups)]
+    for thread in beside:
+        thread.start()
+    try:
+        run_group(cases[0::groups])
+    finally:
+        for thread in beside:
+            thread.join()
 
 
 def unprivileged():
