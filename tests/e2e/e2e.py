@@ -180,9 +180,29 @@ def read_bmp(path):
 class Program:
     def __init__(self, x, binary, folder):
         self.x = x
-        self.started = time.monotonic()
-        self.proc = subprocess.Popen([binary], cwd=folder, env=x.env,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # Under heavy load (many tests at once on few cores) Xvfb now and
+        # then refuses a connection for a moment: that is the test machine's
+        # X server, not the program, so such a start is tried again.
+        for attempt in range(3):
+            self.early_words = ""
+            self.started = time.monotonic()
+            self.proc = subprocess.Popen([binary], cwd=folder, env=x.env,
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            if attempt == 2 or not self.refused_by_x_server():
+                return
+            print("info  the X server refused the program's connection; started again",
+                  flush=True)
+
+    def refused_by_x_server(self, seconds=1.0):
+        """Whether the program ended at once because no X server answered
+        (false once it has a window, or still runs after the seconds)."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and not self.windows("^analemma"):
+            if self.proc.poll() is not None:
+                self.early_words = self.proc.stderr.read().decode("utf-8", "replace")
+                return "antwortet kein X-Server" in self.early_words
+            time.sleep(0.05)
+        return False
 
     def xdo(self, *args):
         return subprocess.run(["xdotool", *args], capture_output=True, text=True,
@@ -231,7 +251,7 @@ class Program:
         """What the ended program wrote to stderr, for a failure's message."""
         if self.proc.stderr is None:
             return ""
-        text = self.proc.stderr.read().decode("utf-8", "replace").strip()
+        text = (self.early_words + self.proc.stderr.read().decode("utf-8", "replace")).strip()
         return f"; it wrote: {text[-2000:]}" if text else ""
 
     def main_window_name(self):
