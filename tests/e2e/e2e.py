@@ -180,9 +180,29 @@ def read_bmp(path):
 class Program:
     def __init__(self, x, binary, folder):
         self.x = x
-        self.started = time.monotonic()
-        self.proc = subprocess.Popen([binary], cwd=folder, env=x.env,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # Under heavy load (many tests at once on few cores) Xvfb now and
+        # then refuses a connection for a moment: that is the test machine's
+        # X server, not the program, so such a start is tried again.
+        for attempt in range(3):
+            self.early_words = ""
+            self.started = time.monotonic()
+            self.proc = subprocess.Popen([binary], cwd=folder, env=x.env,
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            if attempt == 2 or not self.refused_by_x_server():
+                return
+            print("info  the X server refused the program's connection; started again",
+                  flush=True)
+
+    def refused_by_x_server(self, seconds=1.0):
+        """Whether the program ended at once because no X server answered
+        (false once it has a window, or still runs after the seconds)."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and not self.windows("^analemma"):
+            if self.proc.poll() is not None:
+                self.early_words = self.proc.stderr.read().decode("utf-8", "replace")
+                return "antwortet kein X-Server" in self.early_words
+            time.sleep(0.05)
+        return False
 
     def xdo(self, *args):
         return subprocess.run(["xdotool", *args], capture_output=True, text=True,
@@ -196,28 +216,43 @@ class Program:
             subprocess.run(["xdotool", "key", "--clearmodifiers", k], env=self.x.env, check=True)
             time.sleep(pause)
 
-    def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.x.env, check=True)
-        time.sleep(0.2)
+    def question_has_focus(self):
+        """Whether a question is on the screen with the X server's keyboard
+        focus: keys typed before would go to the main window, which the
+        dialog blocks."""
+        questions = self.windows("^Eingabe$")
+        focus = self.xdo("getwindowfocus")
+        return bool(questions) and bool(focus) and focus[0] in questions
 
     def answer(self, text):
-        """Types an answer into the open question and accepts it."""
-        self.wait_for(lambda: self.windows("^Eingabe$"), "a question")
-        time.sleep(0.2)
+        """Types an answer into the open question and accepts it. The
+        Return follows the text at once (the X server hands keys on in the
+        order they were typed); the pause after it lets the dialog close
+        before the next question is looked for, which shows in the same
+        window."""
+        self.wait_for(self.question_has_focus, "a question with the focus")
         if text:
-            self.type(text)
+            subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.x.env, check=True)
         self.key("Return", pause=0.4)
 
     def wait_for(self, condition, what, timeout=10.0):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.proc.poll() is not None:
-                raise AssertionError(f"program ended while waiting for {what}")
+                raise AssertionError(f"program ended (status {self.proc.returncode}) while waiting "
+                                     f"for {what}{self.last_words()}")
             result = condition()
             if result:
                 return result
             time.sleep(0.02)
         raise AssertionError(f"timed out waiting for {what}")
+
+    def last_words(self):
+        """What the ended program wrote to stderr, for a failure's message."""
+        if self.proc.stderr is None:
+            return ""
+        text = (self.early_words + self.proc.stderr.read().decode("utf-8", "replace")).strip()
+        return f"; it wrote: {text[-2000:]}" if text else ""
 
     def main_window_name(self):
         ids = self.xdo("search", "--onlyvisible", "--name", "^analemma")
@@ -253,6 +288,23 @@ AXIS_Y = 270               # the year diagram's zero line: WY(0) of 50..539
 
 def date_region(shot):
     return shot.region(*DATE_BOX)
+
+
+def eventually(condition, timeout=10.0):
+    """Whether the condition comes to hold within timeout seconds (looked at
+    every 50 ms): for what a key draws, in place of a fixed pause."""
+    end = time.monotonic() + timeout
+    while True:
+        if condition():
+            return True
+        if time.monotonic() >= end:
+            return False
+        time.sleep(0.05)
+
+
+def date_changes(x, before):
+    """Whether the date line comes to differ from before: a step drawn."""
+    return eventually(lambda: date_region(Screen(x)) != before)
 
 
 def date_moves(x, reference):
@@ -311,26 +363,29 @@ def first_run(x, binary, folder, docs):
 
         # Single steps: any key, and the toggles, each make one step.
         before = date_region(Screen(x))
-        prog.key("x", pause=0.6)
+        prog.key("x", pause=0.0)
+        check(date_changes(x, before), "'x' draws one step (the date changes)")
         after = date_region(Screen(x))
-        check(before != after, "'x' draws one step (the date changes)")
         time.sleep(0.6)
         check(date_region(Screen(x)) == after, "no further step without a key")
         for k in ["a", "z", "t", "h", "d", "v"]:
             before = date_region(Screen(x))
-            prog.key(k, pause=0.6)
-            check(date_region(Screen(x)) != before, f"'{k}' switches and steps")
+            prog.key(k, pause=0.0)
+            check(date_changes(x, before), f"'{k}' switches and steps")
         shot = Screen(x)
         check(shot.dark(40, 180, 160, 200) > 20, "'a' showed the analemma diagram's title")
         check(shot.count(LIGHT_GREEN, 900, 900, 1700, HEIGHT) == 0, "'h' switched the sky off")
-        prog.key("h", pause=0.6)
-        check(Screen(x).count(LIGHT_GREEN, 900, 900, 1700, MAXY) > 5000, "'h' switched it on")
+        prog.key("h", pause=0.0)
+        check(eventually(lambda: Screen(x).count(LIGHT_GREEN, 900, 900, 1700, MAXY) > 5000),
+              "'h' switched it on")
 
         # Saving: the picture equals the screen it was taken from.
         shot = Screen(x)
-        prog.key("s", pause=1.0)
+        prog.key("s", pause=0.0)
         path = os.path.join(folder, "analemma01.bmp")
-        if check(os.path.exists(path), "'s' wrote analemma01.bmp in the current folder"):
+        # The picture is written under another name and renamed when whole.
+        if check(eventually(lambda: os.path.exists(path)),
+                 "'s' wrote analemma01.bmp in the current folder"):
             w, h, rows = read_bmp(path)
             check((w, h) == (WIDTH, HEIGHT), f"picture is {w}x{h}")
             differ = sum(1 for py in range(h) for px in range(0, w, 7)
@@ -338,14 +393,11 @@ def first_run(x, binary, folder, docs):
             check(differ == 0, f"picture pixels equal the screenshot ({differ} differ)")
 
         # Continuous running, faster, pause.
-        prog.key("e", pause=0.6)
-        a = date_region(Screen(x))
-        time.sleep(1.2)
-        b = date_region(Screen(x))
-        check(a != b, "'e' runs the year on by itself")
+        prog.key("e", pause=0.1)
+        check(date_changes(x, date_region(Screen(x))), "'e' runs the year on by itself")
         check(Screen(x).count(LIGHT_RED, 0, MAXY - 5 - 3 * 15, 300, MAXY - 5 - 15) > 20,
               "the speed hint shows while running")
-        prog.key(*["Right"] * 8, pause=0.3)
+        prog.key(*["Right"] * 8, pause=0.05)
         check(date_moves(x, date_region(Screen(x))), "Right arrows: steps come quickly")
         prog.key("p", pause=0.8)
         a = Screen(x)
@@ -366,7 +418,7 @@ def first_run(x, binary, folder, docs):
 
         # Restart with a changed orbit, factors typed with a decimal comma.
         check(factor_line_dark(Screen(x), 1) == 0, "no factor line with the orbit kept")
-        prog.key("Escape", pause=0.5)
+        prog.key("Escape", pause=0.1)
         prog.answer("j")
         prog.answer("1,5")
         prog.answer("2")
@@ -380,7 +432,7 @@ def first_run(x, binary, folder, docs):
         check(factor_line_dark(shot, 3) == 0, "no shift line for a shift of 0")
 
         # An eccentricity factor of 60: an error, then the questions again.
-        prog.key("Escape", pause=0.5)
+        prog.key("Escape", pause=0.1)
         prog.answer("j")
         prog.answer("")
         prog.answer("60")
@@ -414,8 +466,8 @@ def second_run(x, binary, folder):
         prog.answer("")
         prog.wait_for(lambda: not prog.windows("^Eingabe$"), "the questions to close")
         time.sleep(0.5)
-        prog.key("s", pause=1.0)
-        check(os.path.exists(os.path.join(folder, "analemma02.bmp")),
+        prog.key("s", pause=0.0)
+        check(eventually(lambda: os.path.exists(os.path.join(folder, "analemma02.bmp"))),
               "with analemma01.bmp present, 's' writes analemma02.bmp")
         check(open(old, "rb").read() == b"an earlier lesson's picture",
               "the older picture is unchanged")

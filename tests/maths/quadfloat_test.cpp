@@ -166,8 +166,10 @@ TEST(QuadFloat, ComparisonsAndConversionsEqualTheLibrarys) {
     QuadCases cases(3);
     uint64_t state = 11;
     int failures = 0;
-    auto check = [&](bool ok, const std::string& what) {
-        if (!ok && failures++ < 10) ADD_FAILURE() << what;
+    // The message is only put together for a failure: a million pairs'
+    // strings were most of the test's time, under the sanitizers 15 s.
+    auto check = [&](bool ok, const auto& what) {
+        if (!ok && failures++ < 10) ADD_FAILURE() << what();
     };
     for (int i = 0; i < 1000000 && failures < 10; ++i) {
         Quad::Bits a, b;
@@ -178,10 +180,12 @@ TEST(QuadFloat, ComparisonsAndConversionsEqualTheLibrarys) {
         if (i % 8 == 4) a = Quad::Bits{0, 0};
         const __float128 x = ToFloat(a), y = ToFloat(b);
         const int le = Quad::CompareLe(a, b), ge = Quad::CompareGe(a, b);
-        const std::string pair = Hex(a) + ", " + Hex(b);
-        check((le <= 0) == (x <= y) && (le < 0) == (x < y) && (le == 0) == (x == y), "CompareLe(" + pair + ")");
-        check((ge >= 0) == (x >= y) && (ge > 0) == (x > y) && (ge == 0) == (x == y), "CompareGe(" + pair + ")");
-        check(Quad::Unordered(a, b) == (x != x || y != y), "Unordered(" + pair + ")");
+        const auto pair = [&] { return Hex(a) + ", " + Hex(b); };
+        check((le <= 0) == (x <= y) && (le < 0) == (x < y) && (le == 0) == (x == y),
+              [&] { return "CompareLe(" + pair() + ")"; });
+        check((ge >= 0) == (x >= y) && (ge > 0) == (x > y) && (ge == 0) == (x == y),
+              [&] { return "CompareGe(" + pair() + ")"; });
+        check(Quad::Unordered(a, b) == (x != x || y != y), [&] { return "Unordered(" + pair() + ")"; });
         // To whole numbers: the fraction cut off; from 2^bits on (and for
         // NaN) the limits by the sign; between 2^(bits-1) and 2^bits the
         // lower bits of the whole part, as compiler-rt leaves them.
@@ -197,18 +201,22 @@ TEST(QuadFloat, ComparisonsAndConversionsEqualTheLibrarys) {
                 want = int32_t(want);
                 got = int32_t(got);
             }
-            check(got == want, "ToInt(" + Hex(a) + ", " + std::to_string(bits) + ") = " + std::to_string(got) +
-                                   ", the library gives " + std::to_string(want));
+            check(got == want, [&] {
+                return "ToInt(" + Hex(a) + ", " + std::to_string(bits) + ") = " + std::to_string(got) +
+                       ", the library gives " + std::to_string(want);
+            });
         }
         // From whole numbers, of every length.
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         const int64_t n = int64_t(state) >> (state % 64);
         const Quad::Bits converted = Quad::FromInt64(n), expected = ToBits(__float128(n));
-        check(converted.Hi == expected.Hi && converted.Lo == expected.Lo, "FromInt64(" + std::to_string(n) + ")");
+        check(converted.Hi == expected.Hi && converted.Lo == expected.Lo,
+              [&] { return "FromInt64(" + std::to_string(n) + ")"; });
     }
     for (const int64_t n : {INT64_MIN, INT64_MAX, int64_t(0), int64_t(-1), int64_t(1)}) {
         const Quad::Bits converted = Quad::FromInt64(n), expected = ToBits(__float128(n));
-        check(converted.Hi == expected.Hi && converted.Lo == expected.Lo, "FromInt64(" + std::to_string(n) + ")");
+        check(converted.Hi == expected.Hi && converted.Lo == expected.Lo,
+              [&] { return "FromInt64(" + std::to_string(n) + ")"; });
     }
 }
 

@@ -15,6 +15,7 @@ import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 
 import harness as h
@@ -239,18 +240,24 @@ CASES = [
 ]
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    spy = os.path.abspath(sys.argv[2])
-    only = sys.argv[3:]
-    x = h.XServer()
+def run_cases(binary, spy, cases):
+    """The cases one after the other in an X server of their own."""
+    if not cases:
+        return
     try:
-        for name, run in CASES:
-            if only and name not in only:
-                continue
+        x = h.XServer()
+    except Exception as e:  # noqa: BLE001 - cases that could not run fail
+        check(False, f"{', '.join(name for name, _ in cases)}: {type(e).__name__}: {e}")
+        return
+    try:
+        for name, run in cases:
             print(f"--- {name}", flush=True)
-            c = Case(x, binary, spy, name)
             t0 = time.monotonic()
+            try:
+                c = Case(x, binary, spy, name)
+            except Exception as e:  # noqa: BLE001 - a program that could not start fails the case
+                check(False, f"{name}: {type(e).__name__}: {e}")
+                continue
             try:
                 run(c)
             except Exception as e:  # a step that could not be done fails the case
@@ -260,6 +267,23 @@ def main():
             info(f"{name}: {time.monotonic() - t0:.1f} s")
     finally:
         x.stop()
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    spy = os.path.abspath(sys.argv[2])
+    only = sys.argv[3:]
+    chosen = [(name, run) for name, run in CASES if not only or name in only]
+    # The longest answers take half the suite's time typing: they run beside
+    # the other cases, each group in an X server and a program of its own.
+    typing = [case for case in chosen if case[1] is long_answers]
+    others = [case for case in chosen if case[1] is not long_answers]
+    beside = threading.Thread(target=run_cases, args=(binary, spy, typing))
+    beside.start()
+    try:
+        run_cases(binary, spy, others)
+    finally:
+        beside.join()
     h.finish("answers")
 
 

@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -61,6 +62,39 @@ def run_cases(title, cases):
     finally:
         x.stop()
     finish(title)
+
+
+def run_side_by_side(cases, run, groups=2):
+    """Runs independent cases in groups side by side: each group one case
+    after the other, as run(x, case), in an X server of its own (cases
+    0, groups, 2 * groups... in the first). A case that raises fails, and so
+    do the cases of a group whose X server does not start."""
+    def run_group(group):
+        if not group:
+            return
+        try:
+            x = XServer()
+        except Exception as e:  # noqa: BLE001 - cases that could not run fail
+            check(False, f"{len(group)} case(s): no X server: {type(e).__name__}: {e}")
+            return
+        try:
+            for case in group:
+                try:
+                    run(x, case)
+                except Exception as e:  # noqa: BLE001 - a step that could not be done fails
+                    check(False, f"{case}: {type(e).__name__}: {e}")
+        finally:
+            x.stop()
+
+    beside = [threading.Thread(target=run_group, args=(cases[k::groups],))
+              for k in range(1, groups)]
+    for thread in beside:
+        thread.start()
+    try:
+        run_group(cases[0::groups])
+    finally:
+        for thread in beside:
+            thread.join()
 
 
 def unprivileged():
@@ -174,6 +208,10 @@ class Program(e2e.Program):
         self.stderr.flush()
         return open(self.stderr_path, "rb").read().decode("utf-8", "replace")
 
+    def last_words(self):
+        text = self.stderr_text().strip()
+        return f"; it wrote: {text[-2000:]}" if text else ""
+
     def records(self, kind):
         """What the dialogs said so far: [first, second] per showing of that
         kind ("box": title and text, "question": prompt and default)."""
@@ -219,9 +257,16 @@ class Program(e2e.Program):
         n = self.questions_taken + 1
         self.wait_for(lambda: len(self.records("question")) >= n, f"question {n}", timeout)
         self.questions_taken = n
-        time.sleep(0.1)
-        self.wait_for(self.question_open, f"question {n} on the screen", timeout)
+        # Keys typed before the dialog has the X server's keyboard focus
+        # would go to the main window, which the dialog blocks.
+        self.wait_for(self.question_has_focus, f"question {n} on the screen with the focus",
+                      timeout)
         return self.records("question")[n - 1]
+
+    def question_has_focus(self):
+        questions = self.windows(self.caption_pattern)
+        focus = self.xdo("getwindowfocus")
+        return bool(questions) and bool(focus) and focus[0] in questions
 
     def question_open(self):
         return bool(self.windows(self.caption_pattern))
@@ -268,8 +313,10 @@ class Program(e2e.Program):
         elif text:
             subprocess.run(["xdotool", "type", "--delay", "0" if fast else "20", "--", text],
                            env=self.x.env, check=True)
-            time.sleep(0.1)
-        self.key("Return", pause=0.1)
+        # The X server hands the keys on in the order they were typed: the
+        # Return comes after the text without a pause. The dialog's record
+        # of the answer is waited for below.
+        self.key("Return", pause=0.0 if question is not None else 0.1)
         if question is not None:
             n = self.questions_taken
             self.wait_for(lambda: len(self.records("answer")) >= n, f"answer {n} taken", 60)

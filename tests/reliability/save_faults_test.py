@@ -300,15 +300,15 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     spy = os.path.abspath(sys.argv[2])
     only = sys.argv[3:]
-    x = h.XServer()
-    try:
-        for name, case in CASES.items():
-            if only and name not in only:
-                continue
-            print(f"--- {name}", flush=True)
-            case(x, binary, spy)
-    finally:
-        x.stop()
+
+    def run(x, name):
+        print(f"--- {name}", flush=True)
+        t0 = time.monotonic()
+        CASES[name](x, binary, spy)
+        info(f"{name}: {time.monotonic() - t0:.1f} s")
+
+    # Each case has its folder and program: two at a time.
+    h.run_side_by_side([name for name in CASES if not only or name in only], run)
     h.finish("saving faults")
 
 

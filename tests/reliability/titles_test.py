@@ -121,15 +121,14 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     spy = os.path.abspath(sys.argv[2])
     only = sys.argv[3:]
-    x = h.XServer()
-    try:
-        for name, (content, unreadable, shows, beside) in case_files().items():
-            if only and name not in only:
-                continue
-            print(f"--- {name}", flush=True)
-            run_case(x, binary, spy, name, content, unreadable, shows, beside)
-    finally:
-        x.stop()
+    cases = case_files()
+
+    def run(x, name):
+        print(f"--- {name}", flush=True)
+        run_case(x, binary, spy, name, *cases[name])
+
+    # Each case has its folders and program: two at a time.
+    h.run_side_by_side([name for name in cases if not only or name in only], run)
     h.finish("title files")
 
 

@@ -398,6 +398,13 @@ TEST_F(RunTest, YesOrNoIsTheFirstLetterOfTheAnswer) {
         {"j", true},    {"nein", false},  {"no", false},   {" N ", false},  {"x", false},
         {"ok", false},  {"jein", true},   {"n j", false},  {"   ", false},
     };
+    // A restart puts the step delay back to its start value (256 ms) before
+    // the step it makes at once; the answers are what counts here, so the
+    // restarts' steps do not wait.
+    Win.StartHook = [] {
+        StartProcedure();
+        Prog.StepDelay = -1;
+    };
     for (const auto& c : cases) {
         for (int question = 0; question < 2; ++question) {
             Queue(std::string(1, char(27)));

@@ -123,18 +123,44 @@ async function csvCase(page) {
 
 const Width = 1024, Height = 768;  // the page's window in these tests
 
-// The canvas's pixels as RGB bytes.
+// The canvas's pixels as RGB bytes. The page sends them as runs of equal
+// pixels (RGBA and a count, 32 bits each): most of a screen is runs, and a
+// canvas sent pixel by pixel took up to a second to come across.
 async function canvasPixels(page) {
   const [width, height, base64] = await page.evaluate(() => {
     const canvas = document.getElementById("screen");
     const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = "";
-    for (let i = 0; i < data.length; i += 4) {
-      text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    const pixels = new Uint32Array(data.buffer, data.byteOffset, data.length / 4);
+    const runs = new Uint32Array(2 * pixels.length);
+    let n = 0;
+    for (let i = 0; i < pixels.length;) {
+      let j = i + 1;
+      while (j < pixels.length && pixels[j] === pixels[i]) ++j;
+      runs[n++] = pixels[i];
+      runs[n++] = j - i;
+      i = j;
     }
+    const bytes = new Uint8Array(runs.buffer, 0, 4 * n);
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return [canvas.width, canvas.height, btoa(text)];
   });
-  return { width, height, rgb: Buffer.from(base64, "base64") };
+  // The page's 32-bit words in its byte order, little-endian on every
+  // machine the tests run on: a pixel's bytes are R, G, B, A.
+  const runs = Buffer.from(base64, "base64");
+  const rgb = Buffer.alloc(3 * width * height);
+  let at = 0;
+  for (let k = 0; k < runs.length; k += 8) {
+    const end = at + 3 * runs.readUInt32LE(k + 4);
+    assert.ok(end <= rgb.length, "the canvas's runs are longer than its pixels");
+    for (; at < end; at += 3) {
+      rgb[at] = runs[k];
+      rgb[at + 1] = runs[k + 1];
+      rgb[at + 2] = runs[k + 2];
+    }
+  }
+  assert.equal(at, rgb.length, "the canvas's runs cover its pixels");
+  return { width, height, rgb };
 }
 
 // A picture file's pixels as RGB bytes, through ImageMagick.
