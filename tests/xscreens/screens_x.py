@@ -150,8 +150,8 @@ class Probe:
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.proc.poll() is not None:
-                raise AssertionError(f"the probe ended while waiting for {what}:\n" +
-                                     open(self.out.name).read())
+                raise AssertionError(f"the probe ended (status {self.proc.returncode}) while "
+                                     f"waiting for {what}:\n" + open(self.out.name).read())
             result = condition()
             if result:
                 return result
