@@ -137,9 +137,31 @@ class Probe:
         here = os.path.dirname(os.path.abspath(__file__))
         shutil.copy(os.path.join(here, "..", "..", "data", "analemma.txt"),
                     os.path.join(self.folder, "screens_probe.txt"))
+        self.binary, self.env, self.retries = binary, env, 0
         self.out = open(os.path.join(self.folder, "out"), "w+")
-        self.proc = subprocess.Popen([binary], cwd=self.folder, env=env, stdout=self.out,
+        self.launch()
+
+    def launch(self):
+        self.out.seek(0)
+        self.out.truncate()
+        self.proc = subprocess.Popen([self.binary], cwd=self.folder, env=self.env, stdout=self.out,
                                      stderr=subprocess.STDOUT)
+
+    def refused(self):
+        """Whether the probe ended at its start, silently with status 1: Qt
+        could not open the display (a fresh Xvfb on a busy machine now and
+        then refuses its first connections). Such a start is tried again,
+        twice at the most, as the other X tests' harnesses do."""
+        if self.proc.returncode != 1 or self.retries >= 2:
+            return False
+        self.out.flush()
+        if open(self.out.name).read().strip():
+            return False
+        self.retries += 1
+        print(f"info  the probe could not open the display; started again ({self.retries})")
+        time.sleep(0.2)
+        self.launch()
+        return True
 
     def lines(self, kind):
         self.out.flush()
@@ -150,6 +172,8 @@ class Probe:
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.proc.poll() is not None:
+                if self.refused():
+                    continue
                 raise AssertionError(f"the probe ended (status {self.proc.returncode}) while "
                                      f"waiting for {what}:\n" + open(self.out.name).read())
             result = condition()
