@@ -342,6 +342,18 @@ def compare_screens(win, lin, what, exclude=None):
     print(f"{what}: the desktop's picture within the tolerance ({far} pixels far off)")
 
 
+def settled_shot(server, path, expected, seconds=10.0):
+    """The screen once it shows the expected picture within the tolerance,
+    or, after that many seconds, as it is: a window that has just grown
+    (under Wine on a busy machine) may still be drawing its new part."""
+    end = time.time() + seconds
+    while True:
+        shown = pixels(server.shot(path))
+        if not pictures.differences(shown, expected)[0] or time.time() >= end:
+            return shown
+        time.sleep(0.25)
+
+
 def render(o, args, folder, size=(WIDTH, HEIGHT)):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
                QT_QPA_FONTDIR="/usr/share/fonts/truetype/liberation",
@@ -993,7 +1005,7 @@ def case_locale(o):
                 expected = os.path.join(folder, "setup-desktop.png")
                 render(o, ["--language", language, "--inside", "--setup", expected, "--steps", "0",
                            "--out", expected + ".after.png"], folder)
-                shown = pixels(server.shot(os.path.join(folder, "setup.png")))
+                shown = settled_shot(server, os.path.join(folder, "setup.png"), pixels(expected))
                 compare_screens(shown, pixels(expected), f"set-up screen ({language}) under ja_JP.UTF-8")
                 # The comparison tells the languages apart.
                 other = "en" if language == "de" else "de"
