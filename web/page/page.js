@@ -931,8 +931,12 @@ var AnalemmaPage = (function () {
       // not kept: the next visit starts at 01 again
     }
   };
+  // Read as the page opens, while the program's files are still on their
+  // way: a page's first use of its storage opens it (some milliseconds in
+  // Firefox), which would otherwise hold up the program's start.
+  var lastPictureAtStart = page.lastPictureNumber();
   page.takePictureNames = function (writeFile) {
-    for (var n = 1, last = page.lastPictureNumber(); n <= last; ++n)
+    for (var n = 1; n <= lastPictureAtStart; ++n)
       writeFile("/analemma" + (n < 10 ? "0" : "") + n + ".bmp");
   };
 
