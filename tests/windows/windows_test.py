@@ -256,6 +256,23 @@ def compare_tables(win, lin, separator, decimal_comma, what, day_column):
     return values, identical, floored, worst
 
 
+# A line Wine writes of its own when one of its processes faults ("wine:
+# Unhandled page fault on read access to ... starting debugger..."): seen
+# once in a fresh prefix on two busy cores, the program's run itself ending
+# with status 0 and its whole table.
+WINE_FAULT = re.compile(rb"^wine: Unhandled [^\n]*\n?", re.M)
+
+
+def wine_table(o, args):
+    """The Windows program's run: once again (once) if it ended with status 0
+    and Wine wrote nothing but a fault line of its own."""
+    w = wine(o, args)
+    if w.returncode == 0 and w.stderr and not WINE_FAULT.sub(b"", w.stderr):
+        print(f"{' '.join(args)}: Wine said {w.stderr.decode(errors='replace').strip()!r}; run again")
+        w = wine(o, args)
+    return w
+
+
 def case_table(o):
     total = same = near_zero = 0
     header = desktop(o, ["--table"]).stdout.decode().split("\n")[0].split(",")
@@ -263,7 +280,7 @@ def case_table(o):
     for orbit in ORBITS:
         for form, language, separator in FORMS:
             args = [f"--language={language}", form] + orbit
-            w, l = wine(o, args), desktop(o, args)
+            w, l = wine_table(o, args), desktop(o, args)
             what = " ".join(args)
             if w.returncode != 0 or l.returncode != 0:
                 fail(f"{what}: status {w.returncode}, the desktop {l.returncode}: "
