@@ -1800,7 +1800,11 @@ async function idleCase(page) {
 // time in a fresh browser and on reloads, printed, not asserted. One first
 // open is one sample of a figure that varies by tens of milliseconds from
 // browser to browser: five fresh browsers (the first the one given), each
-// opening the page and reloading it four times.
+// opening the page and reloading it four times. In Firefox the figures hold
+// the driver's own recording of the page's requests (puppeteer's session
+// follows the whole network: Firefox's parent process collects each
+// request's headers and cookies and a copy of its body), some 30-50 ms of a
+// first open on this machine.
 const StartRounds = 5;
 const ReloadsPerRound = 4;
 async function startCase(browser) {
