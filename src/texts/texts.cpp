@@ -10,27 +10,28 @@ void ResetTexts() { Texts = TextsState{}; }
 
 namespace {
 
-using Column = std::array<std::string, TextCount>;
-
-// Each language's texts in Windows-1252, converted from the table once.
-const std::array<Column, LanguageCount>& Columns() {
-    static const std::array<Column, LanguageCount> columns = [] {
-        std::array<Column, LanguageCount> c;
-        for (const TextEntry& entry : TextTable) {
-            const int key = int(entry.Key);
-            if (key < 0 || key >= TextCount) continue;
-            for (int l = 0; l < LanguageCount; ++l)
-                if (entry.Texts[l]) c[l][key] = Win1252(entry.Texts[l]);
-        }
-        return c;
-    }();
-    return columns;
-}
+// A language's texts in Windows-1252, each converted from the table the first
+// time it is asked for: a start needs a few dozen of the table's texts, and
+// the page's program (its exceptions through JavaScript) took some
+// milliseconds for the whole table at once.
+struct Column {
+    std::array<std::string, TextCount> Texts;
+    std::array<bool, TextCount> Converted{};
+};
 
 }  // namespace
 
 const std::string& TextIn(Language language, TextKey key) {
-    return Columns()[int(language)][int(key)];
+    static std::array<Column, LanguageCount> columns;
+    const int l = int(language), k = int(key);
+    Column& column = columns[l];
+    if (!column.Converted[k]) {
+        // The table's rows are in the order of the keys.
+        const char* text = TextTable[k].Texts[l];
+        if (text) column.Texts[k] = Win1252(text);
+        column.Converted[k] = true;
+    }
+    return column.Texts[k];
 }
 
 const std::string& Text(TextKey key) { return TextIn(Texts.Current, key); }
