@@ -178,6 +178,9 @@ def read_bmp(path):
 
 
 class Program:
+    # The questions' window title.
+    caption_pattern = "^Eingabe$"
+
     def __init__(self, x, binary, folder):
         self.x = x
         # Under heavy load (many tests at once on few cores) Xvfb now and
@@ -220,7 +223,7 @@ class Program:
         """Whether a question is on the screen with the X server's keyboard
         focus: keys typed before would go to the main window, which the
         dialog blocks."""
-        questions = self.windows("^Eingabe$")
+        questions = self.windows(self.caption_pattern)
         focus = self.xdo("getwindowfocus")
         return bool(questions) and bool(focus) and focus[0] in questions
 

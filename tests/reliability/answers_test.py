@@ -15,7 +15,6 @@ import os
 import shutil
 import sys
 import tempfile
-import threading
 import time
 
 import harness as h
@@ -240,33 +239,23 @@ CASES = [
 ]
 
 
-def run_cases(binary, spy, cases):
-    """The cases one after the other in an X server of their own."""
-    if not cases:
+def run_case(x, binary, spy, case):
+    """One case with a program of its own on the X server x."""
+    name, run = case
+    print(f"--- {name}", flush=True)
+    t0 = time.monotonic()
+    try:
+        c = Case(x, binary, spy, name)
+    except Exception as e:  # noqa: BLE001 - a program that could not start fails the case
+        check(False, f"{name}: {type(e).__name__}: {e}")
         return
     try:
-        x = h.XServer()
-    except Exception as e:  # noqa: BLE001 - cases that could not run fail
-        check(False, f"{', '.join(name for name, _ in cases)}: {type(e).__name__}: {e}")
-        return
-    try:
-        for name, run in cases:
-            print(f"--- {name}", flush=True)
-            t0 = time.monotonic()
-            try:
-                c = Case(x, binary, spy, name)
-            except Exception as e:  # noqa: BLE001 - a program that could not start fails the case
-                check(False, f"{name}: {type(e).__name__}: {e}")
-                continue
-            try:
-                run(c)
-            except Exception as e:  # a step that could not be done fails the case
-                check(False, f"{name}: {type(e).__name__}: {e}")
-            finally:
-                c.finish()
-            info(f"{name}: {time.monotonic() - t0:.1f} s")
+        run(c)
+    except Exception as e:  # a step that could not be done fails the case
+        check(False, f"{name}: {type(e).__name__}: {e}")
     finally:
-        x.stop()
+        c.finish()
+    info(f"{name}: {time.monotonic() - t0:.1f} s")
 
 
 def main():
@@ -278,12 +267,7 @@ def main():
     # the other cases, each group in an X server and a program of its own.
     typing = [case for case in chosen if case[1] is long_answers]
     others = [case for case in chosen if case[1] is not long_answers]
-    beside = threading.Thread(target=run_cases, args=(binary, spy, typing))
-    beside.start()
-    try:
-        run_cases(binary, spy, others)
-    finally:
-        beside.join()
+    h.run_groups([others, typing], lambda x, case: run_case(x, binary, spy, case))
     h.finish("answers")
 
 

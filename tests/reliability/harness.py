@@ -64,11 +64,11 @@ def run_cases(title, cases):
     finish(title)
 
 
-def run_side_by_side(cases, run, groups=2):
-    """Runs independent cases in groups side by side: each group one case
-    after the other, as run(x, case), in an X server of its own (cases
-    0, groups, 2 * groups... in the first). A case that raises fails, and so
-    do the cases of a group whose X server does not start."""
+def run_groups(groups, run):
+    """Runs groups of independent cases side by side: each group one case
+    after the other, as run(x, case), in an X server of its own. A case that
+    raises fails, and so do the cases of a group whose X server does not
+    start."""
     def run_group(group):
         if not group:
             return
@@ -86,15 +86,21 @@ def run_side_by_side(cases, run, groups=2):
         finally:
             x.stop()
 
-    beside = [threading.Thread(target=run_group, args=(cases[k::groups],))
-              for k in range(1, groups)]
+    beside = [threading.Thread(target=run_group, args=(group,)) for group in groups[1:]]
     for thread in beside:
         thread.start()
     try:
-        run_group(cases[0::groups])
+        if groups:
+            run_group(groups[0])
     finally:
         for thread in beside:
             thread.join()
+
+
+def run_side_by_side(cases, run, groups=2):
+    """Runs independent cases in that many groups side by side (cases 0,
+    groups, 2 * groups... in the first), as run_groups does."""
+    run_groups([cases[k::groups] for k in range(groups)], run)
 
 
 def unprivileged():
@@ -262,11 +268,6 @@ class Program(e2e.Program):
         self.wait_for(self.question_has_focus, f"question {n} on the screen with the focus",
                       timeout)
         return self.records("question")[n - 1]
-
-    def question_has_focus(self):
-        questions = self.windows(self.caption_pattern)
-        focus = self.xdo("getwindowfocus")
-        return bool(questions) and bool(focus) and focus[0] in questions
 
     def question_open(self):
         return bool(self.windows(self.caption_pattern))
