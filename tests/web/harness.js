@@ -38,7 +38,7 @@ const MimeTypes = {
 
 // A static server of the site folder on 127.0.0.1 at the port given, or one
 // the system chooses. Resolves to { server, url }.
-function serveSite(siteDir, port = 0) {
+function serveSite(siteDir, port = 0, host = "127.0.0.1") {
   const root = path.resolve(siteDir);
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, "http://x").pathname);
@@ -62,8 +62,8 @@ function serveSite(siteDir, port = 0) {
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(port, "127.0.0.1", () => {
-      resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
+    server.listen(port, host, () => {
+      resolve({ server, url: `http://${host}:${server.address().port}/` });
     });
   });
 }

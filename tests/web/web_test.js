@@ -1805,12 +1805,29 @@ async function idleCase(page) {
 // follows the whole network: Firefox's parent process collects each
 // request's headers and cookies and a copy of its body), some 30-50 ms of a
 // first open on this machine.
+//
+// Then the page's first visit in a browser that has already shown a page of
+// another site (a start page on 127.0.0.2, a site and so a process of its
+// own), five fresh browsers again: a browser's first navigation after its
+// start keeps its own main process busy (Firefox: its window's reactions to
+// the new address, some 50-80 ms), and every request of the page waits for
+// that process.
 const StartRounds = 5;
 const ReloadsPerRound = 4;
+const OtherSiteSettle = 1000;  // ms the browser is left on the other site
 async function startCase(browser) {
   const { server, url } = await serveSite(siteDir);
+  const otherDir = tempDir("analemma-other-site-");
+  // A page with an icon of its own: no request for a missing /favicon.ico.
+  fs.writeFileSync(path.join(otherDir, "index.html"),
+                   '<!DOCTYPE html><title>Start</title><link rel="icon" href="data:,"><p>Start</p>\n');
+  const other = await serveSite(otherDir, 0, "127.0.0.2");
   const load = os.loadavg()[0];
-  const firsts = [], reloads = [];
+  const firsts = [], reloads = [], afterOther = [];
+  const started = async (page) => {
+    await firstQuestion(page);
+    return Math.round(await page.evaluate(() => AnalemmaPage.started));
+  };
   try {
     for (let round = 0; round < StartRounds; ++round) {
       const fresh = round === 0 ? browser : await launchBrowser();
@@ -1818,22 +1835,37 @@ async function startCase(browser) {
         const page = await openPage(fresh, url, { width: Width, height: Height });
         for (let i = 0; i <= ReloadsPerRound; ++i) {
           if (i > 0) await page.reload({ waitUntil: "load" });
-          await firstQuestion(page);
-          (i === 0 ? firsts : reloads).push(Math.round(await page.evaluate(() => AnalemmaPage.started)));
+          (i === 0 ? firsts : reloads).push(await started(page));
         }
         assert.deepEqual(page.problems, [], "the page reported errors");
       } finally {
         if (fresh !== browser) await closeBrowser(fresh);
       }
     }
+    for (let round = 0; round < StartRounds; ++round) {
+      const fresh = await launchBrowser();
+      try {
+        const page = await openPage(fresh, other.url, { width: Width, height: Height });
+        await sleep(OtherSiteSettle);
+        await page.goto(url, { waitUntil: "load" });
+        afterOther.push(await started(page));
+        assert.deepEqual(page.problems, [], "the page reported errors");
+      } finally {
+        await closeBrowser(fresh);
+      }
+    }
   } finally {
     server.close();
+    other.server.close();
+    fs.rmSync(otherDir, { recursive: true, force: true });
   }
   const median = (list) => list.slice().sort((a, b) => a - b)[list.length >> 1];
   const range = (list) => `${Math.min(...list)} to ${Math.max(...list)} ms`;
   console.log(`${browserName()}: page opened to the first question: first open in a fresh browser median ` +
               `${median(firsts)} ms (${firsts.join(", ")} ms), reloaded median ${median(reloads)} ms ` +
-              `(${range(reloads)}); the machine's load average ${load.toFixed(1)} before, ${os.loadavg()[0].toFixed(1)} after`);
+              `(${range(reloads)}); first open after another site in a fresh browser median ` +
+              `${median(afterOther)} ms (${afterOther.join(", ")} ms); the machine's load average ` +
+              `${load.toFixed(1)} before, ${os.loadavg()[0].toFixed(1)} after`);
 }
 
 // ---------------------------------------------------------------------------
