@@ -253,8 +253,11 @@ def held_key_test(binary):
         before = len(probe.lines("step"))
         server.run("xdotool", "keydown", "x")
         time.sleep(3.0)
-        released = time.monotonic() * 1000
         server.run("xdotool", "keyup", "x")
+        # The release is at the X server once xdotool has returned (its start
+        # alone can take longer than a step on a loaded machine, so a time
+        # taken before it would count steps of the held key as run-on).
+        released = time.monotonic() * 1000
         time.sleep(4.0)
         steps = probe.lines("step")[before:]
         # A step under way at the release ends after it; steps begun later
