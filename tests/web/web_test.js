@@ -1729,10 +1729,19 @@ async function accessibilityCase(page) {
 
 // The page's speed: one time step with every drawing on at 1920 x 1080 (the
 // desktop's bench/timestep.cpp does the same), printed, not asserted.
+// Milliseconds per time step: the median of five batches of 200 steps, as
+// the desktop's bench takes the median of five repetitions (one batch can
+// differ from the next by half on a busy machine).
+async function timeStepMs(page) {
+  await page.evaluate(() => AnalemmaPage.benchTimeStep(20));
+  const batches = [];
+  for (let i = 0; i < 5; ++i) batches.push(await page.evaluate(() => AnalemmaPage.benchTimeStep(200)));
+  return batches.sort((a, b) => a - b)[2];
+}
+
 async function speedCase(page) {
   await firstQuestion(page);
-  await page.evaluate(() => AnalemmaPage.benchTimeStep(20));
-  const ms = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
+  const ms = await timeStepMs(page);
   const size = await page.evaluate(() => [innerWidth, innerHeight].join("x"));
   console.log(`one time step, every drawing on, ${size}: ${ms.toFixed(3)} ms`);
   // One change of the orbit panel's eccentricity slider to the new picture
@@ -1748,8 +1757,7 @@ async function speedCase(page) {
   // that size at a ratio of 1).
   await resizePage(page, 1440, 900, 2);
   await page.waitForFunction(() => AnalemmaPage.canvasShown.ratio === 2, { timeout: 10000 });
-  await page.evaluate(() => AnalemmaPage.benchTimeStep(20));
-  const dense = await page.evaluate(() => AnalemmaPage.benchTimeStep(200));
+  const dense = await timeStepMs(page);
   console.log(`one time step, every drawing on, 1440x900 at ratio 2: ${dense.toFixed(3)} ms`);
   await oneFileSpeed(page.browser());
 }
