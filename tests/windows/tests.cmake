@@ -40,8 +40,13 @@ if(TARGET analemma AND TARGET render_screen AND NOT ANALEMMA_SANITIZE)
     endforeach()
     # One window's suite at a time: resize's new prefix booting beside the
     # session's start made Wine refuse the session's first window on two cores.
+    # The suites that run the program without a display take their turn too:
+    # each such run starts the prefix's desktop process (explorer.exe) without
+    # one, and while it lives (about a second after the run) a program started
+    # with a display in the same prefix cannot make a window ("the platform
+    # cannot be started": seen on two cores as table and cli ran beside replay).
     set_tests_properties(windows_session windows_locale windows_mouse windows_folder windows_resize
-                     windows_replay
+                     windows_replay windows_table windows_cli windows_no-display
       PROPERTIES RESOURCE_LOCK windows_screen)
   else()
     message(WARNING "The Windows program's tests need g++-mingw-w64-x86-64-posix, wine64 and "

@@ -519,11 +519,13 @@ QUESTION = "^(Eingabe|Input)$"
 
 
 def start_program(o, server, folder, **kwargs):
-    """The program started until its first question shows. On a loaded
-    machine the program once ended under Wine with status 1 before it had a
-    window (two cores, the other Windows suites starting beside it): such a
-    start is tried again, twice at the most, with what the program said
-    printed, so that the cause shows in the log."""
+    """The program started until its first question shows. While the
+    prefix's desktop process of a run without a display still lives (about
+    a second after that run), the program ends under Wine with status 1
+    before it has a window ("the platform cannot be started"; the suites
+    without a display take their turn with the window suites, see
+    tests.cmake): such a start is tried again, twice at the most, with what
+    the program said printed, so that the cause shows in the log."""
     for attempt in range(3):
         program = Program(o, server, folder, **kwargs)
         server.program = program
