@@ -15,6 +15,8 @@ const { tempDir, serveSite, browserName, launchBrowser, closeBrowser, openPage, 
 
 const [caseName, siteDir, desktopProgram, renderScreen, outDir] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// The middle value of a list of figures (the upper one of an even count).
+const median = (list) => list.slice().sort((a, b) => a - b)[list.length >> 1];
 
 // ---------------------------------------------------------------------------
 // The year's table
@@ -1727,8 +1729,6 @@ async function accessibilityCase(page) {
   assert.deepEqual((await tree()).filter((n) => n.role === "dialog").map((n) => n.name), ["Analemma"]);
 }
 
-// The page's speed: one time step with every drawing on at 1920 x 1080 (the
-// desktop's bench/timestep.cpp does the same), printed, not asserted.
 // Milliseconds per time step: the median of five batches of 200 steps, as
 // the desktop's bench takes the median of five repetitions (one batch can
 // differ from the next by half on a busy machine).
@@ -1736,9 +1736,11 @@ async function timeStepMs(page) {
   await page.evaluate(() => AnalemmaPage.benchTimeStep(20));
   const batches = [];
   for (let i = 0; i < 5; ++i) batches.push(await page.evaluate(() => AnalemmaPage.benchTimeStep(200)));
-  return batches.sort((a, b) => a - b)[2];
+  return median(batches);
 }
 
+// The page's speed: one time step with every drawing on at 1920 x 1080 (the
+// desktop's bench/timestep.cpp does the same), printed, not asserted.
 async function speedCase(page) {
   await firstQuestion(page);
   const ms = await timeStepMs(page);
@@ -1771,8 +1773,7 @@ async function oneFileSpeed(browser) {
     times.push(Math.round(ms));
     await page.close();
   }
-  const median = [...times].sort((a, b) => a - b)[2];
-  console.log(`one-file page from file:// to the first question: median ${median} ms (${times.join(", ")} ms)`);
+  console.log(`one-file page from file:// to the first question: median ${median(times)} ms (${times.join(", ")} ms)`);
 }
 
 // The page at rest: the share of a core its main thread is busy (the
@@ -1867,7 +1868,6 @@ async function startCase(browser) {
     other.server.close();
     fs.rmSync(otherDir, { recursive: true, force: true });
   }
-  const median = (list) => list.slice().sort((a, b) => a - b)[list.length >> 1];
   const range = (list) => `${Math.min(...list)} to ${Math.max(...list)} ms`;
   console.log(`${browserName()}: page opened to the first question: first open in a fresh browser median ` +
               `${median(firsts)} ms (${firsts.join(", ")} ms), reloaded median ${median(reloads)} ms ` +
